@@ -1,0 +1,60 @@
+#include "app/settings.h"
+
+#include "data/codec.h"
+
+namespace pottiva {
+
+namespace {
+
+std::string_view Trim(std::string_view s)
+{
+    const auto first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = s.find_last_not_of(" \t");
+    return s.substr(first, last - first + 1);
+}
+
+}  // namespace
+
+Settings ParseSettings(std::string_view text)
+{
+    Settings s;
+    const std::pair<std::string_view, std::string Settings::*> keys[] = {
+        {"home_page_url", &Settings::homePageUrl}, {"forum_url", &Settings::forumUrl},
+        {"drink_card_address", &Settings::drinkCardAddress}, {"ftp_host", &Settings::ftpHost},
+        {"ftp_user", &Settings::ftpUser}, {"ftp_password", &Settings::ftpPassword},
+        {"ftp_proxy", &Settings::ftpProxy}, {"text_editor", &Settings::textEditor},
+        {"floppy_folder", &Settings::floppyFolder},
+    };
+    LineCursor cur(text);
+    while (!cur.atEnd()) {
+        const std::string_view line = Trim(cur.next());
+        if (line.empty() || line.front() == '#' || line.front() == ';')
+            continue;
+        const auto eq = line.find('=');
+        if (eq == std::string_view::npos)
+            continue;
+        const std::string_view key = Trim(line.substr(0, eq));
+        const std::string_view value = Trim(line.substr(eq + 1));
+        for (const auto& [name, member] : keys) {
+            if (key == name)
+                s.*member = std::string(value);
+        }
+    }
+    return s;
+}
+
+Result<Settings> LoadSettings(const fs::path& folder)
+{
+    const fs::path path = FileIn(folder, kSettingsFile);
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return Settings{};
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return ParseSettings(*bytes);
+}
+
+}  // namespace pottiva

@@ -1,0 +1,369 @@
+#include "cli/cli.h"
+
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "app/session.h"
+#include "data/catalogue.h"
+#include "data/codec.h"
+#include "data/programfolder.h"
+#include "data/recipebook.h"
+#include "data/sidefiles.h"
+
+namespace pottiva {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: pottiva-cli [--folder DIR] [--book FILE] COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Works on the cookbooks of a Pottiva program folder (default: the folder of\n"
+    "this program). Recipes are read from and written to the current cookbook\n"
+    "(line 1 of \"pottiva.ini\") unless --book names another cookbook file.\n"
+    "Text in and out is UTF-8.\n"
+    "\n"
+    "Recipes:\n"
+    "  names                   one recipe name per line, in file order\n"
+    "  show NAME               the recipe in its tagged layout, one value per line\n"
+    "  add                     append the recipe read from standard input (same layout)\n"
+    "  replace NAME            replace the named recipe with the one on standard input\n"
+    "  delete NAME             delete the named recipe\n"
+    "\n"
+    "Cookbooks:\n"
+    "  books                   title<TAB>file per book; \"* \" marks the current book\n"
+    "  add-book TITLE [FILE]   add an empty cookbook (FILE defaults to BOOKn.TXT)\n"
+    "  delete-book TITLE       delete a cookbook and its file\n"
+    "  use TITLE               make a cookbook the current one\n"
+    "\n"
+    "Side files:\n"
+    "  types                   the dish types\n"
+    "  vocabulary              the ingredient vocabulary\n"
+    "  picture NAME            the picture file registered for a recipe\n"
+    "  set-picture NAME PATH   register or replace a recipe's picture\n"
+    "\n"
+    "Exit status: 0 done, 1 not found, 2 refused input, 3 file error.\n";
+
+constexpr int kOk = 0;
+constexpr int kUsageError = 2;
+
+struct Context {
+    fs::path folder;
+    std::optional<std::string> book;  // Windows-1252
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+
+    int fail(const Error& e) const
+    {
+        err << "pottiva-cli: " << e.message << '\n';
+        return static_cast<int>(e.code);
+    }
+    int usage(const std::string& why) const
+    {
+        err << "pottiva-cli: " << why << "\nTry 'pottiva-cli --help'.\n";
+        return kUsageError;
+    }
+    void line(std::string_view cp1252) const { out << Cp1252ToUtf8(cp1252) << '\n'; }
+
+    Result<std::string> currentBook() const
+    {
+        if (book)
+            return *book;
+        auto session = ReadSessionLines(folder);
+        if (!session)
+            return FileError("The session settings file \"pottiva.ini\" could not be read ("
+                             + session.error().message + "), so there is no current cookbook. Use --book FILE.");
+        if (session->line1.empty())
+            return FileError("The session settings file \"pottiva.ini\" names no cookbook. Use --book FILE.");
+        return session->line1;
+    }
+};
+
+Result<std::string> Arg(const std::string& utf8)
+{
+    return Utf8ToCp1252(utf8);
+}
+
+// The tagged layout that `show` prints and `add` and `replace` read.
+Result<Recipe> ParseRecord(std::string_view bytes)
+{
+    const auto lines = SplitLines(bytes);
+    auto bad = [](const std::string& why) {
+        return Refused("The recipe on standard input is not in the tagged layout: " + why);
+    };
+    const std::string_view expected[] = {tag::kName, {}, tag::kServings, {}, tag::kTime, {}, tag::kIngredients};
+    if (lines.size() < 7)
+        return bad("it has too few lines.");
+    for (std::size_t i = 0; i < 7; i += 2) {
+        if (lines[i] != expected[i])
+            return bad("line " + std::to_string(i + 1) + " must read \"" + Cp1252ToUtf8(expected[i]) + "\".");
+    }
+    Recipe r;
+    r.name = lines[1];
+    r.servings = lines[3];
+    r.time = lines[5];
+    std::size_t i = 7;
+    while (i < lines.size() && lines[i] != tag::kMethod)
+        r.ingredients.push_back(lines[i++]);
+    if (i == lines.size())
+        return bad("the line \"[G\xC3\x96RA]\" is missing.");
+    ++i;
+    while (i < lines.size() && lines[i] != tag::kType)
+        r.method.push_back(lines[i++]);
+    if (i == lines.size())
+        return bad("the line \"[TYP]\" is missing.");
+    ++i;
+    if (lines.size() - i != 1)
+        return bad("exactly one line, the dish type, must follow \"[TYP]\".");
+    r.type = lines[i];
+    return r;
+}
+
+Result<Recipe> RecordFromInput(std::istream& in)
+{
+    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = Utf8ToCp1252(utf8);
+    if (!bytes)
+        return bytes.error();
+    return ParseRecord(*bytes);
+}
+
+int ShowRecord(const Context& c, const Recipe& r)
+{
+    c.line(tag::kName);
+    c.line(r.name);
+    c.line(tag::kServings);
+    c.line(r.servings);
+    c.line(tag::kTime);
+    c.line(r.time);
+    c.line(tag::kIngredients);
+    for (const auto& l : r.ingredients)
+        c.line(l);
+    c.line(tag::kMethod);
+    for (const auto& l : r.method)
+        c.line(l);
+    c.line(tag::kType);
+    c.line(r.type);
+    return kOk;
+}
+
+using Command = std::function<int(const Context&, const std::vector<std::string>&)>;
+
+struct CommandInfo {
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    Command run;
+};
+
+// Resolves the book and the first argument, the two things most commands need.
+template <class F>
+int WithBook(const Context& c, F f)
+{
+    auto file = c.currentBook();
+    if (!file)
+        return c.fail(file.error());
+    return f(*file);
+}
+
+const std::map<std::string, CommandInfo>& Commands()
+{
+    static const std::map<std::string, CommandInfo> commands = {
+        {"names", {0, 0, [](const Context& c, const auto&) {
+             return WithBook(c, [&](const std::string& file) {
+                 auto names = ReadRecipeNames(c.folder, file);
+                 if (!names)
+                     return c.fail(names.error());
+                 for (const auto& n : *names)
+                     c.line(n);
+                 return kOk;
+             });
+         }}},
+        {"show", {1, 1, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             return WithBook(c, [&](const std::string& file) {
+                 auto r = ReadRecipe(c.folder, file, *name);
+                 return r ? ShowRecord(c, *r) : c.fail(r.error());
+             });
+         }}},
+        {"add", {0, 0, [](const Context& c, const auto&) {
+             auto r = RecordFromInput(c.in);
+             if (!r)
+                 return c.fail(r.error());
+             return WithBook(c, [&](const std::string& file) {
+                 auto done = AppendRecipe(c.folder, file, *r);
+                 return done ? kOk : c.fail(done.error());
+             });
+         }}},
+        {"replace", {1, 1, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             auto r = RecordFromInput(c.in);
+             if (!r)
+                 return c.fail(r.error());
+             return WithBook(c, [&](const std::string& file) {
+                 auto done = ReplaceRecipe(c.folder, file, *name, *r);
+                 return done ? kOk : c.fail(done.error());
+             });
+         }}},
+        {"delete", {1, 1, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             return WithBook(c, [&](const std::string& file) {
+                 auto done = DeleteRecipe(c.folder, file, *name);
+                 return done ? kOk : c.fail(done.error());
+             });
+         }}},
+        {"books", {0, 0, [](const Context& c, const auto&) {
+             auto current = c.currentBook();
+             auto cat = ReadCatalogue(c.folder, current ? *current : std::string());
+             if (!cat)
+                 return c.fail(cat.error());
+             // The entry the chooser would select: the last that carries the file.
+             std::optional<std::size_t> mark;
+             for (std::size_t i = 0; i < cat->entries.size(); ++i) {
+                 if (current && cat->entries[i].file == *current)
+                     mark = i;
+             }
+             for (std::size_t i = 0; i < cat->entries.size(); ++i) {
+                 c.out << (mark == i ? "* " : "  ") << Cp1252ToUtf8(cat->entries[i].title) << '\t'
+                       << Cp1252ToUtf8(cat->entries[i].file) << '\n';
+             }
+             return kOk;
+         }}},
+        {"add-book", {1, 2, [](const Context& c, const auto& a) {
+             auto title = Arg(a[0]);
+             if (!title)
+                 return c.fail(title.error());
+             std::string file;
+             if (a.size() > 1) {
+                 auto f = Arg(a[1]);
+                 if (!f)
+                     return c.fail(f.error());
+                 file = *f;
+             } else {
+                 auto cat = ReadCatalogue(c.folder, {});
+                 if (!cat)
+                     return c.fail(cat.error());
+                 file = DefaultNewBook(cat->entries.size()).file;
+             }
+             auto done = AddBook(c.folder, *title, file);
+             if (!done)
+                 return c.fail(done.error());
+             c.line(file);
+             return kOk;
+         }}},
+        {"delete-book", {1, 1, [](const Context& c, const auto& a) {
+             auto title = Arg(a[0]);
+             if (!title)
+                 return c.fail(title.error());
+             auto done = DeleteBook(c.folder, *title);
+             return done ? kOk : c.fail(done.error());
+         }}},
+        {"use", {1, 1, [](const Context& c, const auto& a) {
+             auto title = Arg(a[0]);
+             if (!title)
+                 return c.fail(title.error());
+             auto session = ReadSessionLines(c.folder);
+             const bool tips = session && session->line2 == "1";
+             auto file = ChooseBook(c.folder, *title, tips);
+             if (!file)
+                 return c.fail(file.error());
+             c.line(*file);
+             return kOk;
+         }}},
+        {"types", {0, 0, [](const Context& c, const auto&) {
+             auto types = ReadDishTypes(c.folder);
+             if (!types)
+                 return c.fail(types.error());
+             for (const auto& t : *types)
+                 c.line(t);
+             return kOk;
+         }}},
+        {"vocabulary", {0, 0, [](const Context& c, const auto&) {
+             auto words = ReadVocabulary(c.folder);
+             if (!words)
+                 return c.fail(words.error());
+             for (const auto& w : *words)
+                 c.line(w);
+             return kOk;
+         }}},
+        {"picture", {1, 1, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             auto path = FindPicture(c.folder, *name);
+             if (!path)
+                 return c.fail(path.error());
+             if (!path->has_value())
+                 return c.fail(NotFound("No picture is registered for \"" + a[0] + "\"."));
+             c.line(**path);
+             return kOk;
+         }}},
+        {"set-picture", {2, 2, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             auto path = Arg(a[1]);
+             if (!path)
+                 return c.fail(path.error());
+             auto done = SetPicture(c.folder, *name, *path);
+             return done ? kOk : c.fail(done.error());
+         }}},
+    };
+    return commands;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
+{
+    fs::path folder = ExecutableFolder();
+    std::optional<std::string> book;
+    std::size_t i = 0;
+    Context probe{folder, book, in, out, err};
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--help" || a == "-h") {
+            out << kUsage;
+            return kOk;
+        }
+        if (a == "--folder" || a == "--book") {
+            if (i + 1 >= args.size())
+                return probe.usage(a + " needs a value.");
+            if (a == "--folder") {
+                folder = fs::path(args[++i]);
+            } else {
+                auto b = Arg(args[++i]);
+                if (!b)
+                    return probe.fail(b.error());
+                book = *b;
+            }
+            continue;
+        }
+        break;
+    }
+    if (i >= args.size())
+        return probe.usage("No command given.");
+    const auto& commands = Commands();
+    const auto it = commands.find(args[i]);
+    if (it == commands.end())
+        return probe.usage("Unknown command \"" + args[i] + "\".");
+    const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+    if (rest.size() < it->second.minArgs || rest.size() > it->second.maxArgs)
+        return probe.usage("Wrong number of arguments for \"" + args[i] + "\".");
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return probe.fail(FileError("The program folder \"" + folder.string() + "\" does not exist."));
+    Context c{folder, book, in, out, err};
+    return it->second.run(c, rest);
+}
+
+}  // namespace pottiva

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pottiva {
+
+// Runs one command of the command-line companion. `args` excludes the
+// program name. Returns the exit status: 0 done, 1 not found, 2 refused
+// input, 3 a file could not be read or written.
+int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace pottiva

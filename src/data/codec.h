@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/result.h"
+
+namespace pottiva {
+
+// Every data file holds Windows-1252 bytes; the windows and the command line
+// speak UTF-8. These two are the only crossing between the two.
+
+// Never fails: every byte has a character. The five bytes that Windows-1252
+// leaves undefined map to the C1 controls of the same number, as Windows does,
+// so a file read and written back keeps its bytes.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// Refuses text that Windows-1252 cannot hold, naming the characters, and
+// malformed UTF-8. Text is never written with "?" in place of a character.
+Result<std::string> Utf8ToCp1252(std::string_view utf8);
+
+}  // namespace pottiva

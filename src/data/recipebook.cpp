@@ -1,0 +1,349 @@
+#include "data/recipebook.h"
+
+#include <cstring>
+
+#include "data/codec.h"
+
+namespace pottiva {
+
+namespace {
+
+constexpr std::string_view kScratch = "recept.tmp";
+
+bool IsTagLine(std::string_view line)
+{
+    return line == tag::kName || line == tag::kServings || line == tag::kTime || line == tag::kIngredients
+           || line == tag::kMethod || line == tag::kType;
+}
+
+// The offset of the first "[NAMN]" line that starts at or after `from`.
+std::size_t FindNameTag(std::string_view bytes, std::size_t from)
+{
+    while (from < bytes.size()) {
+        const void* hit = ::memmem(bytes.data() + from, bytes.size() - from, tag::kName.data(), tag::kName.size());
+        if (hit == nullptr)
+            return std::string_view::npos;
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+        const std::size_t after = at + tag::kName.size();
+        const bool startsLine = at == 0 || bytes[at - 1] == '\n';
+        const bool endsLine = after == bytes.size() || bytes[after] == '\n'
+                              || (bytes[after] == '\r' && after + 1 < bytes.size() && bytes[after + 1] == '\n');
+        if (startsLine && endsLine)
+            return at;
+        from = at + 1;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t AfterLine(std::string_view bytes, std::size_t lineStart)
+{
+    const void* hit = std::memchr(bytes.data() + lineStart, '\n', bytes.size() - lineStart);
+    return hit == nullptr ? bytes.size()
+                          : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) + 1;
+}
+
+// Walks the records: calls `visit(tagOffset, nameOffset, nameLine)` for every
+// "[NAMN]" line that has a line after it, until `visit` returns false. The
+// name line is consumed, so a name that reads "[NAMN]" is a name, not a tag.
+template <class Visit>
+void ForEachRecord(std::string_view bytes, Visit visit)
+{
+    std::size_t pos = 0;
+    for (;;) {
+        const std::size_t at = FindNameTag(bytes, pos);
+        if (at == std::string_view::npos)
+            return;
+        const std::size_t nameStart = AfterLine(bytes, at);
+        if (nameStart >= bytes.size())
+            return;  // the trailing name tag
+        LineCursor cur(bytes, nameStart);
+        const std::string_view name = cur.next();
+        if (!visit(at, nameStart, name))
+            return;
+        pos = cur.position();
+    }
+}
+
+std::string Quoted(std::string_view cp1252)
+{
+    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
+}
+
+Result<std::string> ReadBook(const fs::path& folder, std::string_view file, bool missingIsEmpty)
+{
+    const fs::path path = FileIn(folder, file);
+    std::error_code ec;
+    if (missingIsEmpty && !fs::exists(path, ec))
+        return std::string();
+    return ReadFileBytes(path);
+}
+
+Error NoSuchRecipe(std::string_view name, std::string_view file)
+{
+    return NotFound("There is no recipe " + Quoted(name) + " in " + Quoted(file) + ".");
+}
+
+}  // namespace
+
+namespace book {
+
+std::vector<std::string> Names(std::string_view bytes)
+{
+    std::vector<std::string> names;
+    ForEachRecord(bytes, [&](std::size_t, std::size_t, std::string_view name) {
+        names.emplace_back(name);
+        return true;
+    });
+    return names;
+}
+
+std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name)
+{
+    std::optional<RecipePosition> found;
+    ForEachRecord(bytes, [&](std::size_t tagAt, std::size_t nameAt, std::string_view line) {
+        if (line != name)
+            return true;
+        found = RecipePosition{tagAt, nameAt};
+        return false;
+    });
+    return found;
+}
+
+Recipe ReadAt(std::string_view bytes, std::size_t nameOffset)
+{
+    Recipe r;
+    LineCursor cur(bytes, nameOffset);
+    auto take = [&]() -> std::string { return cur.atEnd() ? std::string() : std::string(cur.next()); };
+    auto skip = [&]() {
+        if (!cur.atEnd())
+            cur.next();
+    };
+    r.name = take();
+    skip();
+    r.servings = take();
+    skip();
+    r.time = take();
+    skip();
+    while (!cur.atEnd()) {
+        const std::string_view line = cur.next();
+        if (line == tag::kMethod)
+            break;
+        r.ingredients.emplace_back(line);
+    }
+    bool typed = false;
+    while (!cur.atEnd()) {
+        const std::string_view line = cur.next();
+        if (line == tag::kType) {
+            typed = true;
+            break;
+        }
+        r.method.emplace_back(line);
+    }
+    if (typed)
+        r.type = take();
+    return r;
+}
+
+std::optional<std::string> LastLine(std::string_view bytes)
+{
+    if (bytes.empty())
+        return std::nullopt;
+    std::size_t end = bytes.size();
+    if (bytes[end - 1] == '\n') {
+        --end;
+        if (end > 0 && bytes[end - 1] == '\r')
+            --end;
+    }
+    const std::size_t lf = end == 0 ? std::string_view::npos : bytes.rfind('\n', end - 1);
+    const std::size_t start = lf == std::string_view::npos ? 0 : lf + 1;
+    return std::string(bytes.substr(start, end - start));
+}
+
+std::string RecordBodyBytes(const Recipe& recipe)
+{
+    std::string out;
+    auto line = [&](std::string_view l) {
+        out.append(l);
+        out.append(kCrLf);
+    };
+    line(recipe.name);
+    line(tag::kServings);
+    line(recipe.servings);
+    line(tag::kTime);
+    line(recipe.time);
+    line(tag::kIngredients);
+    for (const auto& l : recipe.ingredients)
+        line(l);
+    line(tag::kMethod);
+    for (const auto& l : recipe.method)
+        line(l);
+    line(tag::kType);
+    line(recipe.type);
+    return out;
+}
+
+std::string AppendBytes(std::string_view bytes, const Recipe& recipe)
+{
+    std::string out;
+    // A file whose last line lacks its line end would otherwise have the new
+    // record glued onto that line.
+    if (!bytes.empty() && bytes.back() != '\n')
+        out.append(kCrLf);
+    if (LastLine(bytes) != std::optional<std::string>(std::string(tag::kName))) {
+        out.append(tag::kName);
+        out.append(kCrLf);
+    }
+    out += RecordBodyBytes(recipe);
+    return out;
+}
+
+std::string WithoutRecord(std::string_view bytes, const RecipePosition& pos)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    AppendCopiedLines(out, bytes.substr(0, pos.nameOffset));
+    const std::size_t next = FindNameTag(bytes, AfterLine(bytes, pos.nameOffset));
+    if (next != std::string_view::npos)
+        AppendCopiedLines(out, bytes.substr(AfterLine(bytes, next)));
+    return out;
+}
+
+std::string WithReplaced(std::string_view bytes, const RecipePosition& pos, const Recipe& recipe)
+{
+    std::string out;
+    out.reserve(bytes.size() + 1024);
+    AppendCopiedLines(out, bytes.substr(0, pos.nameOffset));
+    out += RecordBodyBytes(recipe);
+    const std::size_t next = FindNameTag(bytes, AfterLine(bytes, pos.nameOffset));
+    if (next != std::string_view::npos)
+        AppendCopiedLines(out, bytes.substr(next));
+    return out;
+}
+
+}  // namespace book
+
+Result<void> CheckRecipe(const Recipe& recipe)
+{
+    struct Single {
+        const std::string& value;
+        const char* field;
+    };
+    const Single singles[] = {
+        {recipe.name, "name"}, {recipe.servings, "servings"}, {recipe.time, "cooking time"}, {recipe.type, "dish type"}};
+    for (const auto& s : singles) {
+        if (s.value.find_first_of("\r\n") != std::string::npos)
+            return Refused(std::string("The ") + s.field + " must fit on one line. Please remove the line break.");
+        if (IsTagLine(s.value))
+            return Refused(std::string("The ") + s.field + " cannot be " + Quoted(s.value)
+                           + ": the cookbook uses that line to mark its records. Please change it.");
+    }
+    struct Block {
+        const std::vector<std::string>& lines;
+        const char* field;
+    };
+    const Block blocks[] = {{recipe.ingredients, "ingredients"}, {recipe.method, "method"}};
+    for (const auto& b : blocks) {
+        for (const auto& l : b.lines) {
+            if (l == tag::kName || l == tag::kMethod || l == tag::kType)
+                return Refused(std::string("A line of the ") + b.field + " cannot read " + Quoted(l)
+                               + ": the cookbook uses that line to mark its records. Please change that line.");
+        }
+    }
+    return {};
+}
+
+Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::string_view file)
+{
+    auto bytes = ReadBook(folder, file, true);
+    if (!bytes)
+        return bytes.error();
+    return book::Names(*bytes);
+}
+
+Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file,
+                                                 std::string_view name)
+{
+    auto bytes = ReadBook(folder, file, true);
+    if (!bytes)
+        return bytes.error();
+    return book::Find(*bytes, name);
+}
+
+Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name)
+{
+    auto bytes = ReadBook(folder, file, true);
+    if (!bytes)
+        return bytes.error();
+    const auto pos = book::Find(*bytes, name);
+    if (!pos)
+        return NoSuchRecipe(name, file);
+    return book::ReadAt(*bytes, pos->nameOffset);
+}
+
+Result<std::optional<std::string>> LastLineOf(const fs::path& folder, std::string_view file)
+{
+    auto bytes = ReadBook(folder, file, true);
+    if (!bytes)
+        return bytes.error();
+    return book::LastLine(*bytes);
+}
+
+Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe)
+{
+    if (auto check = CheckRecipe(recipe); !check)
+        return check;
+    auto bytes = ReadBook(folder, file, true);
+    if (!bytes)
+        return bytes.error();
+    return AppendToFile(FileIn(folder, file), book::AppendBytes(*bytes, recipe));
+}
+
+Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name)
+{
+    auto bytes = ReadBook(folder, file, false);
+    if (!bytes)
+        return bytes.error();
+    const auto pos = book::Find(*bytes, name);
+    if (!pos)
+        return NoSuchRecipe(name, file);
+    return WriteFileAtomic(FileIn(folder, file), book::WithoutRecord(*bytes, *pos), FileIn(folder, kScratch));
+}
+
+Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
+                           const Recipe& recipe)
+{
+    if (auto check = CheckRecipe(recipe); !check)
+        return check;
+    auto bytes = ReadBook(folder, file, false);
+    if (!bytes)
+        return bytes.error();
+    const auto pos = book::Find(*bytes, oldName);
+    if (!pos)
+        return NoSuchRecipe(oldName, file);
+    return WriteFileAtomic(FileIn(folder, file), book::WithReplaced(*bytes, *pos, recipe),
+                           FileIn(folder, kScratch));
+}
+
+Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile, std::string_view name,
+                             std::string_view targetFile)
+{
+    auto bytes = ReadBook(folder, sourceFile, false);
+    if (!bytes)
+        return bytes.error();
+    const auto pos = book::Find(*bytes, name);
+    if (!pos)
+        return NoSuchRecipe(name, sourceFile);
+    const std::string_view src = *bytes;
+    const std::size_t next = FindNameTag(src, AfterLine(src, pos->nameOffset));
+    const std::size_t end = next == std::string_view::npos ? src.size() : next;
+    std::string out;
+    out.append(tag::kName);
+    out.append(kCrLf);
+    AppendCopiedLines(out, src.substr(pos->nameOffset, end - pos->nameOffset));
+    const fs::path target = FileIn(folder, targetFile);
+    fs::path scratch = target;
+    scratch += ".part";
+    return WriteFileAtomic(target, out, scratch);
+}
+
+}  // namespace pottiva

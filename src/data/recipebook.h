@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/result.h"
+#include "data/textfile.h"
+
+namespace pottiva {
+
+// Tags of a recipe record, as the bytes of the file hold them.
+namespace tag {
+inline constexpr std::string_view kName = "[NAMN]";
+inline constexpr std::string_view kServings = "[PORTIONER]";
+inline constexpr std::string_view kTime = "[TID]";
+inline constexpr std::string_view kIngredients = "[IND]";
+inline constexpr std::string_view kMethod = "[G\xD6RA]";
+inline constexpr std::string_view kType = "[TYP]";
+}  // namespace tag
+
+// One recipe record. Text is Windows-1252 bytes; the blocks are the lines of
+// the file between their tags.
+struct Recipe {
+    std::string name;
+    std::string servings;
+    std::string time;
+    std::vector<std::string> ingredients;
+    std::vector<std::string> method;
+    std::string type;
+
+    bool operator==(const Recipe&) const = default;
+};
+
+// Where a record stands: byte offsets of its "[NAMN]" line and of its name line.
+struct RecipePosition {
+    std::size_t tagOffset;
+    std::size_t nameOffset;
+};
+
+// The file operations work on `file` in `folder`; `file` is a plain file name
+// in Windows-1252 bytes, exactly as the catalogue holds it.
+
+// A missing cookbook has no names; a file that exists but cannot be read is
+// an error.
+Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::string_view file);
+Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file,
+                                                 std::string_view name);
+// NotFound when no record carries the name.
+Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name);
+// Nothing for a zero-byte or missing file.
+Result<std::optional<std::string>> LastLineOf(const fs::path& folder, std::string_view file);
+
+Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe);
+Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name);
+Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
+                           const Recipe& recipe);
+Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile, std::string_view name,
+                             std::string_view targetFile);
+
+// Refuses values that would break the record structure when written: a
+// one-line value with a line break or equal to a tag, a block line equal to
+// a tag that ends a block or starts a record. The message names the field.
+Result<void> CheckRecipe(const Recipe& recipe);
+
+// The same operations on bytes in memory; the file operations are these plus
+// reading and the safe write. Exposed for the command line and for tests.
+namespace book {
+std::vector<std::string> Names(std::string_view bytes);
+std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name);
+Recipe ReadAt(std::string_view bytes, std::size_t nameOffset);
+std::optional<std::string> LastLine(std::string_view bytes);
+// The bytes an append adds to a file that holds `bytes`.
+std::string AppendBytes(std::string_view bytes, const Recipe& recipe);
+std::string WithoutRecord(std::string_view bytes, const RecipePosition& pos);
+std::string WithReplaced(std::string_view bytes, const RecipePosition& pos, const Recipe& recipe);
+// The record from its name line on, every line with CR LF.
+std::string RecordBodyBytes(const Recipe& recipe);
+}  // namespace book
+
+}  // namespace pottiva

@@ -1,0 +1,169 @@
+#include "data/sidefiles.h"
+
+#include <algorithm>
+
+namespace pottiva {
+
+namespace {
+
+Result<void> CheckLines(const std::vector<std::string>& lines, const char* what)
+{
+    for (const auto& l : lines) {
+        if (l.find_first_of("\r\n") != std::string::npos)
+            return Refused(std::string("Each ") + what + " must fit on one line.");
+    }
+    return {};
+}
+
+Result<void> CheckOneLine(std::string_view value, const char* what)
+{
+    if (value.find_first_of("\r\n") != std::string_view::npos)
+        return Refused(std::string("The ") + what + " must fit on one line.");
+    return {};
+}
+
+Result<std::vector<std::string>> ReadList(const fs::path& folder, std::string_view file)
+{
+    auto bytes = ReadFileBytes(FileIn(folder, file));
+    if (!bytes)
+        return bytes.error();
+    return SplitLines(*bytes);
+}
+
+Result<void> RewriteList(const fs::path& folder, std::string_view file, const std::vector<std::string>& lines)
+{
+    fs::path scratch = FileIn(folder, file);
+    scratch += ".new";
+    return WriteFileAtomic(FileIn(folder, file), JoinCrLf(lines), scratch);
+}
+
+// Appends whole lines; a file whose last line lacks its end gets it first.
+Result<void> AppendLines(const fs::path& path, const std::vector<std::string>& lines)
+{
+    std::string add;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        const auto size = fs::file_size(path, ec);
+        if (!ec && size > 0) {
+            auto bytes = ReadFileBytes(path);
+            if (!bytes)
+                return bytes.error();
+            if (bytes->back() != '\n')
+                add += kCrLf;
+        }
+    }
+    add += JoinCrLf(lines);
+    return AppendToFile(path, add);
+}
+
+}  // namespace
+
+bool IsOriginalDishType(std::string_view type)
+{
+    return std::find(std::begin(kOriginalDishTypes), std::end(kOriginalDishTypes), type)
+           != std::end(kOriginalDishTypes);
+}
+
+Result<std::vector<std::string>> ReadDishTypes(const fs::path& folder)
+{
+    return ReadList(folder, kDishTypesFile);
+}
+
+Result<void> WriteDishTypes(const fs::path& folder, const std::vector<std::string>& types)
+{
+    if (auto ok = CheckLines(types, "dish type"); !ok)
+        return ok;
+    return RewriteList(folder, kDishTypesFile, types);
+}
+
+Result<std::vector<std::string>> ReadVocabulary(const fs::path& folder)
+{
+    return ReadList(folder, kVocabularyFile);
+}
+
+Result<void> WriteVocabulary(const fs::path& folder, const std::vector<std::string>& words)
+{
+    if (auto ok = CheckLines(words, "ingredient"); !ok)
+        return ok;
+    return RewriteList(folder, kVocabularyFile, words);
+}
+
+Result<void> AppendVocabulary(const fs::path& folder, const std::vector<std::string>& words)
+{
+    if (auto ok = CheckLines(words, "ingredient"); !ok)
+        return ok;
+    if (words.empty())
+        return {};
+    return AppendLines(FileIn(folder, kVocabularyFile), words);
+}
+
+Result<std::optional<std::string>> FindPicture(const fs::path& folder, std::string_view recipeName)
+{
+    const fs::path path = FileIn(folder, kPictureFile);
+    std::error_code ec;
+    if (!fs::exists(path, ec))
+        return std::optional<std::string>();
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    LineCursor cur(*bytes);
+    while (!cur.atEnd()) {
+        if (cur.next() == recipeName) {
+            if (cur.atEnd())
+                return std::optional<std::string>();
+            return std::optional<std::string>(std::string(cur.next()));
+        }
+    }
+    return std::optional<std::string>();
+}
+
+Result<void> RegisterPicture(const fs::path& folder, std::string_view recipeName, std::string_view path)
+{
+    if (auto ok = CheckOneLine(recipeName, "recipe name"); !ok)
+        return ok;
+    if (auto ok = CheckOneLine(path, "picture path"); !ok)
+        return ok;
+    return AppendLines(FileIn(folder, kPictureFile), {std::string(recipeName), std::string(path)});
+}
+
+Result<void> ReplacePicture(const fs::path& folder, std::string_view recipeName, std::string_view path)
+{
+    if (auto ok = CheckOneLine(path, "picture path"); !ok)
+        return ok;
+    auto bytes = ReadFileBytes(FileIn(folder, kPictureFile));
+    if (!bytes)
+        return bytes.error();
+    std::string out;
+    out.reserve(bytes->size() + path.size());
+    LineCursor cur(*bytes);
+    bool replaced = false;
+    while (!cur.atEnd()) {
+        const std::string_view line = cur.next();
+        out.append(line);
+        out.append(kCrLf);
+        if (!replaced && line == recipeName) {
+            replaced = true;
+            out.append(path);
+            out.append(kCrLf);
+            if (!cur.atEnd())
+                cur.next();  // the old path
+        }
+    }
+    if (!replaced)
+        return NotFound("The picture register has no entry for this recipe.");
+    return WriteFileAtomic(FileIn(folder, kPictureFile), out, FileIn(folder, "bilder.tmp"));
+}
+
+Result<void> SetPicture(const fs::path& folder, std::string_view recipeName, std::string_view path)
+{
+    std::error_code ec;
+    if (!fs::exists(FileIn(folder, kPictureFile), ec))
+        return RegisterPicture(folder, recipeName, path);
+    // Replacing also mends a name left on the last line without its path.
+    auto replaced = ReplacePicture(folder, recipeName, path);
+    if (!replaced && replaced.error().code == ErrorCode::NotFound)
+        return RegisterPicture(folder, recipeName, path);
+    return replaced;
+}
+
+}  // namespace pottiva

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/result.h"
+#include "data/textfile.h"
+
+namespace pottiva {
+
+inline constexpr std::string_view kDishTypesFile = "typer.txt";
+inline constexpr std::string_view kVocabularyFile = "sok.txt";
+inline constexpr std::string_view kPictureFile = "bilder.txt";
+
+// The dish types that other windows rely on by name and that cannot be deleted.
+inline constexpr std::string_view kOriginalDishTypes[] = {"Imported", "Accessories", "Hot dish", "Desserts",
+                                                          "First Course"};
+bool IsOriginalDishType(std::string_view type);
+
+// The vocabulary lists count in 16-bit signed integers.
+inline constexpr std::size_t kMaxVocabulary = 32767;
+
+Result<std::vector<std::string>> ReadDishTypes(const fs::path& folder);
+Result<void> WriteDishTypes(const fs::path& folder, const std::vector<std::string>& types);
+
+// A missing vocabulary is an error; an empty one is a vocabulary of no words.
+Result<std::vector<std::string>> ReadVocabulary(const fs::path& folder);
+Result<void> WriteVocabulary(const fs::path& folder, const std::vector<std::string>& words);
+Result<void> AppendVocabulary(const fs::path& folder, const std::vector<std::string>& words);
+
+// The path of the first entry for the name; nothing when the register has
+// no entry (or no register), including a name on its very last line.
+Result<std::optional<std::string>> FindPicture(const fs::path& folder, std::string_view recipeName);
+Result<void> RegisterPicture(const fs::path& folder, std::string_view recipeName, std::string_view path);
+// NotFound when the register has no entry for the name.
+Result<void> ReplacePicture(const fs::path& folder, std::string_view recipeName, std::string_view path);
+// What the edit window does: replace the first entry, or register one.
+Result<void> SetPicture(const fs::path& folder, std::string_view recipeName, std::string_view path);
+
+}  // namespace pottiva

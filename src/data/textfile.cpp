@@ -1,0 +1,260 @@
+#include "data/textfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/codec.h"
+
+namespace pottiva {
+namespace {
+
+long long g_diskFullAfter = -1;
+
+std::string Shown(const fs::path& p)
+{
+    return p.filename().string();
+}
+
+std::string SystemReason(int err)
+{
+    return std::strerror(err);
+}
+
+// write() until done; honours the disk-full test seam.
+bool WriteAll(int fd, std::string_view bytes, int& err)
+{
+    const char* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        std::size_t chunk = left;
+        if (g_diskFullAfter >= 0) {
+            if (g_diskFullAfter == 0) {
+                err = ENOSPC;
+                return false;
+            }
+            chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(g_diskFullAfter));
+        }
+        const ssize_t n = ::write(fd, p, chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            return false;
+        }
+        if (g_diskFullAfter >= 0)
+            g_diskFullAfter -= n;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+void SyncFolderOf(const fs::path& file)
+{
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+void SimulateDiskFullAfterForTesting(long long bytes)
+{
+    g_diskFullAfter = bytes;
+}
+
+fs::path FileIn(const fs::path& folder, std::string_view cp1252Name)
+{
+    const std::string utf8 = Cp1252ToUtf8(cp1252Name);
+    return folder / fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+Result<std::string> ReadFileBytes(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT)
+            return FileError("The file \"" + Shown(path) + "\" is missing.");
+        return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
+    }
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return FileError("\"" + Shown(path) + "\" is a folder, not a file.");
+    }
+    if (st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+std::string_view LineCursor::next()
+{
+    const std::size_t start = m_pos;
+    const void* hit = std::memchr(m_bytes.data() + start, '\n', m_bytes.size() - start);
+    std::size_t end;
+    if (hit == nullptr) {
+        end = m_bytes.size();
+        m_pos = end;
+    } else {
+        end = static_cast<std::size_t>(static_cast<const char*>(hit) - m_bytes.data());
+        m_pos = end + 1;
+        if (end > start && m_bytes[end - 1] == '\r')
+            --end;
+    }
+    return m_bytes.substr(start, end - start);
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    LineCursor cur(bytes);
+    while (!cur.atEnd())
+        lines.emplace_back(cur.next());
+    return lines;
+}
+
+std::vector<std::string> LinesOfText(std::string_view text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            return lines;
+        }
+        std::size_t end = lf;
+        if (end > start && text[end - 1] == '\r')
+            --end;
+        lines.emplace_back(text.substr(start, end - start));
+        start = lf + 1;
+    }
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const auto& l : lines) {
+        out += l;
+        out += kCrLf;
+    }
+    return out;
+}
+
+std::string JoinBetween(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            out += kCrLf;
+        out += lines[i];
+    }
+    return out;
+}
+
+void AppendCopiedLines(std::string& out, std::string_view region)
+{
+    // Fast path: a stretch whose every line already ends in CR LF is what a
+    // line-by-line copy would write, byte for byte.
+    bool canonical = region.empty() || region.back() == '\n';
+    for (std::size_t pos = 0; canonical;) {
+        const void* hit = std::memchr(region.data() + pos, '\n', region.size() - pos);
+        if (hit == nullptr)
+            break;
+        const auto lf = static_cast<std::size_t>(static_cast<const char*>(hit) - region.data());
+        if (lf == 0 || region[lf - 1] != '\r')
+            canonical = false;
+        pos = lf + 1;
+    }
+    if (canonical) {
+        out.append(region);
+        return;
+    }
+    LineCursor cur(region);
+    while (!cur.atEnd()) {
+        out.append(cur.next());
+        out.append(kCrLf);
+    }
+}
+
+Result<void> WriteFileAtomic(const fs::path& target, std::string_view bytes, const fs::path& scratch)
+{
+    const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        return FileError("\"" + Shown(target) + "\" could not be saved: the scratch file \"" + Shown(scratch)
+                         + "\" could not be created (" + SystemReason(err) + "). The file was not changed.");
+    }
+    int err = 0;
+    bool ok = WriteAll(fd, bytes, err);
+    if (ok && ::fsync(fd) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (::close(fd) != 0 && ok) {
+        err = errno;
+        ok = false;
+    }
+    if (ok && ::rename(scratch.c_str(), target.c_str()) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(scratch.c_str());
+        return FileError("\"" + Shown(target) + "\" could not be saved (" + SystemReason(err)
+                         + "). The file was not changed.");
+    }
+    SyncFolderOf(target);
+    return {};
+}
+
+Result<void> AppendToFile(const fs::path& target, std::string_view bytes)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const int err = errno;
+        return FileError("\"" + Shown(target) + "\" could not be opened for writing (" + SystemReason(err)
+                         + "). Nothing was added.");
+    }
+    struct stat st {};
+    const bool sized = ::fstat(fd, &st) == 0;
+    int err = 0;
+    bool ok = WriteAll(fd, bytes, err);
+    if (ok && ::fsync(fd) != 0) {
+        err = errno;
+        ok = false;
+    }
+    if (!ok && sized)
+        (void)::ftruncate(fd, st.st_size);
+    ::close(fd);
+    if (!ok) {
+        return FileError("\"" + Shown(target) + "\" could not be written (" + SystemReason(err)
+                         + "). Nothing was added.");
+    }
+    return {};
+}
+
+}  // namespace pottiva

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "app/session.h"
+#include "app/settings.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+
+TEST(Session, ReadsLineOneAndWritesBothLines)
+{
+    test::TempFolder dir;
+    dir.write("pottiva.ini", "BOOK2.TXT\r\n1\r\n");
+    EXPECT_EQ(*ReadCurrentFile(dir.path()), "BOOK2.TXT");
+    ASSERT_TRUE(WriteSession(dir.path(), {"BOOK2.TXT", false}).ok());
+    EXPECT_EQ(dir.read("pottiva.ini"), "BOOK2.TXT\r\n0\r\n");
+
+    dir.write("pottiva.ini", "ONLY.TXT");
+    auto lines = ReadSessionLines(dir.path());
+    ASSERT_TRUE(lines.ok());
+    EXPECT_EQ(lines->lineCount, 1);
+    EXPECT_EQ(lines->line1, "ONLY.TXT");
+
+    std::filesystem::remove(dir / "pottiva.ini");
+    EXPECT_EQ(ReadCurrentFile(dir.path()).error().code, ErrorCode::FileError);
+}
+
+TEST(Settings, KeysCommentsAndDefaults)
+{
+    const Settings s = ParseSettings("# comment\r\nhome_page_url = https://x.example/\r\n; other\r\n"
+                                     "ftp_password=se=cret\r\nunknown=1\r\nnot a pair\r\n");
+    EXPECT_EQ(s.homePageUrl, "https://x.example/");
+    EXPECT_EQ(s.ftpPassword, "se=cret");
+    EXPECT_EQ(s.floppyFolder, Settings{}.floppyFolder);
+    test::TempFolder dir;
+    EXPECT_EQ(LoadSettings(dir.path())->ftpUser, Settings{}.ftpUser);
+}

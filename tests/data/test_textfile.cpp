@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "data/textfile.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+using Lines = std::vector<std::string>;
+
+TEST(Lines, SplitFollowsTheLineRules)
+{
+    struct Case {
+        std::string bytes;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\nb\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},          // last line without its end
+        {"\r\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\r\r\nb", {"a\r", "b"}},      // only one CR is dropped
+        {"a\rb\r\n", {"a\rb"}},          // a lone CR is text
+        {"x\r", {"x\r"}},                // a CR with no LF after it stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+}
+
+TEST(Lines, TextsBecomeLinesAsAWriterStoresThem)
+{
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
+    const Case cases[] = {
+        {"", {""}},
+        {"2 dl milk", {"2 dl milk"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\nb\r\n", {"a", "b", ""}},
+        {"a\nb", {"a", "b"}},
+        {"\r\n", {"", ""}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LinesOfText(c.text), c.lines) << testing::PrintToString(c.text);
+        EXPECT_EQ(LinesOfText(JoinBetween(c.lines)), c.lines);
+    }
+}
+
+TEST(Lines, CopiedStretchesEndEveryLineWithCrLf)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"a\r\nb\r\n", "a\r\nb\r\n"},
+        {"a\nb\r\n", "a\r\nb\r\n"},
+        {"a\r\nb", "a\r\nb\r\n"},
+        {"a\r\r\n", "a\r\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        AppendCopiedLines(out, c.in);
+        EXPECT_EQ(out, "x" + c.out) << testing::PrintToString(c.in);
+    }
+}
+
+TEST(SafeWrite, ReplacesTheFileAndLeavesNoScratch)
+{
+    test::TempFolder dir;
+    dir.write("book.txt", "old\r\n");
+    ASSERT_TRUE(WriteFileAtomic(dir / "book.txt", "new\r\n", dir / "recept.tmp").ok());
+    EXPECT_EQ(dir.read("book.txt"), "new\r\n");
+    EXPECT_FALSE(dir.exists("recept.tmp"));
+}
+
+TEST(SafeWrite, AFailedRewriteLeavesTheOriginalWholeAndSaysSo)
+{
+    test::TempFolder dir;
+    const std::string original = "[NAMN]\r\nSoup\r\n";
+    dir.write("book.txt", original);
+
+    // The scratch file cannot be created: a folder stands in its place.
+    std::filesystem::create_directory(dir / "recept.tmp");
+    auto r = WriteFileAtomic(dir / "book.txt", "new", dir / "recept.tmp");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, ErrorCode::FileError);
+    EXPECT_NE(r.error().message.find("not changed"), std::string::npos);
+    EXPECT_EQ(dir.read("book.txt"), original);
+    std::filesystem::remove(dir / "recept.tmp");
+
+    // The disk fills up halfway through the copy.
+    SimulateDiskFullAfterForTesting(3);
+    r = WriteFileAtomic(dir / "book.txt", std::string(4096, 'x'), dir / "recept.tmp");
+    SimulateDiskFullAfterForTesting(-1);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(dir.read("book.txt"), original);
+    EXPECT_FALSE(dir.exists("recept.tmp"));
+}
+
+TEST(SafeWrite, AFailedAppendCutsTheFileBack)
+{
+    test::TempFolder dir;
+    dir.write("book.txt", "abc\r\n");
+    SimulateDiskFullAfterForTesting(2);
+    auto r = AppendToFile(dir / "book.txt", "more lines\r\n");
+    SimulateDiskFullAfterForTesting(-1);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(dir.read("book.txt"), "abc\r\n");
+}
+
+TEST(SafeWrite, MissingFileIsAClearError)
+{
+    test::TempFolder dir;
+    auto r = ReadFileBytes(dir / "nothing.txt");
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, ErrorCode::FileError);
+    EXPECT_NE(r.error().message.find("nothing.txt"), std::string::npos);
+}
