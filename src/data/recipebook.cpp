@@ -69,13 +69,13 @@ std::string Quoted(std::string_view cp1252)
     return "\"" + Cp1252ToUtf8(cp1252) + "\"";
 }
 
-Result<std::string> ReadBook(const fs::path& folder, std::string_view file, bool missingIsEmpty)
+Result<MappedFile> ReadBook(const fs::path& folder, std::string_view file, bool missingIsEmpty)
 {
     const fs::path path = FileIn(folder, file);
     std::error_code ec;
     if (missingIsEmpty && !fs::exists(path, ec))
-        return std::string();
-    return ReadFileBytes(path);
+        return MappedFile();
+    return MappedFile::open(path);
 }
 
 Error NoSuchRecipe(std::string_view name, std::string_view file)
@@ -197,26 +197,24 @@ std::string AppendBytes(std::string_view bytes, const Recipe& recipe)
     return out;
 }
 
-std::string WithoutRecord(std::string_view bytes, const RecipePosition& pos)
+Pieces WithoutRecord(std::string_view bytes, const RecipePosition& pos)
 {
-    std::string out;
-    out.reserve(bytes.size());
-    AppendCopiedLines(out, bytes.substr(0, pos.nameOffset));
+    Pieces out;
+    out.addCopiedLines(bytes.substr(0, pos.nameOffset));
     const std::size_t next = FindNameTag(bytes, AfterLine(bytes, pos.nameOffset));
     if (next != std::string_view::npos)
-        AppendCopiedLines(out, bytes.substr(AfterLine(bytes, next)));
+        out.addCopiedLines(bytes.substr(AfterLine(bytes, next)));
     return out;
 }
 
-std::string WithReplaced(std::string_view bytes, const RecipePosition& pos, const Recipe& recipe)
+Pieces WithReplaced(std::string_view bytes, const RecipePosition& pos, const Recipe& recipe)
 {
-    std::string out;
-    out.reserve(bytes.size() + 1024);
-    AppendCopiedLines(out, bytes.substr(0, pos.nameOffset));
-    out += RecordBodyBytes(recipe);
+    Pieces out;
+    out.addCopiedLines(bytes.substr(0, pos.nameOffset));
+    out.addOwned(RecordBodyBytes(recipe));
     const std::size_t next = FindNameTag(bytes, AfterLine(bytes, pos.nameOffset));
     if (next != std::string_view::npos)
-        AppendCopiedLines(out, bytes.substr(next));
+        out.addCopiedLines(bytes.substr(next));
     return out;
 }
 
@@ -257,7 +255,7 @@ Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::st
     auto bytes = ReadBook(folder, file, true);
     if (!bytes)
         return bytes.error();
-    return book::Names(*bytes);
+    return book::Names(bytes->bytes());
 }
 
 Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file,
@@ -266,7 +264,7 @@ Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::st
     auto bytes = ReadBook(folder, file, true);
     if (!bytes)
         return bytes.error();
-    return book::Find(*bytes, name);
+    return book::Find(bytes->bytes(), name);
 }
 
 Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name)
@@ -274,28 +272,29 @@ Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::st
     auto bytes = ReadBook(folder, file, true);
     if (!bytes)
         return bytes.error();
-    const auto pos = book::Find(*bytes, name);
+    const auto pos = book::Find(bytes->bytes(), name);
     if (!pos)
         return NoSuchRecipe(name, file);
-    return book::ReadAt(*bytes, pos->nameOffset);
+    return book::ReadAt(bytes->bytes(), pos->nameOffset);
 }
 
 Result<std::optional<std::string>> LastLineOf(const fs::path& folder, std::string_view file)
 {
-    auto bytes = ReadBook(folder, file, true);
-    if (!bytes)
-        return bytes.error();
-    return book::LastLine(*bytes);
+    auto tail = ReadLastLineBytes(FileIn(folder, file));
+    if (!tail)
+        return tail.error();
+    return book::LastLine(*tail);
 }
 
 Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe)
 {
     if (auto check = CheckRecipe(recipe); !check)
         return check;
-    auto bytes = ReadBook(folder, file, true);
-    if (!bytes)
-        return bytes.error();
-    return AppendToFile(FileIn(folder, file), book::AppendBytes(*bytes, recipe));
+    // Only the end of the file decides how the record starts.
+    auto tail = ReadLastLineBytes(FileIn(folder, file));
+    if (!tail)
+        return tail.error();
+    return AppendToFile(FileIn(folder, file), book::AppendBytes(*tail, recipe));
 }
 
 Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name)
@@ -303,10 +302,10 @@ Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::st
     auto bytes = ReadBook(folder, file, false);
     if (!bytes)
         return bytes.error();
-    const auto pos = book::Find(*bytes, name);
+    const auto pos = book::Find(bytes->bytes(), name);
     if (!pos)
         return NoSuchRecipe(name, file);
-    return WriteFileAtomic(FileIn(folder, file), book::WithoutRecord(*bytes, *pos), FileIn(folder, kScratch));
+    return WriteFileAtomic(FileIn(folder, file), book::WithoutRecord(bytes->bytes(), *pos), FileIn(folder, kScratch));
 }
 
 Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
@@ -317,10 +316,10 @@ Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::s
     auto bytes = ReadBook(folder, file, false);
     if (!bytes)
         return bytes.error();
-    const auto pos = book::Find(*bytes, oldName);
+    const auto pos = book::Find(bytes->bytes(), oldName);
     if (!pos)
         return NoSuchRecipe(oldName, file);
-    return WriteFileAtomic(FileIn(folder, file), book::WithReplaced(*bytes, *pos, recipe),
+    return WriteFileAtomic(FileIn(folder, file), book::WithReplaced(bytes->bytes(), *pos, recipe),
                            FileIn(folder, kScratch));
 }
 
@@ -330,10 +329,10 @@ Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile
     auto bytes = ReadBook(folder, sourceFile, false);
     if (!bytes)
         return bytes.error();
-    const auto pos = book::Find(*bytes, name);
+    const auto pos = book::Find(bytes->bytes(), name);
     if (!pos)
         return NoSuchRecipe(name, sourceFile);
-    const std::string_view src = *bytes;
+    const std::string_view src = bytes->bytes();
     const std::size_t next = FindNameTag(src, AfterLine(src, pos->nameOffset));
     const std::size_t end = next == std::string_view::npos ? src.size() : next;
     std::string out;

@@ -74,8 +74,8 @@ Recipe ReadAt(std::string_view bytes, std::size_t nameOffset);
 std::optional<std::string> LastLine(std::string_view bytes);
 // The bytes an append adds to a file that holds `bytes`.
 std::string AppendBytes(std::string_view bytes, const Recipe& recipe);
-std::string WithoutRecord(std::string_view bytes, const RecipePosition& pos);
-std::string WithReplaced(std::string_view bytes, const RecipePosition& pos, const Recipe& recipe);
+Pieces WithoutRecord(std::string_view bytes, const RecipePosition& pos);
+Pieces WithReplaced(std::string_view bytes, const RecipePosition& pos, const Recipe& recipe);
 // The record from its name line on, every line with CR LF.
 std::string RecordBodyBytes(const Recipe& recipe);
 }  // namespace book

@@ -1,10 +1,13 @@
 #include "data/textfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include "data/codec.h"
 
@@ -62,6 +65,23 @@ void SyncFolderOf(const fs::path& file)
     }
 }
 
+// A stretch whose every line already ends in CR LF is what a line-by-line
+// copy would write, byte for byte, so it can be copied as it stands.
+bool EndsEveryLineWithCrLf(std::string_view region)
+{
+    if (!region.empty() && region.back() != '\n')
+        return false;
+    for (std::size_t pos = 0;;) {
+        const void* hit = std::memchr(region.data() + pos, '\n', region.size() - pos);
+        if (hit == nullptr)
+            return true;
+        const auto lf = static_cast<std::size_t>(static_cast<const char*>(hit) - region.data());
+        if (lf == 0 || region[lf - 1] != '\r')
+            return false;
+        pos = lf + 1;
+    }
+}
+
 }  // namespace
 
 void SimulateDiskFullAfterForTesting(long long bytes)
@@ -108,6 +128,134 @@ Result<std::string> ReadFileBytes(const fs::path& path)
     }
     ::close(fd);
     return bytes;
+}
+
+Result<std::string> ReadLastLineBytes(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT)
+            return std::string();
+        return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return FileError("The file \"" + Shown(path) + "\" could not be read.");
+    }
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::size_t want = 4096;
+    std::string tail;
+    for (;;) {
+        const std::size_t take = std::min(want, size);
+        tail.resize(take);
+        std::size_t got = 0;
+        while (got < take) {
+            const ssize_t n = ::pread(fd, tail.data() + got, take - got, static_cast<off_t>(size - take + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                ::close(fd);
+                return FileError("The file \"" + Shown(path) + "\" could not be read.");
+            }
+            got += static_cast<std::size_t>(n);
+        }
+        // Enough once a line break stands before the last line's own end.
+        std::size_t end = tail.size();
+        if (end > 0 && tail[end - 1] == '\n')
+            --end;
+        if (take == size || (end > 0 && tail.rfind('\n', end - 1) != std::string::npos))
+            break;
+        want *= 4;
+    }
+    ::close(fd);
+    return tail;
+}
+
+MappedFile::~MappedFile()
+{
+    if (m_map != nullptr)
+        ::munmap(m_map, m_size);
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+{
+    *this = std::move(other);
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
+{
+    if (this != &other) {
+        if (m_map != nullptr)
+            ::munmap(m_map, m_size);
+        m_map = std::exchange(other.m_map, nullptr);
+        m_size = std::exchange(other.m_size, 0);
+        m_fallback = std::move(other.m_fallback);
+        m_view = m_map != nullptr ? std::string_view(static_cast<const char*>(m_map), m_size)
+                                  : std::string_view(m_fallback);
+        other.m_view = {};
+    }
+    return *this;
+}
+
+Result<MappedFile> MappedFile::open(const fs::path& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ENOENT)
+            return FileError("The file \"" + Shown(path) + "\" is missing.");
+        return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return FileError("\"" + Shown(path) + "\" is not a readable file.");
+    }
+    MappedFile f;
+    if (st.st_size > 0 && S_ISREG(st.st_mode)) {
+        void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            ::close(fd);
+            f.m_map = map;
+            f.m_size = static_cast<std::size_t>(st.st_size);
+            f.m_view = std::string_view(static_cast<const char*>(map), f.m_size);
+            return f;
+        }
+    }
+    ::close(fd);
+    auto bytes = ReadFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    f.m_fallback = std::move(*bytes);
+    f.m_view = f.m_fallback;
+    return f;
+}
+
+void Pieces::addOwned(std::string bytes)
+{
+    m_owned.push_back(std::move(bytes));
+    m_views.push_back(m_owned.back());
+}
+
+void Pieces::addCopiedLines(std::string_view region)
+{
+    if (EndsEveryLineWithCrLf(region)) {
+        m_views.push_back(region);
+        return;
+    }
+    std::string copy;
+    AppendCopiedLines(copy, region);
+    addOwned(std::move(copy));
+}
+
+std::string Pieces::joined() const
+{
+    std::string out;
+    for (const auto v : m_views)
+        out.append(v);
+    return out;
 }
 
 std::string_view LineCursor::next()
@@ -177,19 +325,7 @@ std::string JoinBetween(const std::vector<std::string>& lines)
 
 void AppendCopiedLines(std::string& out, std::string_view region)
 {
-    // Fast path: a stretch whose every line already ends in CR LF is what a
-    // line-by-line copy would write, byte for byte.
-    bool canonical = region.empty() || region.back() == '\n';
-    for (std::size_t pos = 0; canonical;) {
-        const void* hit = std::memchr(region.data() + pos, '\n', region.size() - pos);
-        if (hit == nullptr)
-            break;
-        const auto lf = static_cast<std::size_t>(static_cast<const char*>(hit) - region.data());
-        if (lf == 0 || region[lf - 1] != '\r')
-            canonical = false;
-        pos = lf + 1;
-    }
-    if (canonical) {
+    if (EndsEveryLineWithCrLf(region)) {
         out.append(region);
         return;
     }
@@ -202,6 +338,13 @@ void AppendCopiedLines(std::string& out, std::string_view region)
 
 Result<void> WriteFileAtomic(const fs::path& target, std::string_view bytes, const fs::path& scratch)
 {
+    Pieces pieces;
+    pieces.add(bytes);
+    return WriteFileAtomic(target, pieces, scratch);
+}
+
+Result<void> WriteFileAtomic(const fs::path& target, const Pieces& pieces, const fs::path& scratch)
+{
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int err = errno;
@@ -209,7 +352,11 @@ Result<void> WriteFileAtomic(const fs::path& target, std::string_view bytes, con
                          + "\" could not be created (" + SystemReason(err) + "). The file was not changed.");
     }
     int err = 0;
-    bool ok = WriteAll(fd, bytes, err);
+    bool ok = true;
+    for (const auto piece : pieces.views()) {
+        if (!(ok = WriteAll(fd, piece, err)))
+            break;
+    }
     if (ok && ::fsync(fd) != 0) {
         err = errno;
         ok = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -20,6 +21,44 @@ fs::path FileIn(const fs::path& folder, std::string_view cp1252Name);
 // The whole file. A missing file is a FileError whose message names it.
 Result<std::string> ReadFileBytes(const fs::path& path);
 
+// A whole file mapped read-only: large cookbooks are scanned in place
+// instead of being copied into fresh memory first.
+class MappedFile {
+public:
+    MappedFile() = default;
+    ~MappedFile();
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+
+    // A missing file is a FileError whose message names it.
+    static Result<MappedFile> open(const fs::path& path);
+    std::string_view bytes() const { return m_view; }
+
+private:
+    void* m_map = nullptr;
+    std::size_t m_size = 0;
+    std::string m_fallback;  // when the file system cannot map
+    std::string_view m_view;
+};
+
+// The parts of a rewritten file in order: stretches of the old file (not
+// copied) and new bytes.
+class Pieces {
+public:
+    void add(std::string_view stretch) { m_views.push_back(stretch); }
+    void addOwned(std::string bytes);
+    // A stretch of a data file as a line-by-line copy writes it.
+    void addCopiedLines(std::string_view region);
+    const std::vector<std::string_view>& views() const { return m_views; }
+    std::string joined() const;
+
+private:
+    std::deque<std::string> m_owned;
+    std::vector<std::string_view> m_views;
+};
+
 // Line reading shared by every data file: lines end at LF, one CR before the
 // LF is dropped, the last line may lack its line end, and the empty piece
 // after a final LF is not a line. A zero-byte file has no lines.
@@ -36,6 +75,11 @@ private:
     std::string_view m_bytes;
     std::size_t m_pos;
 };
+
+// The end of a file that holds its whole last line and the line end before
+// it, if any: enough to tell the last line without reading a large file.
+// A missing file gives no bytes.
+Result<std::string> ReadLastLineBytes(const fs::path& path);
 
 std::vector<std::string> SplitLines(std::string_view bytes);
 
@@ -57,6 +101,7 @@ void AppendCopiedLines(std::string& out, std::string_view region);
 // flushed to disk and then renamed over the target, so a failure at any step
 // leaves the old file whole.
 Result<void> WriteFileAtomic(const fs::path& target, std::string_view bytes, const fs::path& scratch);
+Result<void> WriteFileAtomic(const fs::path& target, const Pieces& pieces, const fs::path& scratch);
 
 // Adds `bytes` at the end of the file (created when missing) in one write; a
 // failed write cuts the file back to its old length.

@@ -165,6 +165,8 @@ TEST_F(BookTest, AppendFollowsTheTrailingTagRule)
         {"after the trailing tag", A + "[NAMN]\r\n", A + B},
         {"trailing tag without line end", A + "[NAMN]", A + B},
         {"last line without line end", A.substr(0, A.size() - 2), A + B},
+        {"long last line without line end", A + std::string(10000, 'x'), A + std::string(10000, 'x') + "\r\n" + B},
+        {"long last line", std::string(9000, 'y') + "\r\n[NAMN]\r\n", std::string(9000, 'y') + "\r\n" + B},
     };
     for (const auto& c : cases) {
         dir.write("BOOK.TXT", c.before);

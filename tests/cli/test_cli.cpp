@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "cli/cli.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+
+namespace {
+
+const std::string kSoup =
+    "[NAMN]\r\nL\xF6ksoppa\r\n[PORTIONER]\r\n4\r\n[TID]\r\n40\r\n[IND]\r\n4 onion\r\n\r\n1 l stock\r\n"
+    "[G\xD6RA]\r\nSlice the onions.\r\nSimmer.\r\n[TYP]\r\nFirst Course\r\n";
+const std::string kTea =
+    "[NAMN]\r\nTea\r\n[PORTIONER]\r\n1\r\n[TID]\r\n5\r\n[IND]\r\n1 teabag\r\n[G\xD6RA]\r\nSteep.\r\n[TYP]\r\nAccessories\r\n";
+
+struct Cli : testing::Test {
+    test::TempFolder dir;
+    std::string out, err;
+
+    void SetUp() override
+    {
+        dir.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nSommar\r\nB2.TXT\r\n");
+        dir.write("pottiva.ini", "STANDARD.TXT\r\n0\r\n");
+        dir.write("STANDARD.TXT", kSoup + kTea);
+        dir.write("B2.TXT", "");
+        dir.write("typer.txt", "Accessories\r\nFirst Course\r\n");
+        dir.write("sok.txt", "onion\r\nstock\r\n");
+    }
+
+    int run(std::vector<std::string> args, const std::string& input = {})
+    {
+        args.insert(args.begin(), {"--folder", dir.path().string()});
+        std::istringstream in(input);
+        std::ostringstream o, e;
+        const int status = RunCli(args, in, o, e);
+        out = o.str();
+        err = e.str();
+        return status;
+    }
+};
+
+}  // namespace
+
+TEST_F(Cli, ShowsAndListsInUtf8)
+{
+    EXPECT_EQ(run({"names"}), 0);
+    EXPECT_EQ(out, "L\xC3\xB6ksoppa\nTea\n");
+    EXPECT_EQ(run({"show", "L\xC3\xB6ksoppa"}), 0);
+    EXPECT_EQ(out, "[NAMN]\nL\xC3\xB6ksoppa\n[PORTIONER]\n4\n[TID]\n40\n[IND]\n4 onion\n\n1 l stock\n"
+                   "[G\xC3\x96RA]\nSlice the onions.\nSimmer.\n[TYP]\nFirst Course\n");
+    EXPECT_EQ(run({"show", "Coffee"}), 1);
+    EXPECT_NE(err.find("Coffee"), std::string::npos);
+    EXPECT_EQ(run({"types"}), 0);
+    EXPECT_EQ(out, "Accessories\nFirst Course\n");
+    EXPECT_EQ(run({"vocabulary"}), 0);
+    EXPECT_EQ(out, "onion\nstock\n");
+}
+
+TEST_F(Cli, ShowThenReplaceChangesNoByte)
+{
+    for (const char* name : {"L\xC3\xB6ksoppa", "Tea"}) {
+        ASSERT_EQ(run({"show", name}), 0);
+        const std::string shown = out;
+        ASSERT_EQ(run({"replace", name}, shown), 0) << err;
+        EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea);
+    }
+}
+
+TEST_F(Cli, AddReplaceDeleteAndRefusals)
+{
+    const std::string cake = "[NAMN]\r\nCake\r\n[PORTIONER]\r\n8\r\n[TID]\r\n60\r\n[IND]\r\n3 egg\r\n[G\xC3\x96RA]\r\nBake.\r\n[TYP]\r\nDesserts\r\n";
+    ASSERT_EQ(run({"add"}, cake), 0) << err;
+    EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea + "[NAMN]\r\nCake\r\n[PORTIONER]\r\n8\r\n[TID]\r\n60\r\n[IND]\r\n3 egg\r\n[G\xD6RA]\r\nBake.\r\n[TYP]\r\nDesserts\r\n");
+    ASSERT_EQ(run({"delete", "Cake"}), 0);
+    EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea + "[NAMN]\r\n");
+
+    const std::string before = dir.read("STANDARD.TXT");
+    struct Bad {
+        std::string input;
+        const char* why;
+    };
+    const Bad bad[] = {
+        {"[NAMN]\nX\n[PORTIONER]\n1\n[TID]\n1\n[IND]\na\n[TYP]\nx\n", "no method tag"},
+        {"X\n", "no layout"},
+        {"[NAMN]\nPho \xE1\xBB\x87\n[PORTIONER]\n1\n[TID]\n1\n[IND]\na\n[G\xC3\x96RA]\nb\n[TYP]\nx\n", "not Windows-1252"},
+        {"[NAMN]\nX\n[PORTIONER]\n1\n[TID]\n1\n[IND]\n[NAMN]\n[G\xC3\x96RA]\nb\n[TYP]\nx\n", "tag as ingredient"},
+        {"[NAMN]\nX\n[PORTIONER]\n1\n[TID]\n1\n[IND]\na\n[G\xC3\x96RA]\nb\n[TYP]\nx\nextra\n", "line after type"},
+    };
+    for (const auto& b : bad) {
+        EXPECT_EQ(run({"add"}, b.input), 2) << b.why;
+        EXPECT_FALSE(err.empty()) << b.why;
+    }
+    EXPECT_EQ(run({"delete", "Nothing"}), 1);
+    EXPECT_EQ(dir.read("STANDARD.TXT"), before);
+}
+
+TEST_F(Cli, Books)
+{
+    EXPECT_EQ(run({"books"}), 0);
+    EXPECT_EQ(out, "* Standard\tSTANDARD.TXT\n  Sommar\tB2.TXT\n");
+    EXPECT_EQ(run({"add-book", "Vinter"}), 0);
+    EXPECT_EQ(out, "BOOK3.TXT\n");
+    EXPECT_EQ(run({"add-book", "Again", "B2.TXT"}), 2);
+    EXPECT_EQ(err, "pottiva-cli: This file already exists.\n");
+    EXPECT_EQ(run({"use", "Vinter"}), 0);
+    EXPECT_EQ(dir.read("pottiva.ini"), "BOOK3.TXT\r\n0\r\n");
+    EXPECT_EQ(run({"books"}), 0);
+    EXPECT_EQ(out, "  Standard\tSTANDARD.TXT\n  Sommar\tB2.TXT\n* Vinter\tBOOK3.TXT\n");
+    EXPECT_EQ(run({"delete-book", "Standard"}), 2);
+    EXPECT_EQ(run({"delete-book", "Sommar"}), 0);
+    EXPECT_FALSE(dir.exists("B2.TXT"));
+    EXPECT_EQ(run({"--book", "BOOK3.TXT", "names"}), 0);
+    EXPECT_EQ(out, "");
+}
+
+TEST_F(Cli, Pictures)
+{
+    EXPECT_EQ(run({"picture", "Tea"}), 1);
+    EXPECT_EQ(run({"set-picture", "Tea", "/pics/t\xC3\xA9.gif"}), 0);
+    EXPECT_EQ(run({"set-picture", "Tea", "/pics/tea2.gif"}), 0);
+    EXPECT_EQ(run({"picture", "Tea"}), 0);
+    EXPECT_EQ(out, "/pics/tea2.gif\n");
+    EXPECT_EQ(dir.read("bilder.txt"), "Tea\r\n/pics/tea2.gif\r\n");
+}
+
+TEST_F(Cli, MissingFilesAreFileErrors)
+{
+    std::filesystem::remove(dir / "pottiva.ini");
+    EXPECT_EQ(run({"names"}), 3);
+    EXPECT_NE(err.find("pottiva.ini"), std::string::npos);
+    std::filesystem::remove(dir / "bocker.txt");
+    EXPECT_EQ(run({"use", "Standard"}), 3);
+    EXPECT_EQ(run({"frobnicate"}), 2);
+}
+
+// The real program in a pipe: show | replace leaves the cookbook as it was.
+TEST_F(Cli, RealProgramRoundTripInAPipe)
+{
+    const std::string exe = POTTIVA_CLI_EXE;
+    const std::string folder = dir.path().string();
+    const std::string cmd = "'" + exe + "' --folder '" + folder + "' show Tea | '" + exe + "' --folder '" + folder
+                            + "' replace Tea";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea);
+}
