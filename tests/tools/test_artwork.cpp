@@ -71,7 +71,7 @@ private:
     QTemporaryDir m_first;
     QTemporaryDir m_second;
 
-private slots:
+private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_first.isValid());

@@ -28,7 +28,7 @@ Look lookFor(bool onDark)
 
 class GlassPainter {
 public:
-    GlassPainter(QPainter &p, const Look &look) : p(p), look(look) {}
+    GlassPainter(QPainter &painter, const Look &glassLook) : p(painter), look(glassLook) {}
 
     // Clear glass: tinted at the edges where light travels through more of it.
     void body(const QPainterPath &path)
@@ -536,7 +536,7 @@ void beer(GlassPainter &g)
     g.outline(mug);
     // the head of foam spills over the rim
     QPainterPath foam;
-    foam.addRoundedRect(QRectF(10, 19, 38, 10), 3, 3);
+    foam.addRoundedRect(QRectF(10, 15, 38, 14), 3, 3);
     for (const auto &[x, y, rx, ry] : {std::tuple{14.0, 17.0, 5.0, 5.0}, {21.0, 13.0, 6.5, 6.5},
                                        {30.0, 12.5, 6.5, 6.5}, {39.0, 14.5, 6.0, 6.0}, {45.0, 19.0, 4.5, 4.5},
                                        {44.0, 29.0, 3.0, 4.5}}) { // the last one is a drip

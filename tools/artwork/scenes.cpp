@@ -1,7 +1,6 @@
 #include "artwork.h"
 #include "paintkit.h"
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QRadialGradient>
 
@@ -143,7 +142,7 @@ QImage drawMainMenu()
 
     // frame: dark wood with a gilt inner line
     p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0x4b, 0x2a, 0x18), 4));
+    p.setPen(QPen(QColor(0x4b, 0x2a, 0x18), 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.drawRect(QRectF(2, 2, w - 4, h - 4));
     p.setPen(QPen(ink::gold, 1));
     p.drawRect(QRectF(4.5, 4.5, w - 9, h - 9));
