@@ -1,0 +1,112 @@
+#include "app/appcontext.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QUrl>
+
+#include "app/twips.h"
+
+namespace pottiva {
+
+AppContext::AppContext(AppState state, Desktop& desktop, QMdiArea* area, QObject* parent)
+    : QObject(parent), m_state(std::move(state)), m_desktop(desktop), m_area(area)
+{
+}
+
+QWidget* AppContext::window(const QString& className) const
+{
+    const auto it = m_windows.constFind(className);
+    return it == m_windows.constEnd() ? nullptr : it->data();
+}
+
+void AppContext::close(const QString& className)
+{
+    if (QWidget* w = window(className)) {
+        if (QMdiSubWindow* frame = FrameOf(w))
+            frame->close();
+        else
+            w->close();
+    }
+}
+
+void AppContext::raise(QWidget* window)
+{
+    QMdiSubWindow* frame = FrameOf(window);
+    QWidget* top = frame != nullptr ? static_cast<QWidget*>(frame) : window;
+    top->show();
+    top->raise();
+    if (frame != nullptr && m_area)
+        m_area->setActiveSubWindow(frame);
+    else
+        window->activateWindow();
+}
+
+void AppContext::adopt(const QString& key, QWidget* window)
+{
+    if (window->objectName().isEmpty())
+        window->setObjectName(key);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_windows.insert(key, window);
+    if (m_area) {
+        QMdiSubWindow* frame = m_area->addSubWindow(window, window->windowFlags() & ~Qt::WindowType_Mask);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->setObjectName(key + QStringLiteral("Frame"));
+        frame->setWindowTitle(window->windowTitle());
+        connect(window, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
+        // Closing the window closes its frame too.
+        connect(window, &QObject::destroyed, frame, [frame] { frame->close(); });
+    }
+    raise(window);
+}
+
+void AppContext::registerOpener(const QString& name, std::function<void()> open)
+{
+    m_openers.insert(name, std::move(open));
+}
+
+bool AppContext::open(const QString& name)
+{
+    const auto it = m_openers.constFind(name);
+    if (it == m_openers.constEnd())
+        return false;
+    (*it)();
+    return true;
+}
+
+void AppContext::setCookbookMenuEnabled(bool enabled)
+{
+    m_cookbookMenuEnabled = enabled;
+    Q_EMIT cookbookMenuEnabledChanged(enabled);
+}
+
+void AppContext::openHelp(const QString& page)
+{
+    m_desktop.openUrl(QUrl::fromLocalFile(path(QStringLiteral("help/") + page)));
+}
+
+QString AppContext::path(const QString& name) const
+{
+    return QDir(QString::fromStdString(m_state.folder.string())).filePath(name);
+}
+
+void AppContext::centerForm(QWidget* window, int above)
+{
+    QMdiSubWindow* frame = FrameOf(window);
+    QWidget* top = frame != nullptr ? static_cast<QWidget*>(frame) : window;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize s = screen != nullptr ? screen->size() : QSize(1024, 768);
+    const QSize w = top->frameGeometry().size();
+    TwipPoint p = CenterForm(Tw(s.width()), Tw(s.height()), Tw(w.width()), Tw(w.height()));
+    p.top += 400 - above;
+    // A window never starts beyond the frame's top or left edge, where its
+    // title bar could not be reached.
+    top->move(std::max(0, Px(p.left)), std::max(0, Px(p.top)));
+}
+
+QMdiSubWindow* FrameOf(QWidget* window)
+{
+    return window != nullptr ? qobject_cast<QMdiSubWindow*>(window->parentWidget()) : nullptr;
+}
+
+}  // namespace pottiva

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QHash>
+#include <QMenu>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "app/appstate.h"
+#include "app/desktop.h"
+
+class QMenu;
+
+namespace pottiva {
+
+// What every window needs of the program: the shared values, the desktop,
+// the frame's child-window area and the few controls of the frame that other
+// windows drive. Owned by the main frame; tests make their own.
+class AppContext final : public QObject {
+    Q_OBJECT
+
+public:
+    AppContext(AppState state, Desktop& desktop, QMdiArea* area, QObject* parent = nullptr);
+
+    AppState& state() { return m_state; }
+    const std::filesystem::path& folder() const { return m_state.folder; }
+    Desktop& desktop() { return m_desktop; }
+    QMdiArea* area() { return m_area; }
+
+    // A child window exists at most once: the registry keeps it by its
+    // object name. `show` adds a new window to the frame and shows it, or
+    // brings the open one to the front; it returns the window.
+    template <class W, class... Args>
+    W* show(Args&&... args)
+    {
+        const QString key = QString::fromLatin1(W::staticMetaObject.className());
+        if (auto* open = qobject_cast<W*>(window(key))) {
+            raise(open);
+            return open;
+        }
+        auto* w = new W(*this, std::forward<Args>(args)...);
+        adopt(key, w);
+        return w;
+    }
+    // The open window of that class name, if any.
+    QWidget* window(const QString& className) const;
+    template <class W>
+    W* find() const
+    {
+        return qobject_cast<W*>(window(QString::fromLatin1(W::staticMetaObject.className())));
+    }
+    // Closes the window of that class name if it is open.
+    void close(const QString& className);
+    void raise(QWidget* window);
+
+    // Windows of later subsystems open through these names, so the windows
+    // that call them need not know them: "recept", "Visa", "NyttRecept", ...
+    // Opening a name that nothing registered does nothing and answers false.
+    void registerOpener(const QString& name, std::function<void()> open);
+    bool open(const QString& name);
+    bool canOpen(const QString& name) const { return m_openers.contains(name); }
+
+    // The frame's "&Cookbook" menu, which windows that show or change
+    // recipes switch off while they are loaded.
+    void setCookbookMenuEnabled(bool enabled);
+    bool cookbookMenuEnabled() const { return m_cookbookMenuEnabled; }
+
+    // The frame's hidden "&Filter" menu, used as a pop-up by the drinks window.
+    void setFilterMenu(QMenu* menu) { m_filterMenu = menu; }
+    QMenu* filterMenu() const { return m_filterMenu; }
+
+    // Opens a page below the program folder's "help" folder.
+    void openHelp(const QString& page);
+    // The full path of a file in the program folder.
+    QString path(const QString& name) const;
+
+    // Places a child window as the program places its windows: in the middle
+    // of the screen horizontally and `above` twips higher than the middle.
+    void centerForm(QWidget* window, int above = 400);
+
+Q_SIGNALS:
+    void cookbookMenuEnabledChanged(bool enabled);
+    // Asks the frame to start its one-shot import timer.
+    void importRequested();
+
+private:
+    void adopt(const QString& key, QWidget* window);
+
+    AppState m_state;
+    Desktop& m_desktop;
+    QPointer<QMdiArea> m_area;
+    QHash<QString, QPointer<QWidget>> m_windows;
+    QHash<QString, std::function<void()>> m_openers;
+    QPointer<QMenu> m_filterMenu;
+    bool m_cookbookMenuEnabled = true;
+};
+
+// The sub-window frame around a child window, if it has one yet.
+QMdiSubWindow* FrameOf(QWidget* window);
+
+}  // namespace pottiva

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/settings.h"
+
+namespace pottiva {
+
+// Which text box receives the characters of the special-character buttons.
+enum class InsertTarget { None, Name, Servings, Time, Ingredients, Method, DrinkName, DrinkIngredients, DrinkMethod };
+
+// The values the windows hand to each other. Text is kept as the files hold
+// it (Windows-1252 bytes); windows convert at their edge.
+struct AppState {
+    std::filesystem::path folder;  // the program folder
+    std::string currentFile;       // the open cookbook, a plain file name
+    std::string recipeToShow;
+    std::string recipeToEdit;
+    std::string recipeToSend;
+    std::string destinationBook;
+    bool checkNewIngredients = true;
+    InsertTarget insertTarget = InsertTarget::None;
+    Settings settings;
+};
+
+}  // namespace pottiva

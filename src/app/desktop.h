@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+namespace pottiva {
+
+// Everything a window asks of the desktop: message boxes, questions, file
+// and folder choosers, the printer dialog, the input box, the beep, opening
+// documents and web pages, starting the text editor. Windows call only this,
+// so a test can answer in their place.
+class Desktop {
+public:
+    enum class Icon { None, Information, Exclamation, Critical, Question };
+
+    virtual ~Desktop() = default;
+
+    // A message box with an OK button; `beep` sounds first.
+    virtual void message(QWidget* parent, const QString& text, const QString& title, Icon icon = Icon::None,
+                         bool beep = false) = 0;
+    // Yes and No, No being the default. True for Yes.
+    virtual bool question(QWidget* parent, const QString& text, const QString& title,
+                          Icon icon = Icon::Question) = 0;
+    // The chosen file, or an empty string when the user cancelled.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& initialName = {}) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
+                             const QString& defaultExtension, const QString& initialName = {}) = 0;
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start = {}) = 0;
+    // True when the user confirmed; the printer is set up as chosen.
+    virtual bool printerDialog(QWidget* parent, QPrinter* printer) = 0;
+    // The typed text, or nothing when the user cancelled.
+    virtual std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                            const QString& initial = {}) = 0;
+    virtual void beep() = 0;
+    // A local document or a web address, opened with its default application.
+    virtual void openUrl(const QUrl& url) = 0;
+    // Starts `program` with the file as its only argument, never through a
+    // shell; an empty program means the desktop's application for the file.
+    virtual bool startEditor(const QString& program, const QString& file, QString* error) = 0;
+};
+
+}  // namespace pottiva

@@ -1,0 +1,434 @@
+#include "app/huvud.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/qtext.h"
+#include "app/session.h"
+#include "app/twips.h"
+#include "app/welcome.h"
+#include "app/windows.h"
+#include "data/catalogue.h"
+
+namespace pottiva {
+
+namespace {
+
+// A label that acts on a click, for the home page address in the strip.
+class ClickLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QLabel::mouseReleaseEvent(event);
+        if (onClick)
+            onClick();
+    }
+};
+
+AppState InitialState(const std::filesystem::path& folder)
+{
+    AppState s;
+    s.folder = folder;
+    auto settings = LoadSettings(folder);
+    if (settings)
+        s.settings = *settings;
+    return s;
+}
+
+}  // namespace
+
+Huvud::Huvud(const std::filesystem::path& folder, Desktop& desktop, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Huvud"));
+    m_area = new QMdiArea(this);
+    m_area->setObjectName(QStringLiteral("MDIClient"));
+    m_area->setBackground(QColor(0x80, 0x80, 0x80));
+    setCentralWidget(m_area);
+    m_context = std::make_unique<AppContext>(InitialState(folder), desktop, m_area);
+
+    m_importTimer = new QTimer(this);
+    m_importTimer->setObjectName(QStringLiteral("Timer1"));
+    m_importTimer->setInterval(10);
+    m_importTimer->setSingleShot(true);
+    connect(m_context.get(), &AppContext::importRequested, m_importTimer, qOverload<>(&QTimer::start));
+    connect(m_importTimer, &QTimer::timeout, this, [this] { m_context->open(QStringLiteral("MealMasterImport")); });
+
+    buildMenus();
+    buildToolbarStrip();
+    RegisterWindows(*m_context);
+
+    // Load: hide "&Filter", set the caption, read the open cookbook, show the
+    // welcome screen.
+    m_filterMenu->menuAction()->setVisible(false);
+    setWindowTitle(QStringLiteral("Pottiva 99"));
+    loadSession();
+    m_context->show<welcome>();
+}
+
+Huvud::~Huvud()
+{
+    // Child windows talk to the context while they close.
+    m_area->closeAllSubWindows();
+}
+
+QAction* Huvud::action(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+void Huvud::buildMenus()
+{
+    auto add = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& key,
+                      std::function<void()> slot) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        if (slot)
+            connect(a, &QAction::triggered, this, std::move(slot));
+        return a;
+    };
+    AppContext& ctx = *m_context;
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    add(file, "mnuOpen", QStringLiteral("&Open Database"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { openDatabase(); });
+    add(file, "mnuInfo", QStringLiteral("&Info about database..."), {}, [this] { showInfo(); });
+    file->addSeparator();
+    add(file, "mnuBackup", QStringLiteral("&Backup..."), {}, [&ctx] { ctx.open(QStringLiteral("frmBackup")); });
+    file->addSeparator();
+    m_tips = add(file, "mnuTips", QStringLiteral("&Tips at startup"), {}, {});
+    m_tips->setCheckable(true);
+    m_tips->setChecked(false);
+    m_tips->setEnabled(false);
+    add(file, "mnuViewTips", QStringLiteral("&View tips now"), {}, {})->setEnabled(false);
+    file->addSeparator();
+    add(file, "mnuExit", QStringLiteral("&Exit"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { close(); });
+
+    m_cookbookMenu = menuBar()->addMenu(QStringLiteral("&Cookbook"));
+    m_cookbookMenu->setObjectName(QStringLiteral("mnuCookbook"));
+    add(m_cookbookMenu, "mnuMealMaster", QStringLiteral("&Import from Meal Master..."), {},
+        [&ctx] { ctx.open(QStringLiteral("frmWhereImport")); });
+    m_cookbookMenu->addSeparator();
+    add(m_cookbookMenu, "mnuCookbooks", QStringLiteral("&Cookbooks..."), {}, [&ctx] { ctx.open(QStringLiteral("Valj")); });
+    add(m_cookbookMenu, "mnuImport", QStringLiteral("&Import cookbook..."), QKeySequence(Qt::CTRL | Qt::Key_I),
+        [&ctx] { ctx.open(QStringLiteral("ImportCookbook")); });
+    m_cookbookMenu->addSeparator();
+    add(m_cookbookMenu, "mnuFridge", QStringLiteral("&Edit fridge-database..."), {},
+        [&ctx] { ctx.open(QStringLiteral("listan")); });
+    connect(&ctx, &AppContext::cookbookMenuEnabledChanged, m_cookbookMenu, &QMenu::setEnabled);
+
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+    m_windowMenu->setObjectName(QStringLiteral("mnuWindow"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        m_windowMenu->clear();
+        for (QMdiSubWindow* sub : m_area->subWindowList()) {
+            QAction* a = m_windowMenu->addAction(sub->windowTitle());
+            a->setCheckable(true);
+            a->setChecked(sub == m_area->activeSubWindow());
+            connect(a, &QAction::triggered, sub, [this, sub] {
+                sub->showNormal();
+                m_area->setActiveSubWindow(sub);
+            });
+        }
+    });
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&?"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    add(help, "mnuContent", QStringLiteral("&Content..."), QKeySequence(Qt::Key_F1),
+        [&ctx] { ctx.openHelp(QStringLiteral("index.html")); });
+    add(help, "mnuWebsite", QStringLiteral("&Pottiva's website"), {}, [this] { openHomePage(); });
+    help->addSeparator();
+    add(help, "mnuAbout", QStringLiteral("&About..."), QKeySequence(Qt::CTRL | Qt::Key_O), [&ctx] { ctx.show<om>(); });
+
+    m_filterMenu = menuBar()->addMenu(QStringLiteral("&Filter"));
+    m_filterMenu->setObjectName(QStringLiteral("mnuFilter"));
+    ctx.setFilterMenu(m_filterMenu);
+}
+
+void Huvud::buildToolbarStrip()
+{
+    m_strip = new QToolBar(this);
+    m_strip->setObjectName(QStringLiteral("Picture1"));
+    m_strip->setMovable(false);
+    m_strip->setFloatable(false);
+    m_strip->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_strip->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
+    m_strip->setFixedHeight(Px(255));
+
+    auto* band = new QWidget(m_strip);
+    band->setFixedHeight(Px(255));
+    m_banner = new QLabel(band);
+    m_banner->setObjectName(QStringLiteral("Image1"));
+    m_banner->setScaledContents(true);
+    m_banner->setAccessibleName(QStringLiteral("Pottiva"));
+    QPixmap banner(m_context->path(QStringLiteral("banner.gif")));
+    if (!banner.isNull())
+        m_banner->setPixmap(banner);
+    else
+        m_banner->setStyleSheet(QStringLiteral("background: #5a2d0c;"));
+
+    auto* label = new ClickLabel(band);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setText(QString::fromStdString(m_context->state().settings.homePageUrl));
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    f.setItalic(true);
+    label->setFont(f);
+    label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(QStringLiteral("Click here to visit Pottiva's homepage!"));
+    label->adjustSize();
+    label->onClick = [this] { openHomePage(); };
+    m_homeLabel = label;
+    m_strip->addWidget(band);
+    addToolBar(Qt::TopToolBarArea, m_strip);
+}
+
+void Huvud::loadSession()
+{
+    AppState& s = m_context->state();
+    auto line1 = ReadCurrentFile(s.folder);
+    if (line1 && !line1->empty()) {
+        s.currentFile = *line1;
+        return;
+    }
+    // Without a usable "pottiva.ini" the first book of the catalogue opens;
+    // the exit writes a complete file for the next start.
+    auto cat = ReadCatalogue(s.folder, {});
+    if (cat && !cat->entries.empty()) {
+        s.currentFile = cat->entries.front().file;
+        return;
+    }
+    m_context->desktop().message(
+        this,
+        QStringLiteral("Pottiva cannot find its list of cookbooks (\"bocker.txt\") in the program folder %1, so no "
+                       "cookbook is open. Please reinstall the program files or copy a backup of \"bocker.txt\" "
+                       "and your cookbooks back into that folder.")
+            .arg(QString::fromStdString(s.folder.string())),
+        QStringLiteral("Error"), Desktop::Icon::Critical, true);
+}
+
+bool Huvud::saveSession()
+{
+    const AppState& s = m_context->state();
+    auto lines = ReadSessionLines(s.folder);
+    std::string line1 = lines && lines->lineCount >= 1 && !lines->line1.empty() ? lines->line1 : s.currentFile;
+    auto written = WriteSession(s.folder, SessionSettings{line1, m_tips->isChecked()});
+    if (!written) {
+        m_context->desktop().message(this,
+                                     QStringLiteral("The session settings could not be saved: %1")
+                                         .arg(FromMessage(written.error().message)),
+                                     QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
+        return false;
+    }
+    return true;
+}
+
+void Huvud::closeEvent(QCloseEvent* event)
+{
+    if (!m_exiting) {
+        m_exiting = true;
+        saveSession();
+        // Every child window closes without further questions.
+        m_area->closeAllSubWindows();
+    }
+    event->accept();
+}
+
+void Huvud::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutForState();
+}
+
+void Huvud::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        layoutForState();
+}
+
+void Huvud::layoutForState()
+{
+    if (m_banner == nullptr)
+        return;
+    // The banner spans the inner width; the address sits in the middle.
+    m_banner->setGeometry(0, 0, width(), Px(255));
+    m_homeLabel->move((frameGeometry().width() - m_homeLabel->width()) / 2,
+                      (Px(255) - m_homeLabel->height()) / 2);
+    if (isMinimized())
+        return;
+    auto* w = m_context->find<welcome>();
+    if (w == nullptr)
+        return;
+    QSize size = frameGeometry().size();
+    if (isMaximized() || isFullScreen()) {
+        if (const QScreen* screen = this->screen())
+            size = screen->size();
+    }
+    w->setFrameSize(size);
+}
+
+void Huvud::openDatabase()
+{
+    Desktop& d = m_context->desktop();
+    const bool yes = d.question(this,
+                                QStringLiteral("WARNING! This requires good knowledge about programming. Editing the "
+                                               "datbase may cause severe damage to the cookbook."),
+                                QStringLiteral("Open"), Desktop::Icon::Critical);
+    if (!yes)
+        return;
+    const QString file = m_context->path(FromFile(m_context->state().currentFile));
+    QString error;
+    if (!d.startEditor(QString::fromStdString(m_context->state().settings.textEditor), file, &error))
+        d.message(this, error, QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
+}
+
+QString Huvud::databaseInfo() const
+{
+    const QString name = FromFile(m_context->state().currentFile);
+    const QFileInfo info(m_context->path(name));
+    if (!info.exists() || !info.isFile())
+        return QStringLiteral("The cookbook file %1 is missing from the program folder.").arg(name.toUpper());
+    const QDateTime saved = info.lastModified();
+    return name.toUpper() + QStringLiteral(" was saved ") + QLocale().toString(saved.date(), QLocale::LongFormat)
+           + QStringLiteral(", at ") + saved.time().toString(QStringLiteral("hh:mm:ss"))
+           + QStringLiteral(".  Its size is ") + QString::number(info.size()) + QStringLiteral(" bytes.");
+}
+
+void Huvud::showInfo()
+{
+    m_context->desktop().message(this, databaseInfo(), QStringLiteral("Info"), Desktop::Icon::Exclamation);
+}
+
+void Huvud::openHomePage()
+{
+    m_context->desktop().openUrl(QUrl(QString::fromStdString(m_context->state().settings.homePageUrl)));
+}
+
+om::om(AppContext& context, QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Image1"));
+    icon->setPixmap(QPixmap(context.path(QStringLiteral("icon.gif"))));
+    icon->setAccessibleName(QStringLiteral("Pottiva"));
+    icon->setGeometry(PxRect(240, 240, 480, 480));
+
+    auto* title = new QLabel(QStringLiteral("Pottiva 99"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    QFont big(QStringLiteral("Arial"), 14, QFont::Bold);
+    title->setFont(big);
+    title->setGeometry(PxRect(960, 240, 3000, 420));
+    auto* version = new QLabel(QStringLiteral("Version 3.1.8"), this);
+    version->setObjectName(QStringLiteral("Label2"));
+    version->setGeometry(PxRect(960, 660, 3000, 300));
+
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+        line->setFrameShape(QFrame::HLine);
+        line->setStyleSheet(QStringLiteral("color: white; background: white;"));
+        line->setGeometry(PxRect(120, 1140 + 60 * i, 4200, 15));
+    }
+
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("Command1"));
+    close->setDefault(true);
+    close->setGeometry(PxRect(3000, 1440, 1215, 375));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    connect(escape, &QAction::triggered, this, &QWidget::close);
+    addAction(escape);
+    setFixedSize(Px(4440), Px(2040));
+}
+
+void om::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (QMdiSubWindow* f = FrameOf(this); f != nullptr && (f->isMinimized() || f->isMaximized()))
+            f->showNormal();
+    }
+}
+
+frmSplash::frmSplash(const QString& folder, QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xf4, 0xec, 0xdc));
+    setPalette(pal);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(10, 10, 520, 190);
+
+    auto* picture = new QLabel(frame);
+    picture->setObjectName(QStringLiteral("imgLogo"));
+    picture->setPixmap(QPixmap(QDir(folder).filePath(QStringLiteral("splash.gif"))));
+    picture->setAccessibleName(QStringLiteral("Pottiva"));
+    picture->setGeometry(15, 20, 200, 150);
+
+    auto* product = new QLabel(QStringLiteral("Pottiva"), frame);
+    product->setObjectName(QStringLiteral("lblProductName"));
+    QFont big(QStringLiteral("Arial"));
+    big.setPointSizeF(32.25);
+    big.setBold(true);
+    product->setFont(big);
+    product->setGeometry(230, 30, 280, 70);
+
+    auto* subtitle = new QLabel(QStringLiteral("- your digital cookbook"), frame);
+    subtitle->setObjectName(QStringLiteral("lblSubtitle"));
+    QFont sub(QStringLiteral("Times New Roman"));
+    sub.setPointSizeF(15.75);
+    sub.setItalic(true);
+    subtitle->setFont(sub);
+    subtitle->setStyleSheet(QStringLiteral("color: #000080;"));
+    subtitle->setGeometry(230, 105, 280, 40);
+    setFixedSize(540, 210);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event)
+{
+    event->accept();
+    close();
+}
+
+void frmSplash::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    close();
+}
+
+}  // namespace pottiva

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/desktop.h"
+
+namespace pottiva {
+
+// The real desktop: Qt's dialogs, QDesktopServices and QProcess.
+class QtDesktop final : public Desktop {
+public:
+    void message(QWidget* parent, const QString& text, const QString& title, Icon icon, bool beep) override;
+    bool question(QWidget* parent, const QString& text, const QString& title, Icon icon) override;
+    QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& initialName) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultExtension,
+                     const QString& initialName) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
+    bool printerDialog(QWidget* parent, QPrinter* printer) override;
+    std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                    const QString& initial) override;
+    void beep() override;
+    void openUrl(const QUrl& url) override;
+    bool startEditor(const QString& program, const QString& file, QString* error) override;
+};
+
+}  // namespace pottiva

@@ -1,0 +1,14 @@
+#include "app/windows.h"
+
+#include "app/appcontext.h"
+
+namespace pottiva {
+
+void RegisterWindows(AppContext& context)
+{
+    RegisterBrowseWindows(context);
+    RegisterBooksWindows(context);
+    RegisterEditWindows(context);
+}
+
+}  // namespace pottiva

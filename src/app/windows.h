@@ -1,0 +1,14 @@
+#pragma once
+
+namespace pottiva {
+
+class AppContext;
+
+// Every subsystem registers the windows that others open by name.
+void RegisterWindows(AppContext& context);
+
+void RegisterBrowseWindows(AppContext& context);
+void RegisterBooksWindows(AppContext& context);
+void RegisterEditWindows(AppContext& context);
+
+}  // namespace pottiva
