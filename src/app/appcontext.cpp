@@ -58,6 +58,11 @@ void AppContext::adopt(const QString& key, QWidget* window)
         connect(window, &QObject::destroyed, frame, [frame] { frame->close(); });
     }
     raise(window);
+    // Windows that place themselves like the program's windows say how far
+    // above the middle of the screen they stand.
+    const QVariant above = window->property("centerAbove");
+    if (above.isValid())
+        centerForm(window, above.toInt());
 }
 
 void AppContext::registerOpener(const QString& name, std::function<void()> open)

@@ -30,8 +30,10 @@ public:
     QMdiArea* area() { return m_area; }
 
     // A child window exists at most once: the registry keeps it by its
-    // object name. `show` adds a new window to the frame and shows it, or
-    // brings the open one to the front; it returns the window.
+    // class name. `show` constructs a new window as W(context, args...),
+    // adds it to the frame and shows it, or brings the open one to the front;
+    // it returns the window. A window whose "centerAbove" property is set is
+    // placed with CenterForm that many twips above the middle (400 usually).
     template <class W, class... Args>
     W* show(Args&&... args)
     {

@@ -98,7 +98,7 @@ welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
     for (int i = 0; i < kButtonCount; ++i) {
         const WelcomeButton& b = kWelcomeButtons[i];
         auto* button = new QPushButton(m_sideBar);
-        button->setObjectName(QStringLiteral("command1_%1").arg(i));
+        button->setObjectName(QStringLiteral("command1(%1)").arg(i));
         button->setGeometry(PxRect(kButtonLeft, b.top, kButtonSize, kButtonSize));
         button->setIcon(QIcon(m_ctx.path(QString::fromLatin1(b.picture))));
         button->setIconSize(QSize(Px(kButtonSize) - 4, Px(kButtonSize) - 4));
