@@ -1,11 +1,47 @@
 #include <QApplication>
-#include <QTimer>
-#include <cstring>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <csignal>
 #include <iostream>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "app/huvud.h"
 #include "app/qtdesktop.h"
 #include "data/programfolder.h"
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnTerminate(int)
+{
+    const char byte = 1;
+    (void)::write(g_signalPipe[1], &byte, 1);
+}
+
+// A session that ends (log-out, shutdown, kill) closes the frame the same
+// way the user would, so the exit sequence saves the session settings.
+void CloseOnTerminate(QWidget* frame)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, frame);
+    QObject::connect(notifier, &QSocketNotifier::activated, frame, [frame] {
+        char byte = 0;
+        (void)::read(g_signalPipe[0], &byte, 1);
+        frame->close();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = OnTerminate;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -21,6 +57,9 @@ int main(int argc, char** argv)
         } else if (args[i] == QLatin1String("--help")) {
             std::cout << "Usage: pottiva [--folder DIR]\n";
             return 0;
+        } else {
+            std::cerr << "pottiva: unknown argument " << args[i].toStdString() << "\nUsage: pottiva [--folder DIR]\n";
+            return 2;
         }
     }
     QApplication::setWindowIcon(QIcon(QString::fromStdString((folder / "icon.gif").string())));
@@ -32,6 +71,11 @@ int main(int argc, char** argv)
 
     pottiva::QtDesktop desktop;
     pottiva::Huvud frame(folder, desktop);
+    CloseOnTerminate(&frame);
+    // Filling the screen first keeps the frame full-size where no window
+    // manager honours the maximised state.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        frame.setGeometry(screen->availableGeometry());
     frame.showMaximized();
     splash.close();
     return QApplication::exec();

@@ -20,13 +20,19 @@ QWidget* AppContext::window(const QString& className) const
     return it == m_windows.constEnd() ? nullptr : it->data();
 }
 
+QString AppContext::WindowKey(const QMetaObject& meta)
+{
+    const QString name = QString::fromLatin1(meta.className());
+    return name.mid(name.lastIndexOf(QLatin1Char(':')) + 1);
+}
+
 void AppContext::close(const QString& className)
 {
     if (QWidget* w = window(className)) {
-        if (QMdiSubWindow* frame = FrameOf(w))
-            frame->close();
-        else
-            w->close();
+        const bool closed = FrameOf(w) != nullptr ? FrameOf(w)->close() : w->close();
+        // The window is deleted later; until then it must not be found again.
+        if (closed)
+            m_windows.remove(className);
     }
 }
 

@@ -37,7 +37,7 @@ public:
     template <class W, class... Args>
     W* show(Args&&... args)
     {
-        const QString key = QString::fromLatin1(W::staticMetaObject.className());
+        const QString key = WindowKey(W::staticMetaObject);
         if (auto* open = qobject_cast<W*>(window(key))) {
             raise(open);
             return open;
@@ -51,9 +51,13 @@ public:
     template <class W>
     W* find() const
     {
-        return qobject_cast<W*>(window(QString::fromLatin1(W::staticMetaObject.className())));
+        return qobject_cast<W*>(window(WindowKey(W::staticMetaObject)));
     }
-    // Closes the window of that class name if it is open.
+    // The name a window class is known by: its class name without the
+    // namespace, as the windows are named ("recept", "Visa").
+    static QString WindowKey(const QMetaObject& meta);
+    // Closes the window of that class name if it is open. A closed window
+    // is forgotten at once, so it can be opened anew in the same event.
     void close(const QString& className);
     void raise(QWidget* window);
 

@@ -79,7 +79,7 @@ Huvud::Huvud(const std::filesystem::path& folder, Desktop& desktop, QWidget* par
     m_filterMenu->menuAction()->setVisible(false);
     setWindowTitle(QStringLiteral("Pottiva 99"));
     loadSession();
-    m_context->show<welcome>();
+    m_context->show<welcome>()->placeOnScreen(Tw(m_strip->height()));
 }
 
 Huvud::~Huvud()
@@ -175,6 +175,7 @@ void Huvud::buildToolbarStrip()
 
     auto* band = new QWidget(m_strip);
     band->setFixedHeight(Px(255));
+    band->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_banner = new QLabel(band);
     m_banner->setObjectName(QStringLiteral("Image1"));
     m_banner->setScaledContents(true);

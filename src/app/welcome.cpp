@@ -134,8 +134,17 @@ welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
     const QSize s = screen != nullptr ? screen->size() : QSize(1024, 768);
     resize(s);
     layoutScreen();
-    const int stripHeight = 255;
-    move(Px((Tw(s.width()) - Tw(width())) / 2), Px((Tw(s.height()) - Tw(height())) / 2 - 250 - stripHeight));
+}
+
+void welcome::placeOnScreen(int stripHeightTwips)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize s = screen != nullptr ? screen->size() : QSize(1024, 768);
+    QWidget* top = FrameOf(this) != nullptr ? static_cast<QWidget*>(FrameOf(this)) : this;
+    top->resize(s);
+    layoutScreen();
+    top->move(Px((Tw(s.width()) - Tw(top->width())) / 2),
+              Px((Tw(s.height()) - Tw(top->height())) / 2 - 250 - stripHeightTwips));
 }
 
 void welcome::setFrameSize(const QSize& size)
@@ -163,7 +172,7 @@ void welcome::layoutScreen()
 
 bool welcome::hoverBoxShown() const
 {
-    return m_box->isVisible();
+    return !m_box->isHidden();
 }
 
 void welcome::hoverButton(int index)
@@ -173,7 +182,7 @@ void welcome::hoverButton(int index)
     // The box belongs to another button: it goes.
     if (top != m_boxTop)
         hideHoverBox();
-    if (m_box->isVisible() || m_unroll->isActive())
+    if (hoverBoxShown() || m_unroll->isActive())
         return;
     m_boxTop = top;
     m_box->move(Px(Tw(button->width()) + Tw(m_sideBar->x())), Px(top));

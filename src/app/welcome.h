@@ -23,6 +23,9 @@ public:
     void setFrameSize(const QSize& size);
     // Centres the picture panel with the side bar to its left.
     void layoutScreen();
+    // The place of the loaded screen: centred on the computer's screen and
+    // raised by 250 twips and the height of the frame's toolbar strip.
+    void placeOnScreen(int stripHeightTwips);
 
     // The hover box, in twips as the program measures it.
     int hoverBoxWidthTwips() const { return m_boxWidth; }

@@ -1,0 +1,371 @@
+#include <QAction>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMenuBar>
+#include <QtTest>
+
+#include "app/huvud.h"
+#include "app/twips.h"
+#include "app/welcome.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+
+using namespace pottiva;
+using test::ProgramFolder;
+using test::ScriptedDesktop;
+
+class TestHuvud : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void menusAndTheirState();
+    void infoAboutDatabase();
+    void openDatabaseAsksFirst();
+    void helpAndHomePage();
+    void exitSequenceKeepsLineOneAndWritesTheTipsFlag();
+    void missingOrShortSessionFile();
+    void missingCatalogueIsExplained();
+    void cookbookMenuFollowsTheWindows();
+    void aboutExistsOnce();
+    void welcomeAreasAndTheirPlaces();
+    void welcomeFollowsTheFrameSize();
+    void hoverBoxUnrollsInSteps();
+    void hoverBoxMovesBetweenButtons();
+};
+
+void TestHuvud::menusAndTheirState()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    QCOMPARE(frame.windowTitle(), QStringLiteral("Pottiva 99"));
+
+    QStringList visible;
+    for (QAction* a : frame.menuBar()->actions()) {
+        if (a->isVisible())
+            visible << a->text();
+    }
+    QCOMPARE(visible, (QStringList{"&File", "&Cookbook", "&Window", "&?"}));
+    QVERIFY(!frame.context().filterMenu()->menuAction()->isVisible());
+
+    struct Item {
+        const char* name;
+        const char* text;
+        QKeySequence key;
+        bool enabled;
+    };
+    const Item items[] = {
+        {"mnuOpen", "&Open Database", QKeySequence(Qt::CTRL | Qt::Key_W), true},
+        {"mnuInfo", "&Info about database...", {}, true},
+        {"mnuBackup", "&Backup...", {}, true},
+        {"mnuTips", "&Tips at startup", {}, false},
+        {"mnuViewTips", "&View tips now", {}, false},
+        {"mnuExit", "&Exit", QKeySequence(Qt::CTRL | Qt::Key_X), true},
+        {"mnuMealMaster", "&Import from Meal Master...", {}, true},
+        {"mnuCookbooks", "&Cookbooks...", {}, true},
+        {"mnuImport", "&Import cookbook...", QKeySequence(Qt::CTRL | Qt::Key_I), true},
+        {"mnuFridge", "&Edit fridge-database...", {}, true},
+        {"mnuContent", "&Content...", QKeySequence(Qt::Key_F1), true},
+        {"mnuWebsite", "&Pottiva's website", {}, true},
+        {"mnuAbout", "&About...", QKeySequence(Qt::CTRL | Qt::Key_O), true},
+    };
+    for (const Item& i : items) {
+        QAction* a = frame.action(QString::fromLatin1(i.name));
+        QVERIFY2(a != nullptr, i.name);
+        QCOMPARE(a->text(), QString::fromLatin1(i.text));
+        QCOMPARE(a->shortcut(), i.key);
+        QCOMPARE(a->isEnabled(), i.enabled);
+    }
+    QVERIFY(!frame.action(QStringLiteral("mnuTips"))->isChecked());
+    QCOMPARE(frame.homePageLabel()->toolTip(), QStringLiteral("Click here to visit Pottiva's homepage!"));
+    QCOMPARE(frame.importTimer()->interval(), 10);
+    QVERIFY(!frame.importTimer()->isActive());
+}
+
+void TestHuvud::infoAboutDatabase()
+{
+    ProgramFolder pf;
+    pf.write("book2.txt", std::string(512, 'x'));
+    pf.write("pottiva.ini", "book2.txt\r\n0\r\n");
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    const QDateTime saved = QFileInfo(pf.qpath(QStringLiteral("book2.txt"))).lastModified();
+    const QString expected = QStringLiteral("BOOK2.TXT was saved ") + QLocale().toString(saved.date(), QLocale::LongFormat)
+                             + QStringLiteral(", at ") + saved.time().toString(QStringLiteral("hh:mm:ss"))
+                             + QStringLiteral(".  Its size is 512 bytes.");
+    frame.action(QStringLiteral("mnuInfo"))->trigger();
+    QCOMPARE(d.last().text, expected);
+    QCOMPARE(d.last().title, QStringLiteral("Info"));
+    QCOMPARE(d.last().icon, Desktop::Icon::Exclamation);
+
+    pf.write("pottiva.ini", "gone.txt\r\n0\r\n");
+    Huvud other(pf.path(), d);
+    QVERIFY(other.databaseInfo().contains(QStringLiteral("GONE.TXT")));
+    QVERIFY(other.databaseInfo().contains(QStringLiteral("missing")));
+}
+
+void TestHuvud::openDatabaseAsksFirst()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.action(QStringLiteral("mnuOpen"))->trigger();  // answered No
+    QCOMPARE(d.last().kind, QStringLiteral("question"));
+    QCOMPARE(d.last().text, QStringLiteral("WARNING! This requires good knowledge about programming. Editing the "
+                                           "datbase may cause severe damage to the cookbook."));
+    QCOMPARE(d.last().title, QStringLiteral("Open"));
+    QCOMPARE(d.last().icon, Desktop::Icon::Critical);
+    QVERIFY(d.editorRuns.isEmpty());
+
+    d.answers.enqueue(true);
+    frame.action(QStringLiteral("mnuOpen"))->trigger();
+    QCOMPARE(d.editorRuns, QStringList{QLatin1Char('|') + pf.qpath(QStringLiteral("STANDARD.TXT"))});
+
+    d.answers.enqueue(true);
+    d.editorStarts = false;
+    frame.action(QStringLiteral("mnuOpen"))->trigger();
+    QCOMPARE(d.last().kind, QStringLiteral("message"));
+    QCOMPARE(d.last().title, QStringLiteral("Error"));
+}
+
+void TestHuvud::helpAndHomePage()
+{
+    ProgramFolder pf;
+    pf.write("settings.ini", "home_page_url=https://home.example/\r\n");
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.action(QStringLiteral("mnuContent"))->trigger();
+    frame.action(QStringLiteral("mnuWebsite"))->trigger();
+    QTest::mouseClick(frame.homePageLabel(), Qt::LeftButton);
+    QCOMPARE(d.opened.size(), 3);
+    QCOMPARE(d.opened[0], QUrl::fromLocalFile(pf.qpath(QStringLiteral("help/index.html"))));
+    QCOMPARE(d.opened[1], QUrl(QStringLiteral("https://home.example/")));
+    QCOMPARE(d.opened[2], d.opened[1]);
+    QCOMPARE(frame.homePageLabel()->text(), QStringLiteral("https://home.example/"));
+}
+
+void TestHuvud::exitSequenceKeepsLineOneAndWritesTheTipsFlag()
+{
+    ProgramFolder pf;
+    pf.write("pottiva.ini", "BOOK2.TXT\r\n1\r\n");
+    pf.write("BOOK2.TXT", "");
+    ScriptedDesktop d;
+    for (int run = 0; run < 2; ++run) {
+        Huvud frame(pf.path(), d);
+        QCOMPARE(frame.context().state().currentFile, std::string("BOOK2.TXT"));
+        frame.show();
+        QVERIFY(frame.close());
+        QCOMPARE(pf.read("pottiva.ini"), std::string("BOOK2.TXT\r\n0\r\n"));
+    }
+}
+
+void TestHuvud::missingOrShortSessionFile()
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> ini;
+    };
+    const Case cases[] = {{"missing", std::nullopt}, {"empty", std::string()}, {"one line", std::string("BOOK2.TXT")}};
+    for (const Case& c : cases) {
+        ProgramFolder pf;
+        pf.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nSecond\r\nBOOK2.TXT\r\n");
+        std::filesystem::remove(pf.path() / "pottiva.ini");
+        if (c.ini)
+            pf.write("pottiva.ini", *c.ini);
+        ScriptedDesktop d;
+        {
+            Huvud frame(pf.path(), d);
+            const std::string expected = c.ini && !c.ini->empty() ? *c.ini : std::string("STANDARD.TXT");
+            QCOMPARE(frame.context().state().currentFile, expected);
+            frame.close();
+            QCOMPARE(pf.read("pottiva.ini"), expected + "\r\n0\r\n");
+        }
+        QVERIFY2(d.shown.isEmpty(), c.what);
+    }
+}
+
+void TestHuvud::missingCatalogueIsExplained()
+{
+    ProgramFolder pf;
+    std::filesystem::remove(pf.path() / "pottiva.ini");
+    std::filesystem::remove(pf.path() / "bocker.txt");
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    QCOMPARE(d.shown.size(), 1);
+    QVERIFY(d.last().text.contains(QStringLiteral("bocker.txt")));
+    QCOMPARE(d.last().title, QStringLiteral("Error"));
+}
+
+void TestHuvud::cookbookMenuFollowsTheWindows()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    QVERIFY(frame.cookbookMenu()->isEnabled());
+    frame.context().setCookbookMenuEnabled(false);
+    QVERIFY(!frame.cookbookMenu()->isEnabled());
+    frame.context().setCookbookMenuEnabled(true);
+    QVERIFY(frame.cookbookMenu()->isEnabled());
+}
+
+void TestHuvud::aboutExistsOnce()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.action(QStringLiteral("mnuAbout"))->trigger();
+    frame.action(QStringLiteral("mnuAbout"))->trigger();
+    const auto abouts = frame.findChildren<om*>();
+    QCOMPARE(abouts.size(), 1);
+    QCOMPARE(abouts[0]->windowTitle(), QStringLiteral("About"));
+    auto* close = abouts[0]->findChild<QPushButton*>(QStringLiteral("Command1"));
+    QVERIFY(close->isDefault());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(frame.findChildren<om*>().isEmpty());
+}
+
+void TestHuvud::welcomeAreasAndTheirPlaces()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    auto* w = frame.context().find<welcome>();
+    QVERIFY(w != nullptr);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Main menu"));
+    QStringList openedNames;
+    for (const auto& a : kWelcomeAreas)
+        frame.context().registerOpener(QString::fromLatin1(a.opens), [&openedNames, a] { openedNames << QString::fromLatin1(a.opens); });
+
+    struct Area {
+        const char* name;
+        QRect px;
+        const char* tooltip;
+    };
+    const Area areas[] = {
+        {"Image1", QRect(16, 80, 113, 25), "Find recipes that you can cook"},
+        {"Image2", QRect(160, 32, 81, 17), "View available drinks"},
+        {"Image3", QRect(352, 112, 121, 25), "View a ingredient's nutrition and data"},
+        {"Image4", QRect(24, 200, 81, 25), "Search recipes by cooking time and recipe type"},
+        {"Image5", QRect(368, 336, 89, 25), "View available recipes"},
+        {"Image6", QRect(8, 376, 185, 25), "Calculate nutrition values and calories"},
+    };
+    for (const Area& a : areas) {
+        auto* label = w->findChild<QLabel*>(QString::fromLatin1(a.name));
+        QVERIFY2(label != nullptr, a.name);
+        QCOMPARE(label->geometry(), a.px);
+        QCOMPARE(label->toolTip(), QString::fromLatin1(a.tooltip));
+        QCOMPARE(label->accessibleName(), QString::fromLatin1(a.tooltip));
+        QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+    QCOMPARE(openedNames, (QStringList{"kylen", "drinkar", "Indx", "Sok", "recept", "cal"}));
+    // The panel takes the main menu picture's size.
+    auto* panel = w->findChild<QWidget*>(QStringLiteral("GVBox1"));
+    QCOMPARE(panel->size(), QSize(480, 420));
+
+    // The side bar: five buttons, their places, the forum page.
+    const int tops[] = {120, 720, 1440, 2160, 5700};
+    for (int i = 0; i < 5; ++i) {
+        auto* b = w->findChild<QPushButton*>(QStringLiteral("command1(%1)").arg(i));
+        QCOMPARE(b->geometry(), PxRect(30, tops[i], 480, 480));
+        QVERIFY(!b->accessibleName().isEmpty());
+    }
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("command1(3)")), Qt::LeftButton);
+    QCOMPARE(d.opened, QList<QUrl>{QUrl(QString::fromStdString(frame.context().state().settings.forumUrl))});
+}
+
+void TestHuvud::welcomeFollowsTheFrameSize()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    frame.showNormal();
+    frame.resize(1000, 760);
+    QApplication::processEvents();
+    auto* w = frame.context().find<welcome>();
+    QCOMPARE(FrameOf(w)->size(), frame.frameGeometry().size());
+
+    // The panel is centred, moved right by half the side bar plus 50 twips,
+    // and the side bar stands 100 twips to its left, as tall as the panel.
+    auto* panel = w->findChild<QWidget*>(QStringLiteral("GVBox1"));
+    auto* bar = w->findChild<QWidget*>(QStringLiteral("Picture1"));
+    const QPoint inner = w->mapTo(FrameOf(w), QPoint(0, 0));
+    const QSize outer = FrameOf(w)->size();
+    const TwipPoint c = CenterInParent(Tw(outer.width()), Tw(outer.height()), Tw(480), Tw(420));
+    QCOMPARE(panel->pos() + inner, QPoint(Px(c.left + 540 / 2 + 50), Px(c.top)));
+    QCOMPARE(bar->x(), panel->x() - bar->width() - Px(100));
+    QCOMPARE(bar->y(), panel->y());
+    QCOMPARE(bar->height(), panel->height());
+
+    frame.resize(1200, 900);
+    QApplication::processEvents();
+    QCOMPARE(FrameOf(w)->size(), frame.frameGeometry().size());
+}
+
+void TestHuvud::hoverBoxUnrollsInSteps()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    auto* w = frame.context().find<welcome>();
+    auto* timer = w->findChild<QTimer*>(QStringLiteral("Timer2"));
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Label2"));
+    QCOMPARE(timer->interval(), 5);
+
+    w->hoverButton(3);
+    QVERIFY(timer->isActive());
+    QCOMPARE(label->text(), QStringLiteral("Discuss food with other users"));
+    QVERIFY(!w->hoverBoxShown());
+    timer->stop();  // tick by hand
+    const int labelWidth = Tw(label->width());
+    int expected = 0;
+    while (60 + labelWidth > expected + 500) {
+        w->unrollStep();
+        expected += 500;
+        QCOMPARE(w->hoverBoxWidthTwips(), expected);
+        QVERIFY(w->hoverBoxShown());
+    }
+    w->unrollStep();
+    QCOMPARE(w->hoverBoxWidthTwips(), labelWidth + 300);
+
+    // The real timer gets there by itself.
+    w->hideHoverBox();
+    w->hoverButton(3);
+    QTRY_VERIFY(!timer->isActive());
+    QCOMPARE(w->hoverBoxWidthTwips(), labelWidth + 300);
+}
+
+void TestHuvud::hoverBoxMovesBetweenButtons()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    auto* w = frame.context().find<welcome>();
+    auto* timer = w->findChild<QTimer*>(QStringLiteral("Timer2"));
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* box = w->findChild<QWidget*>(QStringLiteral("Picture2"));
+
+    w->hoverButton(0);
+    QTRY_VERIFY(!timer->isActive());
+    const int finished = w->hoverBoxWidthTwips();
+    w->hoverButton(0);  // still on the same button: no restart
+    QVERIFY(!timer->isActive());
+    QCOMPARE(w->hoverBoxWidthTwips(), finished);
+
+    w->hoverButton(1);
+    QCOMPARE(label->text(), QStringLiteral("Compose weekly menu"));
+    QVERIFY(!w->hoverBoxShown());
+    QTRY_VERIFY(!timer->isActive());
+    auto* b1 = w->findChild<QPushButton*>(QStringLiteral("command1(1)"));
+    auto* bar = w->findChild<QWidget*>(QStringLiteral("Picture1"));
+    QCOMPARE(box->pos(), QPoint(b1->width() + bar->x(), b1->y() + bar->y()));
+
+    // The background hides it.
+    QTest::mouseMove(w, QPoint(2, 2));
+    w->hideHoverBox();
+    QVERIFY(!w->hoverBoxShown());
+}
+
+QTEST_MAIN(TestHuvud)
+#include "test_huvud.moc"
