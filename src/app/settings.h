@@ -17,7 +17,7 @@ inline constexpr std::string_view kSettingsFile = "settings.ini";
 struct Settings {
     std::string homePageUrl = "https://www.pottiva.example/";
     std::string forumUrl = "https://forum.pottiva.example/food/";
-    std::string drinkCardAddress = "https://www.pottiva.example/drinks/";
+    std::string drinkCardAddress = "www.pottiva.example/drinks";  // host and path, shown as text
     std::string ftpHost = "ftp.pottiva.example";
     std::string ftpUser = "anonymous";
     std::string ftpPassword;  // never logged, shown or put in a message
