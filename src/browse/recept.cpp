@@ -1,0 +1,747 @@
+#include "browse/recept.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QMouseEvent>
+
+#include "app/qtext.h"
+#include "app/twips.h"
+#include "browse/booksort.h"
+#include "browse/visa.h"
+#include "data/recipebook.h"
+
+namespace pottiva {
+
+namespace {
+
+constexpr int kButtonWidth = 1215;
+constexpr int kButtonHeight = 850;
+constexpr int kButtonTop = 120;
+constexpr int kLetterTop = 1080;
+constexpr int kLetterLeft = 1440;
+constexpr int kLetterStep = 240;
+constexpr int kLetterSize = 255;
+constexpr int kHoldMs = 300;
+
+const QColor kDarkBlue(0x00, 0x00, 0x80);
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    int left;
+    const char* tooltip;
+    const char* picture;
+};
+
+const ButtonSpec kButtons[] = {
+    {"Command2", "New recipe", 120, "Add a new recipe to your cookbook", "rl_new.gif"},
+    {"Command3", "Edit", 1440, "Edit a recipe", "rl_edit.gif"},
+    {"Command9", "Delete", 2760, "Delete a recipe", "rl_delete.gif"},
+    {"Command6", "Upload", 4080, "Upload a recipe", "rl_upload.gif"},
+    {"Command5", "Type of dish", 6240, "Edit different kinds of recipes", "rl_types.gif"},
+    {"Command1", "Help", 7560, "Help", "rl_help.gif"},
+};
+
+QFont RecipeFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(9);
+    f.setItalic(true);
+    return f;
+}
+
+QFont HeadingFont()
+{
+    QFont f;
+    // The decorative face where it is installed, a script or serif face
+    // elsewhere.
+    f.setFamilies({QStringLiteral("Staccato555 BT"), QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
+                   QStringLiteral("Liberation Serif")});
+    f.setPointSizeF(18);
+    return f;
+}
+
+void SetTextColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    if (p.color(QPalette::WindowText) == c)
+        return;
+    p.setColor(QPalette::WindowText, c);
+    w->setPalette(p);
+}
+
+void SetFillColour(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+}
+
+std::string_view View(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+}  // namespace
+
+recept::recept(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
+{
+    setWindowTitle(QStringLiteral("Recipes"));
+    setProperty("centerAbove", kRecipeListAbove);
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    m_dragRunner = [](QDrag& drag) { drag.exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction); };
+
+    // Load: no switching cookbooks underneath the list.
+    m_ctx.setCookbookMenuEnabled(false);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    buildControls();
+    FillRecipeList();
+    layOutBook();
+    QGuiApplication::restoreOverrideCursor();
+
+    if (QMdiArea* area = m_ctx.area()) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+            if (frame != nullptr && frame == FrameOf(this) && (frame->isMinimized() || frame->isMaximized()))
+                frame->showNormal();
+        });
+    }
+}
+
+QString recept::dragFormat()
+{
+    return QStringLiteral("application/x-pottiva-recipe-label");
+}
+
+void recept::buildControls()
+{
+    m_background = new QLabel(this);
+    m_background->setObjectName(QStringLiteral("Image1"));
+    m_background->setAccessibleName(QStringLiteral("Recipes"));
+    m_background->setMouseTracking(true);
+    m_background->installEventFilter(this);
+    QPixmap book(m_ctx.path(QStringLiteral("recept.gif")));
+    if (book.isNull()) {
+        // The list stays usable without its picture.
+        book = QPixmap(Px(9135), Px(6000));
+        book.fill(QColor(0xf4, 0xec, 0xdc));
+    }
+    m_background->setPixmap(book);
+    m_background->setGeometry(0, 0, book.width(), book.height());
+    m_viewWidth = Tw(book.width());
+    const TwipSize size = RecipeListWindowSize(Tw(book.width()), Tw(book.height()));
+    m_size = QSize(Px(size.width), Px(size.height));
+    setFixedSize(m_size);
+
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Plain);
+        line->setGeometry(0, Px(i == 0 ? 1200 : 5520), m_size.width(), 1);
+    }
+
+    auto button = [this](const ButtonSpec& b) {
+        auto* w = new QToolButton(this);
+        w->setObjectName(QString::fromLatin1(b.name));
+        w->setText(QString::fromLatin1(b.caption));
+        w->setToolTip(QString::fromLatin1(b.tooltip));
+        w->setIcon(QIcon(m_ctx.path(QString::fromLatin1(b.picture))));
+        w->setIconSize(QSize(32, 32));
+        w->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        w->setGeometry(PxRect(b.left, kButtonTop, kButtonWidth, kButtonHeight));
+        return w;
+    };
+    m_new = button(kButtons[0]);
+    m_edit = button(kButtons[1]);
+    m_delete = button(kButtons[2]);
+    m_upload = button(kButtons[3]);
+    m_types = button(kButtons[4]);
+    m_help = button(kButtons[5]);
+    connect(m_new, &QToolButton::clicked, this, [this] { m_ctx.open(QStringLiteral("NyttRecept")); });
+    connect(m_types, &QToolButton::clicked, this, [this] { m_ctx.open(QStringLiteral("nytyp")); });
+    connect(m_help, &QToolButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("recipes.html")); });
+    for (QToolButton* b : {m_edit, m_delete, m_upload})
+        connect(b, &QToolButton::clicked, this, &recept::buttonMessage);
+
+    QFont small;
+    small.setFamilies({QStringLiteral("Small Fonts"), QStringLiteral("Arial")});
+    small.setPointSizeF(6.75);
+    for (std::size_t k = 0; k < kBookLetterCount; ++k) {
+        auto* letter = new QPushButton(QString(QLatin1Char(kBookLetters[k])), this);
+        letter->setObjectName(QStringLiteral("Command10(%1)").arg(k));
+        letter->setFont(small);
+        letter->setGeometry(PxRect(kLetterLeft + kLetterStep * static_cast<int>(k), kLetterTop, kLetterSize, kLetterSize));
+        connect(letter, &QPushButton::clicked, this, [this, k] { turnToLetter(static_cast<int>(k)); });
+        m_letters[k] = letter;
+    }
+
+    m_left = new QPushButton(QStringLiteral("<"), this);
+    m_left->setObjectName(QStringLiteral("Command8"));
+    m_left->setToolTip(QStringLiteral("Scroll left"));
+    m_left->setGeometry(PxRect(0, 5720, 735, 375));
+    connect(m_left, &QPushButton::clicked, this, &recept::scrollLeft);
+    m_right = new QPushButton(QStringLiteral(">"), this);
+    m_right->setObjectName(QStringLiteral("Command4"));
+    m_right->setToolTip(QStringLiteral("Scroll right"));
+    m_right->setGeometry(PxRect(8400, 5720, 735, 375));
+    connect(m_right, &QPushButton::clicked, this, &recept::scrollRight);
+
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("Label4"));
+    m_count->setAlignment(Qt::AlignCenter);
+    m_count->setGeometry(0, m_size.height() - Px(330), m_size.width(), Px(300));
+
+    // Out of sight: holds the focus so that no button shows it.
+    m_focusHolder = new QPushButton(this);
+    m_focusHolder->setObjectName(QStringLiteral("Command7"));
+    m_focusHolder->setAccessibleName(QStringLiteral("Recipes"));
+    m_focusHolder->setGeometry(PxRect(-1000, 0, 300, 300));
+
+    m_underline = new QLabel(this);
+    m_underline->setObjectName(QStringLiteral("Label3"));
+    m_underline->setAutoFillBackground(true);
+    SetFillColour(m_underline, Qt::black);
+    m_underline->hide();
+
+    auto picture = [this](const char* name, const char* file) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setPixmap(QPixmap(m_ctx.path(QString::fromLatin1(file))));
+        l->setAccessibleName(QString::fromLatin1(name));
+        l->hide();
+        return l;
+    };
+    m_imgDrag = picture("imgDrag", "drag.gif");
+    m_imgDrop = picture("imgDrop", "drop.gif");
+    m_imgNo = picture("imgNo", "nodrop.gif");
+
+    // The templates every label of the book is made after.
+    auto* recipeTemplate = new QLabel(this);
+    recipeTemplate->setObjectName(QStringLiteral("ratt(0)"));
+    recipeTemplate->setFont(RecipeFont());
+    recipeTemplate->hide();
+    auto* headingTemplate = new QLabel(this);
+    headingTemplate->setObjectName(QStringLiteral("bokstav(0)"));
+    headingTemplate->setFont(HeadingFont());
+    headingTemplate->hide();
+
+    m_hold = new QTimer(this);
+    m_hold->setObjectName(QStringLiteral("Timer2"));
+    m_hold->setInterval(kHoldMs);
+    m_hold->setSingleShot(true);
+    connect(m_hold, &QTimer::timeout, this, &recept::holdElapsed);
+}
+
+void recept::FillRecipeList()
+{
+    const AppState& s = m_ctx.state();
+    auto names = ReadRecipeNames(s.folder, s.currentFile);
+    if (!names) {
+        m_ctx.desktop().message(this, FromMessage(names.error().message), QStringLiteral("Error"),
+                                Desktop::Icon::Exclamation, true);
+        names = std::vector<std::string>{};
+    }
+    m_names = std::move(*names);
+    m_nameTexts = FromFile(m_names);
+    m_order = BookCollation().sortBook(m_nameTexts);
+    m_list.clear();
+    m_list.reserve(static_cast<qsizetype>(m_order.size()));
+    for (const BookEntry& e : m_order) {
+        if (e.heading)
+            m_list.append(QString::fromStdString(BookHeadingEntry(kBookLetters[e.index])));
+        else
+            m_list.append(m_nameTexts[static_cast<qsizetype>(e.index)]);
+    }
+    m_count->setText(QStringLiteral("Number of recipes: ") + QString::number(m_names.size()));
+}
+
+void recept::layOutBook()
+{
+    std::vector<bool> heading;
+    heading.reserve(static_cast<std::size_t>(m_list.size()));
+    for (const QString& e : m_list)
+        heading.push_back(IsBookHeading(View(e.toUtf8())));
+    const std::vector<TwipPoint> places = LayOutBook(heading);
+
+    m_book.clear();
+    m_book.reserve(places.size());
+    m_recipeEntry.assign(1, 0);
+    m_headingEntry.assign(1, 0);
+    m_letterEntry.assign(kBookLetterCount, 0);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const BookEntry& e = m_order[i];
+        Placed p;
+        p.place = places[i];
+        p.heading = heading[i];
+        const int entry = static_cast<int>(i);
+        if (!e.heading)
+            p.name = m_names[e.index];
+        if (p.heading) {
+            p.caption = QString::fromStdString(BookHeadingCaption(View(m_list[static_cast<qsizetype>(i)].left(1).toUtf8())));
+            p.label = static_cast<int>(m_headingEntry.size());
+            m_headingEntry.push_back(entry);
+            if (e.heading) {
+                p.letter = static_cast<int>(e.index);
+                m_letterEntry[e.index] = entry;
+            }
+        } else {
+            p.caption = m_list[static_cast<qsizetype>(i)];
+            p.label = static_cast<int>(m_recipeEntry.size());
+            m_recipeEntry.push_back(entry);
+        }
+        m_book.push_back(std::move(p));
+    }
+    m_entryLabel.assign(m_book.size(), nullptr);
+    m_shownEntries.clear();
+
+    m_extent.viewWidth = m_viewWidth;
+    m_extent.lastHeadingLeft = m_book[static_cast<std::size_t>(m_headingEntry.back())].place.left;
+    m_extent.lastEntryLeft = kBookFirstLeft + kBookColumnWidth * BookColumn(m_book.size() - 1);
+    m_turn = {};
+    showColumns();
+}
+
+QLabel* recept::labelFor(const Placed& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings)
+{
+    std::vector<QLabel*>& pool = entry.heading ? m_headingLabels : m_recipeLabels;
+    std::size_t& used = entry.heading ? usedHeadings : usedRecipes;
+    if (used == pool.size()) {
+        auto* l = new QLabel(this);
+        l->setTextFormat(Qt::PlainText);
+        l->setMouseTracking(true);
+        l->installEventFilter(this);
+        if (entry.heading) {
+            l->setFont(HeadingFont());
+            SetTextColour(l, Qt::red);
+        } else {
+            l->setFont(RecipeFont());
+            l->setCursor(Qt::PointingHandCursor);
+        }
+        l->setProperty("entry", -1);
+        pool.push_back(l);
+    }
+    QLabel* l = pool[used++];
+    if (l->property("entry").toInt() != entryIndex || l->text() != entry.caption) {
+        l->setProperty("entry", entryIndex);
+        l->setObjectName(entry.heading ? QStringLiteral("bokstav(%1)").arg(entry.label)
+                                       : QStringLiteral("ratt(%1)").arg(entry.label));
+        l->setText(entry.caption);
+        l->adjustSize();
+    }
+    if (!entry.heading && l != m_pressed)
+        SetTextColour(l, Qt::black);
+    return l;
+}
+
+void recept::showColumns()
+{
+    for (int e : m_shownEntries)
+        m_entryLabel[static_cast<std::size_t>(e)] = nullptr;
+    m_shownEntries.clear();
+
+    const ColumnRange columns = VisibleColumns(m_turn, m_viewWidth);
+    const std::size_t first = static_cast<std::size_t>(columns.first) * kBookColumnEntries;
+    const std::size_t end = std::min(m_book.size(), static_cast<std::size_t>(columns.last + 1) * kBookColumnEntries);
+    std::size_t usedRecipes = 0;
+    std::size_t usedHeadings = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const Placed& p = m_book[i];
+        if (p.hidden)
+            continue;
+        QLabel* l = labelFor(p, static_cast<int>(i), usedRecipes, usedHeadings);
+        l->move(Px(m_turn.left(p.place.left)), Px(p.place.top));
+        l->show();
+        m_entryLabel[i] = l;
+        m_shownEntries.push_back(static_cast<int>(i));
+    }
+    for (std::size_t i = usedRecipes; i < m_recipeLabels.size(); ++i) {
+        m_recipeLabels[i]->hide();
+        m_recipeLabels[i]->setProperty("entry", -1);
+    }
+    for (std::size_t i = usedHeadings; i < m_headingLabels.size(); ++i) {
+        m_headingLabels[i]->hide();
+        m_headingLabels[i]->setProperty("entry", -1);
+    }
+    if (m_underline->isVisible())
+        m_underline->raise();
+    update();
+}
+
+const recept::Placed* recept::recipeEntry(int index) const
+{
+    if (index < 1 || index >= static_cast<int>(m_recipeEntry.size()))
+        return nullptr;
+    return &m_book[static_cast<std::size_t>(m_recipeEntry[static_cast<std::size_t>(index)])];
+}
+
+const recept::Placed* recept::headingEntry(int index) const
+{
+    if (index < 1 || index >= static_cast<int>(m_headingEntry.size()))
+        return nullptr;
+    return &m_book[static_cast<std::size_t>(m_headingEntry[static_cast<std::size_t>(index)])];
+}
+
+QLabel* recept::shownLabel(const Placed* entry) const
+{
+    if (entry == nullptr)
+        return nullptr;
+    return m_entryLabel[static_cast<std::size_t>(entry - m_book.data())];
+}
+
+QString recept::recipeCaption(int index) const
+{
+    const Placed* p = recipeEntry(index);
+    return p != nullptr ? p->caption : QString();
+}
+
+QString recept::headingCaption(int index) const
+{
+    const Placed* p = headingEntry(index);
+    return p != nullptr ? p->caption : QString();
+}
+
+TwipPoint recept::recipePlace(int index) const
+{
+    const Placed* p = recipeEntry(index);
+    return p != nullptr ? TwipPoint{m_turn.left(p->place.left), p->place.top} : TwipPoint{};
+}
+
+TwipPoint recept::headingPlace(int index) const
+{
+    const Placed* p = headingEntry(index);
+    return p != nullptr ? TwipPoint{m_turn.left(p->place.left), p->place.top} : TwipPoint{};
+}
+
+bool recept::recipeShown(int index) const
+{
+    const Placed* p = recipeEntry(index);
+    return p != nullptr && !p->hidden;
+}
+
+QLabel* recept::recipeLabel(int index) const
+{
+    return shownLabel(recipeEntry(index));
+}
+
+QLabel* recept::headingLabel(int index) const
+{
+    return shownLabel(headingEntry(index));
+}
+
+bool recept::scrollRight()
+{
+    if (!TurnRight(m_turn, m_extent))
+        return false;
+    showColumns();
+    return true;
+}
+
+bool recept::scrollLeft()
+{
+    if (!TurnLeft(m_turn))
+        return false;
+    showColumns();
+    return true;
+}
+
+void recept::turnToLetter(int index)
+{
+    if (index >= 0 && index < static_cast<int>(kBookLetterCount) && !m_book.empty()) {
+        const int entry = m_letterEntry[static_cast<std::size_t>(index)];
+        const BookTurn before = m_turn;
+        TurnToHeading(m_turn, m_extent, m_book[static_cast<std::size_t>(entry)].place.left);
+        if (m_turn.shift != before.shift)
+            showColumns();
+    }
+    m_focusHolder->setFocus();
+}
+
+void recept::pointAt(QLabel* label)
+{
+    if (QGuiApplication::mouseButtons() != Qt::NoButton)
+        return;
+    const QRect r = label->geometry();
+    const TwipRect bar = UnderlineUnder({Tw(r.x()), Tw(r.y()), Tw(r.width()), Tw(r.height())});
+    m_underline->setGeometry(Px(bar.left), Px(bar.top), Px(bar.width), std::max(1, Px(bar.height)));
+    SetFillColour(m_underline, Qt::black);
+    m_underline->show();
+    m_underline->raise();
+    label->raise();
+}
+
+void recept::hideUnderline()
+{
+    m_underline->hide();
+}
+
+void recept::press(QLabel* label)
+{
+    const int entry = label->property("entry").toInt();
+    if (entry < 0)
+        return;
+    m_dragIndex = m_book[static_cast<std::size_t>(entry)].label;
+    m_pressed = label;
+    m_holdState = Hold::Pressed;
+    m_hold->start();
+    SetTextColour(label, kDarkBlue);
+    SetFillColour(m_underline, kDarkBlue);
+}
+
+void recept::release()
+{
+    if (m_holdState != Hold::Pressed) {
+        m_holdState = Hold::Idle;
+        return;
+    }
+    m_hold->stop();
+    m_holdState = Hold::Idle;
+    if (m_pressed)
+        SetTextColour(m_pressed, Qt::black);
+    m_pressed = nullptr;
+    SetFillColour(m_underline, Qt::black);
+    const Placed* p = recipeEntry(m_dragIndex);
+    if (p == nullptr || p->hidden)
+        return;
+    m_ctx.state().recipeToShow = p->name;
+    const QString caption = p->caption;
+    if (Visa* view = Visa::open(m_ctx))
+        view->setWindowTitle(QStringLiteral("Read recipe: ") + caption);
+}
+
+void recept::holdElapsed()
+{
+    m_hold->stop();
+    if (m_holdState != Hold::Pressed)
+        return;
+    if (m_pressed)
+        SetTextColour(m_pressed, Qt::black);
+    hideUnderline();
+    m_holdState = Hold::Dragging;
+    startDrag();
+}
+
+void recept::startDrag()
+{
+    const Placed* p = recipeEntry(m_dragIndex);
+    if (p == nullptr)
+        return;
+    QObject* source = m_pressed ? static_cast<QObject*>(m_pressed.data()) : this;
+    auto* drag = new QDrag(source);
+    auto* mime = new QMimeData;
+    mime->setData(dragFormat(), QByteArray::number(m_dragIndex));
+    drag->setMimeData(mime);
+    // The drag picture says what a drop would do: the pointer over the
+    // book, over a button that takes the recipe, over one that does not.
+    drag->setDragCursor(m_imgDrag->pixmap(), Qt::CopyAction);
+    drag->setDragCursor(m_imgDrop->pixmap(), Qt::MoveAction);
+    drag->setDragCursor(m_imgNo->pixmap(), Qt::LinkAction);
+    m_dragPicture = DragPicture::Drag;
+    m_pressed = nullptr;
+
+    m_inDrag = true;
+    m_dragRunner(*drag);
+    m_inDrag = false;
+    drag->deleteLater();
+    // What the drop asked for runs once the drag has ended, so its question
+    // does not open while the pointer is still held by the drag.
+    if (m_pendingDrop) {
+        auto pending = std::move(m_pendingDrop);
+        m_pendingDrop = nullptr;
+        pending();
+    }
+}
+
+void recept::setDragPictureFor(QWidget* control)
+{
+    if (control == m_edit || control == m_delete || control == m_upload)
+        m_dragPicture = DragPicture::Drop;
+    else if (control == m_new || control == m_types || control == m_help)
+        m_dragPicture = DragPicture::No;
+    else if (control == m_background)
+        m_dragPicture = DragPicture::Drag;
+    // Over anything else the picture stays as it was.
+}
+
+namespace {
+
+Qt::DropAction ActionFor(recept::DragPicture picture)
+{
+    switch (picture) {
+    case recept::DragPicture::Drop: return Qt::MoveAction;
+    case recept::DragPicture::No: return Qt::LinkAction;
+    case recept::DragPicture::Drag: break;
+    }
+    return Qt::CopyAction;
+}
+
+}  // namespace
+
+void recept::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData()->hasFormat(dragFormat())) {
+        event->ignore();
+        return;
+    }
+    setDragPictureFor(childAt(event->position().toPoint()));
+    event->setDropAction(ActionFor(m_dragPicture));
+    event->accept();
+}
+
+void recept::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!event->mimeData()->hasFormat(dragFormat())) {
+        event->ignore();
+        return;
+    }
+    setDragPictureFor(childAt(event->position().toPoint()));
+    event->setDropAction(ActionFor(m_dragPicture));
+    event->accept();
+}
+
+void recept::dropEvent(QDropEvent* event)
+{
+    if (!event->mimeData()->hasFormat(dragFormat())) {
+        event->ignore();
+        return;
+    }
+    bool ok = false;
+    const int index = event->mimeData()->data(dragFormat()).toInt(&ok);
+    event->setDropAction(ActionFor(m_dragPicture));
+    event->accept();
+    m_holdState = Hold::Idle;
+    QWidget* target = childAt(event->position().toPoint());
+    if (!ok || (target != m_edit && target != m_delete && target != m_upload))
+        return;
+    auto action = [this, target = QPointer<QWidget>(target), index] {
+        if (target)
+            dropOn(target, index);
+    };
+    if (m_inDrag)
+        m_pendingDrop = action;
+    else
+        action();
+}
+
+void recept::dropOn(QWidget* control, int index)
+{
+    const Placed* p = recipeEntry(index);
+    if (p == nullptr || p->hidden)
+        return;
+    const std::string name = p->name;
+    if (control == m_edit) {
+        m_ctx.state().recipeToEdit = name;
+        m_ctx.open(QStringLiteral("RedigeraRecept"));
+    } else if (control == m_delete) {
+        ConfirmAndDeleteRecipe(p->caption, index);
+    } else if (control == m_upload) {
+        repaint();
+        m_ctx.state().recipeToSend = name;
+        m_ctx.open(QStringLiteral("frmUpload"));
+    }
+}
+
+void recept::buttonMessage()
+{
+    m_ctx.desktop().message(this, QStringLiteral("Drag and drop a recipe to do this"), QStringLiteral("User error"));
+}
+
+void recept::ConfirmAndDeleteRecipe(const QString& name, int labelIndex)
+{
+    const QChar mark(0x00B4);
+    const bool yes = m_ctx.desktop().question(
+        this, QStringLiteral("Are you sure you want to delete the recipe ") + mark + name + mark + QLatin1Char('?'),
+        QStringLiteral("Delete ") + name, Desktop::Icon::Question);
+    if (!yes)
+        return;
+    auto bytes = ToFile(name);
+    if (!bytes) {
+        m_ctx.desktop().message(this, FromMessage(bytes.error().message), QStringLiteral("Error"),
+                                Desktop::Icon::Exclamation, true);
+        return;
+    }
+    const AppState& s = m_ctx.state();
+    auto deleted = DeleteRecipe(s.folder, s.currentFile, *bytes);
+    // A recipe that is already gone from the file still leaves the page;
+    // a file that could not be rewritten is still whole and says why.
+    if (!deleted && deleted.error().code != ErrorCode::NotFound) {
+        m_ctx.desktop().message(this, FromMessage(deleted.error().message), QStringLiteral("Error"),
+                                Desktop::Icon::Exclamation, true);
+        return;
+    }
+    FillRecipeList();
+    // The other labels keep their places: the page shows a gap until the
+    // window is opened again.
+    if (labelIndex >= 1 && labelIndex < static_cast<int>(m_recipeEntry.size())) {
+        Placed& p = m_book[static_cast<std::size_t>(m_recipeEntry[static_cast<std::size_t>(labelIndex)])];
+        p.hidden = true;
+        p.caption.clear();
+        hideUnderline();
+        showColumns();
+    }
+    repaint();
+}
+
+bool recept::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_background) {
+        if (event->type() == QEvent::MouseMove)
+            hideUnderline();
+        return false;
+    }
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label == nullptr || label->property("entry").toInt() < 0)
+        return QWidget::eventFilter(watched, event);
+    const Placed& p = m_book[static_cast<std::size_t>(label->property("entry").toInt())];
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (p.heading)
+            hideUnderline();
+        else
+            pointAt(label);
+        break;
+    case QEvent::MouseButtonPress:
+        if (!p.heading && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            press(label);
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (!p.heading && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            release();
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void recept::mouseMoveEvent(QMouseEvent* event)
+{
+    hideUnderline();
+    QWidget::mouseMoveEvent(event);
+}
+
+void recept::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_focusHolder->setFocus();
+}
+
+void recept::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!m_closed) {
+        m_closed = true;
+        m_ctx.setCookbookMenuEnabled(true);
+    }
+}
+
+}  // namespace pottiva

@@ -1,0 +1,171 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/appcontext.h"
+#include "browse/booklayout.h"
+
+class QDrag;
+class QMimeData;
+
+namespace pottiva {
+
+// The recipe list: the names of the open cookbook laid out like a printed
+// book, in columns under letter headings, turned sideways a column at a time
+// or to a letter. A click on a name opens it in the recipe view; holding the
+// button picks the name up for the "Edit", "Delete" and "Upload" buttons.
+//
+// Every name and heading has its label number, caption and place for the
+// whole life of the window, as if each were a label of its own; only the
+// columns in the window are given real labels ("ratt(i)", "bokstav(j)"), so
+// that a cookbook of many thousand recipes opens and turns at once.
+class recept final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit recept(AppContext& context, QWidget* parent = nullptr);
+
+    // Refills the sorted list and the count line from the open cookbook.
+    void FillRecipeList();
+    // Asks, deletes the recipe from the cookbook and leaves its place on
+    // the page empty. Also the recipe view's way to delete.
+    void ConfirmAndDeleteRecipe(const QString& name, int labelIndex);
+
+    // The sorted list: the 25 headings ("A -------") and the names.
+    const QStringList& listEntries() const { return m_list; }
+    // The labels of the book, numbered from 1 as they were laid out. The
+    // caption of a deleted recipe's label is empty; label 0 is nobody.
+    int recipeLabelCount() const { return static_cast<int>(m_recipeEntry.size()) - 1; }
+    int headingLabelCount() const { return static_cast<int>(m_headingEntry.size()) - 1; }
+    QString recipeCaption(int index) const;
+    QString headingCaption(int index) const;
+    // Where a label stands now, in twips; whether it is shown at all.
+    TwipPoint recipePlace(int index) const;
+    TwipPoint headingPlace(int index) const;
+    bool recipeShown(int index) const;
+    // The real label of a recipe or heading while its column is in the
+    // window, else null.
+    QLabel* recipeLabel(int index) const;
+    QLabel* headingLabel(int index) const;
+
+    // ">" and "<" (false when the book does not move) and a letter button.
+    bool scrollRight();
+    bool scrollLeft();
+    void turnToLetter(int index);
+    int columnsTurned() const { return m_turn.shift; }
+
+    // Dragging a name. The drag itself runs through `DragRunner`, which
+    // by default runs the desktop's drag and drop; tests replace it to see
+    // that a drag started and then drop on a target themselves.
+    enum class DragPicture { Drag, Drop, No };
+    using DragRunner = std::function<void(QDrag& drag)>;
+    void setDragRunner(DragRunner runner) { m_dragRunner = std::move(runner); }
+    DragPicture dragPicture() const { return m_dragPicture; }
+    int dragIndex() const { return m_dragIndex; }
+    // The format a dragged name travels in.
+    static QString dragFormat();
+    // Timer2: the button has been held long enough to drag.
+    void holdElapsed();
+
+    QSize sizeHint() const override { return m_size; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // One laid-out entry of the book: a heading or a recipe label.
+    struct Placed {
+        QString caption;
+        std::string name;  // the recipe name as the cookbook holds it
+        TwipPoint place;   // before the book is turned
+        bool heading = false;
+        int label = 0;     // its number among the recipe or heading labels
+        int letter = -1;   // which letter heading, for the letter buttons
+        bool hidden = false;
+    };
+
+    void buildControls();
+    void layOutBook();
+    void showColumns();
+    QLabel* labelFor(const Placed& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings);
+    const Placed* recipeEntry(int index) const;
+    const Placed* headingEntry(int index) const;
+    QLabel* shownLabel(const Placed* entry) const;
+
+    void pointAt(QLabel* label);
+    void hideUnderline();
+    void press(QLabel* label);
+    void release();
+    void startDrag();
+    void setDragPictureFor(QWidget* control);
+    void dropOn(QWidget* control, int index);
+    void buttonMessage();
+
+    AppContext& m_ctx;
+    QSize m_size;
+    int m_viewWidth = 0;  // twips
+
+    QLabel* m_background = nullptr;  // Image1
+    QLabel* m_count = nullptr;       // Label4
+    QLabel* m_underline = nullptr;   // Label3
+    QPushButton* m_focusHolder = nullptr;  // Command7
+    QToolButton* m_new = nullptr;     // Command2
+    QToolButton* m_edit = nullptr;    // Command3
+    QToolButton* m_delete = nullptr;  // Command9
+    QToolButton* m_upload = nullptr;  // Command6
+    QToolButton* m_types = nullptr;   // Command5
+    QToolButton* m_help = nullptr;    // Command1
+    QPushButton* m_left = nullptr;    // Command8
+    QPushButton* m_right = nullptr;   // Command4
+    std::array<QPushButton*, kBookLetterCount> m_letters{};  // Command10
+    QLabel* m_imgDrag = nullptr;
+    QLabel* m_imgDrop = nullptr;
+    QLabel* m_imgNo = nullptr;
+    QTimer* m_hold = nullptr;  // Timer2
+
+    QStringList m_list;  // List1
+    std::vector<std::string> m_names;  // as the cookbook lists them
+    QStringList m_nameTexts;
+    std::vector<BookEntry> m_order;    // List1 as headings and name numbers
+    std::vector<Placed> m_book;
+    std::vector<int> m_recipeEntry{0};   // recipe label -> entry of m_book
+    std::vector<int> m_headingEntry{0};  // heading label -> entry of m_book
+    std::vector<int> m_letterEntry;      // letter button -> entry of m_book
+    BookTurn m_turn;
+    BookExtent m_extent;
+
+    // The labels in the window, reused as the book turns.
+    std::vector<QLabel*> m_recipeLabels;
+    std::vector<QLabel*> m_headingLabels;
+    std::vector<QLabel*> m_entryLabel;  // entry -> its label while in the window
+    std::vector<int> m_shownEntries;
+
+    enum class Hold { Idle, Pressed, Dragging };
+    Hold m_holdState = Hold::Idle;
+    int m_dragIndex = 0;
+    QPointer<QLabel> m_pressed;
+    DragPicture m_dragPicture = DragPicture::Drag;
+    DragRunner m_dragRunner;
+    bool m_inDrag = false;
+    std::function<void()> m_pendingDrop;
+    bool m_closed = false;
+};
+
+}  // namespace pottiva

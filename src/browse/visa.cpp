@@ -1,0 +1,457 @@
+#include "browse/visa.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMdiSubWindow>
+#include <QToolButton>
+
+#include "app/qtext.h"
+#include "app/twips.h"
+#include "browse/booksort.h"
+#include "browse/recept.h"
+#include "data/recipebook.h"
+#include "data/sidefiles.h"
+
+namespace pottiva {
+
+namespace {
+
+struct ToolSpec {
+    const char* caption;
+    const char* picture;
+    void (Visa::*action)();
+};
+
+const ToolSpec kTools[] = {
+    {"Print", "tb_print.gif", &Visa::print},     {"Edit", "tb_edit.gif", &Visa::editRecipe},
+    {"Search", "tb_search.gif", &Visa::search},  {"Picture", "tb_picture.gif", &Visa::showPicture},
+    {"Delete", "tb_delete.gif", &Visa::deleteRecipe}, {"Upload", "tb_upload.gif", &Visa::upload},
+    {"HTML", "tb_html.gif", &Visa::saveHtml},
+};
+
+QFont Font(const char* family, double points, bool bold = false, bool italic = false)
+{
+    QFont f(QString::fromLatin1(family));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QString Lines(const std::vector<std::string>& lines)
+{
+    // Every line followed by a line break, the last one too.
+    QString text;
+    for (const std::string& l : lines)
+        text += FromFile(l) + QLatin1Char('\n');
+    return text;
+}
+
+void RestoreFrame(QWidget* window)
+{
+    QMdiSubWindow* frame = FrameOf(window);
+    if (frame != nullptr && (frame->isMinimized() || frame->isMaximized()))
+        frame->showNormal();
+}
+
+void WhenActivated(AppContext& ctx, QWidget* window, std::function<void()> then)
+{
+    if (QMdiArea* area = ctx.area()) {
+        QObject::connect(area, &QMdiArea::subWindowActivated, window,
+                         [window, then = std::move(then)](QMdiSubWindow* frame) {
+                             if (frame != nullptr && frame == FrameOf(window))
+                                 then();
+                         });
+    }
+}
+
+}  // namespace
+
+void FitFrame(QWidget* window)
+{
+    window->resize(window->sizeHint());
+    if (QMdiSubWindow* frame = FrameOf(window))
+        frame->resize(frame->sizeHint());
+}
+
+Visa::Visa(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
+{
+    setWindowTitle(QStringLiteral("Read recipe"));
+    setProperty("centerAbove", 400);
+    m_ctx.setCookbookMenuEnabled(false);
+    buildControls();
+    WhenActivated(m_ctx, this, [this] { activated(); });
+    ShowRecipe();
+}
+
+Visa* Visa::open(AppContext& context)
+{
+    if (Visa* open = context.find<Visa>()) {
+        context.show<Visa>();
+        open->ShowRecipe();
+        return open;
+    }
+    return context.show<Visa>();
+}
+
+void Visa::buildControls()
+{
+    m_book = new QLabel(this);
+    m_book->setObjectName(QStringLiteral("Picture1"));
+    m_book->setAccessibleName(QStringLiteral("Recipe"));
+    QPixmap book(m_ctx.path(QStringLiteral("boken.gif")));
+    if (book.isNull()) {
+        book = QPixmap(Px(8700), Px(5100));
+        book.fill(QColor(0xf4, 0xec, 0xdc));
+    }
+    m_book->setPixmap(book);
+    const RecipeViewGeometry g = LayOutRecipeView(Tw(book.width()), Tw(book.height()));
+    m_size = QSize(Px(g.windowWidth), Px(g.windowHeight));
+    setFixedSize(m_size);
+    m_book->setGeometry(Px(g.picture.left), Px(g.picture.top), book.width(), book.height());
+
+    m_name = new QLabel(m_book);
+    m_name->setObjectName(QStringLiteral("Label1"));
+    m_name->setTextFormat(Qt::PlainText);
+    m_name->setGeometry(PxRect(300, 360, 3555, 735));
+    m_name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_name->setWordWrap(true);
+    m_name->setFont(Font("Arial", 12, true, true));
+    QPalette red = m_name->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_name->setPalette(red);
+
+    m_servings = new QLabel(m_book);
+    m_servings->setObjectName(QStringLiteral("Label2"));
+    m_servings->setTextFormat(Qt::PlainText);
+    m_servings->setGeometry(PxRect(240, 1140, 3615, 285));
+    m_servings->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_time = new QLabel(m_book);
+    m_time->setObjectName(QStringLiteral("Label3"));
+    m_time->setTextFormat(Qt::PlainText);
+    m_time->setGeometry(PxRect(240, 1500, 3615, 285));
+    m_time->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    m_panel = new QWidget(m_book);
+    m_panel->setObjectName(QStringLiteral("Picture3"));
+    m_panel->setAutoFillBackground(true);
+    QPalette white = m_panel->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_panel->setPalette(white);
+    m_panel->setGeometry(PxRect(420, 1800, 3255, 2835));
+    m_ingredients = new QLabel(m_panel);
+    m_ingredients->setObjectName(QStringLiteral("text1"));
+    m_ingredients->setTextFormat(Qt::PlainText);
+    m_ingredients->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_ingredients->setWordWrap(true);
+    m_ingredients->setFont(Font("Times New Roman", 12, true));
+    m_ingredients->setGeometry(0, 0, m_panel->width(), kIngredientLabelStartPx);
+
+    m_scroll = new QScrollBar(Qt::Vertical, m_book);
+    m_scroll->setObjectName(QStringLiteral("VScroll1"));
+    m_scroll->setAccessibleName(QStringLiteral("Scroll the ingredients"));
+    m_scroll->setGeometry(PxRect(3780, 4020, 195, 555));
+    m_scroll->setRange(0, 1000);
+    m_scroll->setSingleStep(2);
+    m_scroll->setPageStep(5);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
+        m_ingredients->hide();
+        m_ingredients->move(0, IngredientTopPx(value));
+        m_ingredients->show();
+    });
+
+    m_method = new QPlainTextEdit(m_book);
+    m_method->setObjectName(QStringLiteral("Text2"));
+    m_method->setAccessibleName(QStringLiteral("Method"));
+    m_method->setGeometry(PxRect(4740, 360, 3495, 4155));
+    m_method->setFrameShape(QFrame::NoFrame);
+    m_method->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_method->viewport()->setCursor(Qt::ArrowCursor);
+    QPalette base = m_method->palette();
+    base.setColor(QPalette::Base, Qt::white);
+    m_method->setPalette(base);
+
+    m_back = new QPushButton(QStringLiteral("<"), m_book);
+    m_back->setObjectName(QStringLiteral("Command8"));
+    m_back->setToolTip(QStringLiteral("Back"));
+    m_back->setGeometry(PxRect(120, 4620, 495, 375));
+    connect(m_back, &QPushButton::clicked, this, &Visa::back);
+    m_forward = new QPushButton(QStringLiteral(">"), m_book);
+    m_forward->setObjectName(QStringLiteral("Command7"));
+    m_forward->setToolTip(QStringLiteral("Forward"));
+    m_forward->setGeometry(PxRect(8070, 4620, 495, 375));
+    connect(m_forward, &QPushButton::clicked, this, &Visa::forward);
+
+    m_zoomIn = new QPushButton(QStringLiteral("+"), this);
+    m_zoomIn->setObjectName(QStringLiteral("Command9"));
+    m_zoomIn->setToolTip(QStringLiteral("Zoom in"));
+    m_zoomIn->setFont(Font("Courier New", 9.75, true));
+    m_zoomIn->setGeometry(PxRect(60, 720, 375, 375));
+    connect(m_zoomIn, &QPushButton::clicked, this, &Visa::zoomIn);
+    m_zoomOut = new QPushButton(QStringLiteral("-"), this);
+    m_zoomOut->setObjectName(QStringLiteral("Command10"));
+    m_zoomOut->setToolTip(QStringLiteral("Zoom out"));
+    m_zoomOut->setFont(Font("Courier New", 9.75, true));
+    m_zoomOut->setGeometry(PxRect(60, 1080, 375, 375));
+    connect(m_zoomOut, &QPushButton::clicked, this, &Visa::zoomOut);
+
+    m_toolbar = new QToolBar(this);
+    m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolbar->setIconSize(QSize(24, 24));
+    int index = 1;
+    for (const ToolSpec& t : kTools) {
+        QAction* a = m_toolbar->addAction(QIcon(m_ctx.path(QString::fromLatin1(t.picture))),
+                                          QString::fromLatin1(t.caption));
+        a->setObjectName(QStringLiteral("Toolbar1(%1)").arg(index));
+        if (QWidget* button = m_toolbar->widgetForAction(a))
+            button->setObjectName(QStringLiteral("Toolbar1(%1)").arg(index));
+        connect(a, &QAction::triggered, this, t.action);
+        ++index;
+    }
+    m_toolbar->adjustSize();
+    m_toolbar->move(PxPoint(2160, 30));
+
+    applyZoom();
+}
+
+void Visa::ShowRecipe()
+{
+    m_ingredients->hide();
+    m_method->clear();
+    m_zoom.ingredientHeightPx = kIngredientLabelStartPx;
+    m_ingredients->setGeometry(0, 0, m_panel->width(), kIngredientLabelStartPx);
+    m_scroll->setValue(0);
+    m_names.clear();
+    m_nameBytes.clear();
+    m_selected = -1;
+
+    const AppState& s = m_ctx.state();
+    auto recipe = ReadRecipe(s.folder, s.currentFile, s.recipeToShow);
+    if (recipe) {
+        m_shown = recipe->name;
+        m_name->setText(FromFile(recipe->name));
+        m_servings->setText(QStringLiteral("(Serves ") + FromFile(recipe->servings) + QLatin1Char(')'));
+        m_time->setText(QStringLiteral("Time to cook: ") + FromFile(recipe->time) + QStringLiteral(" min"));
+        m_zoom.ingredientHeightPx = IngredientLabelHeightPx(recipe->ingredients.size());
+        m_ingredients->resize(m_panel->width(), m_zoom.ingredientHeightPx);
+        m_ingredients->setText(Lines(recipe->ingredients));
+        m_method->setPlainText(Lines(recipe->method));
+    } else {
+        // A name that no record has leaves the page empty.
+        m_shown.clear();
+        for (QLabel* l : {m_name, m_servings, m_time, m_ingredients})
+            l->clear();
+    }
+
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto names = ReadRecipeNames(s.folder, s.currentFile);
+    if (names) {
+        const QStringList texts = FromFile(*names);
+        for (std::size_t i : BookCollation().sortNames(texts)) {
+            m_names.append(texts[static_cast<qsizetype>(i)]);
+            m_nameBytes.push_back((*names)[i]);
+        }
+        m_selected = static_cast<int>(m_names.indexOf(m_name->text()));
+    }
+    m_ingredients->show();
+    m_method->show();
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void Visa::step(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_nameBytes.size()))
+        return;
+    m_ctx.state().recipeToShow = m_nameBytes[static_cast<std::size_t>(index)];
+    ShowRecipe();
+}
+
+void Visa::forward()
+{
+    step(NextName(m_selected, static_cast<int>(m_names.size())));
+}
+
+void Visa::back()
+{
+    step(PreviousName(m_selected, static_cast<int>(m_names.size())));
+}
+
+void Visa::zoomIn()
+{
+    m_zoom = ZoomIn(m_zoom);
+    applyZoom();
+}
+
+void Visa::zoomOut()
+{
+    m_zoom = ZoomOut(m_zoom);
+    applyZoom();
+}
+
+void Visa::applyZoom()
+{
+    m_ingredients->resize(m_panel->width(), m_zoom.ingredientHeightPx);
+    QFont f = m_ingredients->font();
+    f.setPointSizeF(m_zoom.ingredientPoints);
+    m_ingredients->setFont(f);
+    QFont g = Font("Times New Roman", m_zoom.methodPoints);
+    m_method->setFont(g);
+}
+
+void Visa::print()
+{
+    m_ctx.open(QStringLiteral("SkrivUt"));
+}
+
+void Visa::editRecipe()
+{
+    m_ctx.state().recipeToEdit = m_shown;
+    // The edit window closes this view as it loads; the list would show
+    // the old name, so it goes too.
+    if (m_ctx.open(QStringLiteral("RedigeraRecept"))) {
+        if (recept* list = m_ctx.find<recept>()) {
+            if (QMdiSubWindow* frame = FrameOf(list))
+                frame->close();
+            else
+                list->close();
+        }
+    }
+}
+
+void Visa::search()
+{
+    if (m_ctx.open(QStringLiteral("Sok")))
+        closeWindow();
+}
+
+void Visa::showPicture()
+{
+    Desktop& d = m_ctx.desktop();
+    if (m_shown.empty()) {
+        d.message(this, QStringLiteral("Sorry, no picture available"), QStringLiteral("Error"),
+                  Desktop::Icon::Exclamation, true);
+        return;
+    }
+    auto found = FindPicture(m_ctx.folder(), m_shown);
+    if (!found) {
+        d.message(this, FromMessage(found.error().message), QStringLiteral("Error"), Desktop::Icon::Exclamation,
+                  true);
+        return;
+    }
+    if (!found->has_value()) {
+        d.message(this, QStringLiteral("Sorry, no picture available"), QStringLiteral("Error"),
+                  Desktop::Icon::Exclamation, true);
+        return;
+    }
+    // A path of the register may be absolute or relative to the program
+    // folder, and may have been written with Windows' backslashes.
+    const QString registered = FromFile(**found);
+    QString file = QDir(m_ctx.path(QString())).filePath(registered);
+    if (!QFileInfo::exists(file) && registered.contains(QLatin1Char('\\'))) {
+        QString slashed = registered;
+        slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString other = QDir(m_ctx.path(QString())).filePath(slashed);
+        if (QFileInfo::exists(other))
+            file = other;
+    }
+    if (!QFileInfo(file).isFile()) {
+        d.message(this,
+                  QStringLiteral("The picture of this recipe cannot be shown: the file \"%1\" is not there.")
+                      .arg(QDir::toNativeSeparators(file)),
+                  QStringLiteral("Picture"), Desktop::Icon::Exclamation, true);
+        return;
+    }
+    QImageReader reader(file);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        d.message(this,
+                  QStringLiteral("The picture of this recipe cannot be shown: the file \"%1\" is not a picture "
+                                 "that Pottiva can read (%2).")
+                      .arg(QDir::toNativeSeparators(file), reader.errorString()),
+                  QStringLiteral("Picture"), Desktop::Icon::Exclamation, true);
+        return;
+    }
+    visabild* view = m_ctx.show<visabild>();
+    view->showPicture(QPixmap::fromImage(image));
+}
+
+void Visa::deleteRecipe()
+{
+    const QString name = m_name->text();
+    if (name.isEmpty())
+        return;
+    // The recipe list does the deleting, so it opens if it is not open.
+    recept* list = m_ctx.find<recept>();
+    if (list == nullptr)
+        list = m_ctx.show<recept>();
+    for (int i = 1; i <= list->recipeLabelCount(); ++i) {
+        if (list->recipeCaption(i) == name) {
+            list->ConfirmAndDeleteRecipe(name, i);
+            closeWindow();
+            return;
+        }
+    }
+}
+
+void Visa::upload()
+{
+    m_ctx.state().recipeToSend = m_shown;
+    m_ctx.open(QStringLiteral("frmUpload"));
+}
+
+void Visa::saveHtml()
+{
+    m_ctx.open(QStringLiteral("HtmlExport"));
+}
+
+void Visa::activated()
+{
+    m_ctx.setCookbookMenuEnabled(false);
+    RestoreFrame(this);
+}
+
+void Visa::closeWindow()
+{
+    if (QMdiSubWindow* frame = FrameOf(this))
+        frame->close();
+    else
+        close();
+}
+
+void Visa::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (!m_closed) {
+        m_closed = true;
+        m_ctx.setCookbookMenuEnabled(true);
+    }
+}
+
+visabild::visabild(AppContext& context, QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("View picture"));
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("picture1"));
+    m_picture->setAccessibleName(QStringLiteral("Picture of the recipe"));
+    m_picture->setAutoFillBackground(true);
+    QPalette grey = m_picture->palette();
+    grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
+    m_picture->setPalette(grey);
+    m_size = QSize(Px(100), 0);
+    WhenActivated(context, this, [this] { RestoreFrame(this); });
+}
+
+void visabild::showPicture(const QPixmap& picture)
+{
+    m_picture->setPixmap(picture);
+    m_picture->setGeometry(0, 0, picture.width(), picture.height());
+    const TwipSize size = PictureWindowSize(Tw(picture.width()), Tw(picture.height()));
+    m_size = QSize(Px(size.width), Px(size.height));
+    setFixedSize(m_size);
+    FitFrame(this);
+}
+
+}  // namespace pottiva

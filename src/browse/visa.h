@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStringList>
+#include <QToolBar>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/appcontext.h"
+#include "browse/booklayout.h"
+
+namespace pottiva {
+
+// The recipe view: one recipe of the open cookbook on the picture of an
+// open book, with steps through the book in alphabetical order, bigger and
+// normal text, and a toolbar for what can be done with the recipe.
+class Visa final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Visa(AppContext& context, QWidget* parent = nullptr);
+
+    // How every opener shows the recipe to show: opens the view, or brings
+    // the open one to the front and shows the recipe again. The opener sets
+    // the caption afterwards.
+    static Visa* open(AppContext& context);
+
+    // Reads the recipe to show and fills the window.
+    void ShowRecipe();
+
+    // ">" and "<": the next or previous name, round the ends.
+    void forward();
+    void back();
+    // "+" and "-".
+    void zoomIn();
+    void zoomOut();
+    const ViewZoom& zoom() const { return m_zoom; }
+
+    // The sorted names the steps run through, and which one is shown.
+    const QStringList& names() const { return m_names; }
+    int selectedName() const { return m_selected; }
+
+    // The toolbar, by its buttons' captions.
+    void print();
+    void editRecipe();
+    void search();
+    void showPicture();
+    void deleteRecipe();
+    void upload();
+    void saveHtml();
+
+    QSize sizeHint() const override { return m_size; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void activated();
+    void closeWindow();
+    void applyZoom();
+    void step(int index);
+
+    AppContext& m_ctx;
+    QSize m_size;
+
+    QLabel* m_book = nullptr;           // Picture1
+    QLabel* m_name = nullptr;           // Label1
+    QLabel* m_servings = nullptr;       // Label2
+    QLabel* m_time = nullptr;           // Label3
+    QWidget* m_panel = nullptr;         // Picture3
+    QLabel* m_ingredients = nullptr;    // text1
+    QScrollBar* m_scroll = nullptr;     // VScroll1
+    QPlainTextEdit* m_method = nullptr;  // Text2
+    QPushButton* m_back = nullptr;      // Command8
+    QPushButton* m_forward = nullptr;   // Command7
+    QPushButton* m_zoomIn = nullptr;    // Command9
+    QPushButton* m_zoomOut = nullptr;   // Command10
+    QToolBar* m_toolbar = nullptr;      // Toolbar1
+
+    ViewZoom m_zoom;
+    std::string m_shown;  // the shown name as the cookbook holds it
+    QStringList m_names;  // List1
+    std::vector<std::string> m_nameBytes;
+    int m_selected = -1;
+    bool m_closed = false;
+};
+
+// The picture of a recipe, in a window of its size.
+class visabild final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit visabild(AppContext& context, QWidget* parent = nullptr);
+
+    void showPicture(const QPixmap& picture);
+
+    QSize sizeHint() const override { return m_size; }
+
+private:
+    QLabel* m_picture = nullptr;  // picture1
+    QSize m_size;
+};
+
+// Makes a child window's frame fit the window's size.
+void FitFrame(QWidget* window);
+
+}  // namespace pottiva

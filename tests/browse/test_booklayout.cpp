@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "browse/booklayout.h"
+
+using namespace pottiva;
+
+namespace pottiva {
+void PrintTo(const BookEntry& e, std::ostream* os)
+{
+    *os << (e.heading ? "heading " : "name ") << e.index;
+}
+}  // namespace pottiva
+
+namespace {
+
+// A stand-in for the locale's caseless comparison: plain letters folded to
+// upper case, which is all the cases below need. Headings compare as their
+// letter, as the window's comparison gives them.
+struct Caseless {
+    std::vector<std::string> names;
+
+    std::string text(const BookEntry& e) const
+    {
+        return e.heading ? std::string(1, kBookLetters[e.index]) : names[e.index];
+    }
+    int operator()(const BookEntry& a, const BookEntry& b) const
+    {
+        std::string x = text(a);
+        std::string y = text(b);
+        for (auto* s : {&x, &y})
+            std::transform(s->begin(), s->end(), s->begin(), [](unsigned char c) { return std::toupper(c); });
+        return x.compare(y);
+    }
+};
+
+// The list as the window shows it: headings as their entries, names as they are.
+std::vector<std::string> Sorted(const std::vector<std::string>& names)
+{
+    Caseless compare{names};
+    std::vector<std::string> out;
+    for (const BookEntry& e : SortBookList(names.size(), compare))
+        out.push_back(e.heading ? BookHeadingEntry(kBookLetters[e.index]) : names[e.index]);
+    return out;
+}
+
+std::vector<std::string> Slice(const std::vector<std::string>& list, const std::string& from, std::size_t count)
+{
+    const auto it = std::find(list.begin(), list.end(), from);
+    if (it == list.end())
+        return {};
+    return {it, it + static_cast<std::ptrdiff_t>(std::min<std::size_t>(count, static_cast<std::size_t>(list.end() - it)))};
+}
+
+// Headings only, plus the given names under their letters, as heading flags.
+std::vector<bool> Flags(const std::vector<std::string>& list)
+{
+    std::vector<bool> flags;
+    for (const auto& e : list)
+        flags.push_back(IsBookHeading(e));
+    return flags;
+}
+
+}  // namespace
+
+TEST(BookList, HeadingsStandBeforeTheirNames)
+{
+    const auto list = Sorted({"Banana", "apricot", "Waffles", "Apple", "7 cups", "Xmas", "(Leftovers)", "a"});
+    ASSERT_EQ(list.size(), 25u + 8u);
+    // Digits and signs before the first heading.
+    EXPECT_EQ(Slice(list, "(Leftovers)", 3), (std::vector<std::string>{"(Leftovers)", "7 cups", "A -------"}));
+    // Case-insensitive under A; the bare letter stands after its heading.
+    EXPECT_EQ(Slice(list, "A -------", 5),
+              (std::vector<std::string>{"A -------", "a", "Apple", "apricot", "B -------"}));
+    EXPECT_EQ(Slice(list, "B -------", 3), (std::vector<std::string>{"B -------", "Banana", "C -------"}));
+    // W has no heading: its names stand under V.
+    EXPECT_EQ(Slice(list, "V -------", 4),
+              (std::vector<std::string>{"V -------", "Waffles", "X -------", "Xmas"}));
+    EXPECT_EQ(list.back(), "Z -------");
+}
+
+TEST(BookList, EqualNamesKeepTheCookbookOrder)
+{
+    Caseless compare{{"tea", "Tea", "TEA"}};
+    const auto list = SortBookList(3, compare);
+    const std::vector<BookEntry> tail(list.begin() + 19, list.begin() + 24);
+    // T heading, then the three names in file order, then U.
+    EXPECT_EQ(tail, (std::vector<BookEntry>{{true, 19}, {false, 0}, {false, 1}, {false, 2}, {true, 20}}));
+}
+
+TEST(BookList, HeadingEntriesAndCaptions)
+{
+    EXPECT_EQ(BookHeadingEntry('A'), "A -------");
+    EXPECT_TRUE(IsBookHeading("A -------"));
+    EXPECT_TRUE(IsBookHeading("Soup of the day --"));
+    EXPECT_FALSE(IsBookHeading("Soup -"));
+    EXPECT_FALSE(IsBookHeading("-"));
+    EXPECT_EQ(BookHeadingCaption("A"), "- A -");
+    EXPECT_EQ(BookHeadingCaption("V"), "- V/W -");
+    EXPECT_EQ(BookHeadingCaption("S"), "- S -");
+    EXPECT_EQ(kBookLetters.find('W'), std::string_view::npos);
+    EXPECT_EQ(kBookLetterCount, 25u);
+}
+
+TEST(BookLayout, ColumnsOfTenWithHeadingsIndented)
+{
+    // Heading A and ten names under it: the eleventh entry opens column two.
+    std::vector<std::string> names;
+    for (char c = 'a'; c < 'a' + 10; ++c)
+        names.push_back(std::string("Apple ") + c);
+    const auto places = LayOutBook(Flags(Sorted(names)));
+    ASSERT_EQ(places.size(), 35u);
+    EXPECT_EQ(places[0], (TwipPoint{725, 1450}));   // the A heading
+    EXPECT_EQ(places[1], (TwipPoint{500, 1930}));   // first name, under the 480 of the heading
+    EXPECT_EQ(places[2], (TwipPoint{500, 2280}));   // names take 350
+    EXPECT_EQ(places[9], (TwipPoint{500, 4730}));
+    EXPECT_EQ(places[10], (TwipPoint{3500, 1450}));  // the eleventh entry
+    EXPECT_EQ(places[11], (TwipPoint{3725, 1800}));  // the B heading
+    EXPECT_EQ(places[12], (TwipPoint{3725, 2280}));  // C, under B's 480
+    EXPECT_EQ(places[20], (TwipPoint{6725, 1450}));  // column three, the K heading
+}
+
+TEST(BookTurning, HeadingsAloneTurnUntilZIsFirst)
+{
+    const auto places = LayOutBook(std::vector<bool>(25, true));
+    const BookExtent extent{places.back().left, places.back().left - kBookHeadingIndent, 9135};
+    BookTurn turn;
+    EXPECT_FALSE(TurnLeft(turn));
+    int steps = 0;
+    while (TurnRight(turn, extent))
+        ++steps;
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(turn.left(places.back().left), 725);
+    EXPECT_FALSE(CanTurnRight(turn, extent));
+    steps = 0;
+    while (TurnLeft(turn))
+        ++steps;
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(turn.left(places.front().left), 725);
+}
+
+TEST(BookTurning, LetterButtonsBringTheirHeadingToTheFirstColumn)
+{
+    // Three names under every letter: headings spread over ten columns.
+    std::vector<std::string> names;
+    for (char c : kBookLetters)
+        for (int i = 0; i < 3; ++i)
+            names.push_back(std::string(1, c) + "ish " + std::to_string(i));
+    const auto list = Sorted(names);
+    const auto places = LayOutBook(Flags(list));
+    std::vector<std::size_t> headings;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (IsBookHeading(list[i]))
+            headings.push_back(i);
+    const BookExtent extent{places[headings.back()].left, places.back().left, 9135};
+
+    struct Case {
+        std::size_t button;
+        int startShift;
+    };
+    for (const Case c : {Case{22, 0}, Case{0, 7}, Case{12, 3}, Case{24, 9}, Case{5, 5}}) {
+        BookTurn turn{c.startShift};
+        TurnToHeading(turn, extent, places[headings[c.button]].left);
+        EXPECT_EQ(turn.left(places[headings[c.button]].left), 725) << "button " << c.button;
+        EXPECT_EQ(list[headings[c.button]][0], kBookLetters[c.button]);
+    }
+}
+
+TEST(BookTurning, NamesUnderTheLastLetterCanAllBeReached)
+{
+    // 40 names under Z: the book turns past the Z heading until the last
+    // column is in the window, and no further.
+    std::vector<bool> flags(25, true);
+    flags.insert(flags.end(), 40, false);
+    const auto places = LayOutBook(flags);
+    const BookExtent extent{places[24].left, places.back().left, 9135};
+    BookTurn turn;
+    while (TurnRight(turn, extent)) {
+    }
+    EXPECT_EQ(turn.shift, 4);
+    EXPECT_LT(turn.left(places.back().left), 9135);
+    EXPECT_LT(turn.left(places[24].left), 725);
+}
+
+TEST(BookTurning, ManyNamesBeforeAKeepTheFirstColumnAsTheStart)
+{
+    // Twelve names of digits push the A heading into column two; "<" at
+    // the start must not turn the book away from its first column.
+    std::vector<bool> flags(12, false);
+    flags.insert(flags.end(), 25, true);
+    const auto places = LayOutBook(flags);
+    const BookExtent extent{places.back().left, places.back().left, 9135};
+    BookTurn turn;
+    EXPECT_FALSE(CanTurnLeft(turn));
+    TurnToHeading(turn, extent, places[12].left);
+    EXPECT_EQ(turn.shift, 1);
+    EXPECT_TRUE(TurnLeft(turn));
+    EXPECT_FALSE(TurnLeft(turn));
+}
+
+TEST(BookTurning, VisibleColumns)
+{
+    struct Case {
+        int shift, width, first, last;
+    };
+    for (const Case c : {Case{0, 9135, 0, 2}, Case{3, 9135, 1, 5}, Case{1, 9135, 0, 3}, Case{0, 6501, 0, 2},
+                         Case{0, 6500, 0, 1}}) {
+        const ColumnRange r = VisibleColumns(BookTurn{c.shift}, c.width);
+        EXPECT_EQ(r.first, c.first) << c.shift << "/" << c.width;
+        EXPECT_EQ(r.last, c.last) << c.shift << "/" << c.width;
+    }
+}
+
+TEST(BookLayout, UnderlineAndWindowSizes)
+{
+    EXPECT_EQ(UnderlineUnder({500, 1930, 1200, 225}), (TwipRect{450, 2155, 1400, 20}));
+    EXPECT_EQ(RecipeListWindowSize(9135, 6000), (TwipSize{9135, 6350}));
+    EXPECT_EQ(PictureWindowSize(3000, 2000), (TwipSize{3100, 2000}));
+}
+
+TEST(RecipeView, WindowAroundTheBookPicture)
+{
+    const RecipeViewGeometry g = LayOutRecipeView(8700, 5100);
+    EXPECT_EQ(g.windowWidth, 9200);
+    EXPECT_EQ(g.windowHeight, 6300);
+    EXPECT_EQ(g.picture, (TwipPoint{250, 700}));
+}
+
+TEST(RecipeView, IngredientLabelAndZoom)
+{
+    EXPECT_EQ(IngredientLabelHeightPx(3), 116);
+    EXPECT_EQ(IngredientLabelHeightPx(0), 29);
+    ViewZoom z{IngredientLabelHeightPx(3)};
+    z = ZoomIn(ZoomIn(z));
+    EXPECT_EQ(z.ingredientPoints, 16.0);
+    EXPECT_EQ(z.methodPoints, 13.75);
+    z = ZoomOut(z);
+    EXPECT_EQ(z, (ViewZoom{464, 12.0, 9.75}));
+    EXPECT_EQ(IngredientTopPx(5), -50);
+}
+
+TEST(RecipeView, StepsRunRound)
+{
+    struct Case {
+        int selected, count, next, previous;
+    };
+    for (const Case c : {Case{2, 3, 0, 1}, Case{0, 3, 1, 2}, Case{1, 3, 2, 0}, Case{-1, 3, 0, 2}, Case{0, 1, 0, 0},
+                         Case{-1, 0, -1, -1}}) {
+        EXPECT_EQ(NextName(c.selected, c.count), c.next) << c.selected << "/" << c.count;
+        EXPECT_EQ(PreviousName(c.selected, c.count), c.previous) << c.selected << "/" << c.count;
+    }
+}
