@@ -1,0 +1,237 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QStorageInfo>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QtTest>
+#include <memory>
+
+#include "app/appcontext.h"
+#include "app/windows.h"
+#include "books/backupwindow.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+
+using namespace pottiva;
+using test::ProgramFolder;
+using test::ScriptedDesktop;
+
+namespace {
+
+const std::string kBook = "[NAMN]\r\nPancakes\r\n[PORTIONER]\r\n4\r\n";
+const std::string kDrinks = "Mojito\r\n[GLAS]\r\nhighball\r\n";
+
+// A program folder with the open cookbook and the drink file, a floppy
+// folder and another destination.
+struct Backup {
+    ProgramFolder pf{false};
+    QTemporaryDir floppy;
+    QTemporaryDir other;
+    ScriptedDesktop d;
+    QMdiArea area;
+    std::unique_ptr<AppContext> ctx;
+
+    Backup()
+    {
+        pf.write("BOOK2.TXT", kBook);
+        pf.write("drinkar.txt", kDrinks);
+        AppState s;
+        s.folder = pf.path();
+        s.currentFile = "BOOK2.TXT";
+        s.settings.floppyFolder = floppy.path().toStdString();
+        ctx = std::make_unique<AppContext>(s, d, &area);
+        RegisterBooksWindows(*ctx);
+        // Shown and active, so keys reach the child windows as a user's do.
+        area.resize(1024, 768);
+        area.show();
+        area.activateWindow();
+        if (!QTest::qWaitForWindowActive(&area))
+            qWarning("the test window did not become active");
+    }
+    frmBackup* open()
+    {
+        ctx->open(QStringLiteral("frmBackup"));
+        return ctx->find<frmBackup>();
+    }
+};
+
+template <class T>
+T* Child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (c == nullptr)
+        qFatal("no control %s", name);
+    return c;
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList Files(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Picks "Other destination...", the folder's drive and the folder itself,
+// as the user would in the lists.
+void ChooseFolder(frmBackup* w, const QString& folder)
+{
+    auto* where = Child<QComboBox>(w, "Combo1");
+    where->setCurrentIndex(where->findText(QStringLiteral("Other destination...")));
+    auto* drives = Child<QComboBox>(w, "Drive1");
+    const int drive = drives->findData(QStorageInfo(folder).rootPath());
+    QVERIFY(drive >= 0);
+    drives->setCurrentIndex(drive);
+    auto* dirs = Child<QTreeView>(w, "Dir1");
+    auto* model = qobject_cast<QFileSystemModel*>(dirs->model());
+    dirs->setCurrentIndex(model->index(folder));
+    QCOMPARE(w->chosenFolder(), folder);
+}
+
+}  // namespace
+
+class TestBackupWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensWithBothBoxesAndDriveA();
+    void okOnlyWhileABoxIsChecked();
+    void backupToTheFloppyFolder();
+    void missingFloppyFolderFails();
+    void backupToAnotherFolderOverwrites();
+    void failingCopyStopsBeforeTheNext();
+};
+
+void TestBackupWindow::opensWithBothBoxesAndDriveA()
+{
+    Backup b;
+    auto* w = b.open();
+    QVERIFY(w != nullptr);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Backup"));
+    QCOMPARE(Child<QGroupBox>(w, "Frame1")->title(), QStringLiteral("Options"));
+    QCOMPARE(Child<QGroupBox>(w, "Frame2")->title(), QStringLiteral("Destination"));
+    QVERIFY(Child<QCheckBox>(w, "Check1")->isChecked());
+    QVERIFY(Child<QCheckBox>(w, "Check2")->isChecked());
+    auto* where = Child<QComboBox>(w, "Combo1");
+    QCOMPARE(where->count(), 2);
+    QCOMPARE(where->itemText(0), QStringLiteral("Drive A:"));
+    QCOMPARE(where->itemText(1), QStringLiteral("Other destination..."));
+    QCOMPARE(where->currentIndex(), 0);
+
+    auto* drives = Child<QComboBox>(w, "Drive1");
+    auto* dirs = Child<QTreeView>(w, "Dir1");
+    // The drive list holds the mounted file systems, the program's own chosen.
+    QVERIFY(drives->count() >= 1);
+    QCOMPARE(drives->currentData().toString(), QStorageInfo(b.pf.qpath()).rootPath());
+    QCOMPARE(w->chosenFolder(), b.pf.qpath());
+
+    const QColor grey(200, 200, 200);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(!drives->isEnabled());
+        QVERIFY(!dirs->isEnabled());
+        QCOMPARE(dirs->palette().color(QPalette::Disabled, QPalette::Text), grey);
+        QCOMPARE(dirs->palette().color(QPalette::Active, QPalette::Text), grey);
+
+        where->setCurrentIndex(1);
+        QVERIFY(drives->isEnabled());
+        QVERIFY(dirs->isEnabled());
+        QCOMPARE(dirs->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
+        where->setCurrentIndex(0);
+    }
+}
+
+void TestBackupWindow::okOnlyWhileABoxIsChecked()
+{
+    Backup b;
+    auto* w = b.open();
+    auto* recipes = Child<QCheckBox>(w, "Check1");
+    auto* drinks = Child<QCheckBox>(w, "Check2");
+    auto* ok = Child<QPushButton>(w, "Command1");
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(recipes, Qt::LeftButton);
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(drinks, Qt::LeftButton);
+    QVERIFY(!ok->isEnabled());
+    QTest::mouseClick(drinks, Qt::LeftButton);
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(drinks, Qt::LeftButton);
+    QTest::mouseClick(recipes, Qt::LeftButton);
+    QVERIFY(ok->isEnabled());
+}
+
+void TestBackupWindow::backupToTheFloppyFolder()
+{
+    Backup b;
+    auto* w = b.open();
+    // Enter is "Ok".
+    QTest::keyClick(Child<QComboBox>(w, "Combo1"), Qt::Key_Return);
+    QCOMPARE(b.d.shown.size(), 1);
+    QCOMPARE(b.d.last().text, QStringLiteral("Backup successful."));
+    QCOMPARE(b.d.last().title, QStringLiteral("Ok!"));
+    QCOMPARE(Files(b.floppy), (QStringList{"BOOK2.TXT", "drinkar.txt"}));
+    QCOMPARE(Read(b.floppy.filePath(QStringLiteral("BOOK2.TXT"))), QByteArray::fromStdString(kBook));
+    QCOMPARE(Read(b.floppy.filePath(QStringLiteral("drinkar.txt"))), QByteArray::fromStdString(kDrinks));
+    QTRY_VERIFY(b.ctx->find<frmBackup>() == nullptr);
+}
+
+void TestBackupWindow::missingFloppyFolderFails()
+{
+    Backup b;
+    b.ctx->state().settings.floppyFolder = b.floppy.filePath(QStringLiteral("no disk")).toStdString();
+    auto* w = b.open();
+    QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QCOMPARE(b.d.shown.size(), 1);
+    QCOMPARE(b.d.last().text, QStringLiteral("Backup failed."));
+    QCOMPARE(b.d.last().title, QStringLiteral("Error"));
+    QVERIFY(Files(b.floppy).isEmpty());
+    // The window stays so the user can retry.
+    QTest::qWait(20);
+    QVERIFY(b.ctx->find<frmBackup>() != nullptr);
+
+    // Cancel closes it without copying.
+    QTest::keyClick(Child<QComboBox>(w, "Combo1"), Qt::Key_Escape);
+    QTRY_VERIFY(b.ctx->find<frmBackup>() == nullptr);
+    QCOMPARE(b.d.shown.size(), 1);
+}
+
+void TestBackupWindow::backupToAnotherFolderOverwrites()
+{
+    Backup b;
+    QFile old(b.other.filePath(QStringLiteral("drinkar.txt")));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older copy of the drinks, longer than the new one\r\n");
+    old.close();
+
+    auto* w = b.open();
+    ChooseFolder(w, b.other.path());
+    QTest::mouseClick(Child<QCheckBox>(w, "Check1"), Qt::LeftButton);  // drinks only
+    QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QCOMPARE(b.d.last().text, QStringLiteral("Backup successful."));
+    QCOMPARE(Files(b.other), QStringList{"drinkar.txt"});
+    QCOMPARE(Read(b.other.filePath(QStringLiteral("drinkar.txt"))), QByteArray::fromStdString(kDrinks));
+    QVERIFY(Files(b.floppy).isEmpty());
+}
+
+void TestBackupWindow::failingCopyStopsBeforeTheNext()
+{
+    Backup b;
+    // A folder where the cookbook's copy should go: that copy cannot be made.
+    QVERIFY(QDir(b.other.path()).mkdir(QStringLiteral("BOOK2.TXT")));
+    auto* w = b.open();
+    ChooseFolder(w, b.other.path());
+    QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QCOMPARE(b.d.last().text, QStringLiteral("Backup failed."));
+    QCOMPARE(Files(b.other), QStringList{"BOOK2.TXT"});
+    QVERIFY(QFileInfo(b.other.filePath(QStringLiteral("BOOK2.TXT"))).isDir());
+    QVERIFY(b.ctx->find<frmBackup>() != nullptr);
+}
+
+QTEST_MAIN(TestBackupWindow)
+#include "test_backupwindow.moc"
