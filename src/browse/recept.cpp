@@ -705,7 +705,8 @@ bool recept::eventFilter(QObject* watched, QEvent* event)
             hideUnderline();
         else
             pointAt(label);
-        break;
+        // Not passed on to the window, whose own moves hide the bar.
+        return true;
     case QEvent::MouseButtonPress:
         if (!p.heading && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             press(label);

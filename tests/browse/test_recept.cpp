@@ -1,0 +1,528 @@
+#include <QDrag>
+#include <QMimeData>
+#include <QtTest>
+
+#include "app/twips.h"
+#include "browse/recept.h"
+#include "browse/visa.h"
+#include "browsefixture.h"
+
+using namespace pottiva;
+using test::Book;
+using test::BrowseFixture;
+
+namespace {
+
+const QStringList kOthers = {QStringLiteral("NyttRecept"), QStringLiteral("nytyp"), QStringLiteral("RedigeraRecept"),
+                             QStringLiteral("frmUpload")};
+
+// Names that spread over many columns: three under every letter.
+std::vector<std::string> ThreePerLetter()
+{
+    std::vector<std::string> names;
+    for (char c : kBookLetters)
+        for (int i = 1; i <= 3; ++i)
+            names.push_back(std::string(1, c) + "ish stew " + std::to_string(i));
+    return names;
+}
+
+QPoint LabelPlace(const QLabel* label)
+{
+    return label->pos();
+}
+
+template <class W = QWidget>
+W* Child(QWidget* window, const char* name)
+{
+    auto* w = window->findChild<W*>(QString::fromLatin1(name));
+    if (w == nullptr)
+        qWarning("no control %s", name);
+    return w;
+}
+
+// The pointer moves over a control with no button held. (Moving the
+// cursor does not make the offscreen platform send a move.)
+void PointAt(QWidget* w)
+{
+    const QPointF at = w->rect().center();
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+// What the drag seam saw.
+struct DragSeen {
+    int started = 0;
+    QByteArray payload;
+    bool cursors = false;
+};
+
+void CatchDrags(recept* list, DragSeen& seen)
+{
+    list->setDragRunner([&seen](QDrag& drag) {
+        ++seen.started;
+        seen.payload = drag.mimeData()->data(recept::dragFormat());
+        seen.cursors = !drag.dragCursor(Qt::CopyAction).isNull() && !drag.dragCursor(Qt::MoveAction).isNull()
+                       && !drag.dragCursor(Qt::LinkAction).isNull();
+    });
+}
+
+// Moves a dragged name over `target` and lets it go there, as the desktop's
+// drag and drop would deliver it to the window.
+recept::DragPicture DragOver(recept* list, QWidget* target, const QByteArray& payload, bool drop)
+{
+    QMimeData mime;
+    mime.setData(recept::dragFormat(), payload);
+    const QPoint at = target->mapTo(list, target->rect().center());
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+    QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &enter);
+    QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list, &move);
+    const recept::DragPicture picture = list->dragPicture();
+    if (drop) {
+        QDropEvent dropped(QPointF(at), actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &dropped);
+    }
+    return picture;
+}
+
+// Presses a name, holds it until the drag starts and lets go.
+QByteArray PickUp(recept* list, int label, DragSeen& seen)
+{
+    const int before = seen.started;
+    QLabel* l = list->recipeLabel(label);
+    QTest::mousePress(l, Qt::LeftButton);
+    if (!QTest::qWaitFor([&] { return seen.started > before; }, 3000))
+        return {};
+    QTest::mouseRelease(l, Qt::LeftButton);
+    return seen.payload;
+}
+
+}  // namespace
+
+class TestRecept : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sortsCaseInsensitivelyUnderTheHeadings();
+    void laysOutColumnsOfTen();
+    void headingsAloneTurnToZAndBack();
+    void letterButtonsTurnToTheirHeading();
+    void nameEndingInDashesIsAHeading();
+    void emptyAndMissingCookbooks();
+    void pointingUnderlinesAName();
+    void shortPressOpensTheRecipe();
+    void holdingStartsADragInstead();
+    void dragPictureFollowsTheControls();
+    void dropOnDeleteAnsweredNo();
+    void dropOnDeleteAnsweredYesLeavesAGap();
+    void dropOnEditAndUpload();
+    void plainClicksOnDropTargets();
+    void buttonsOpenTheirWindows();
+    void cookbookMenuIsOffWhileOpen();
+    void windowAndControlsAsLaidOut();
+};
+
+void TestRecept::sortsCaseInsensitivelyUnderTheHeadings()
+{
+    BrowseFixture f(Book({"Banana", "apricot", "Waffles", "Apple", "7-minute eggs"}));
+    auto* list = f.ctx->show<recept>();
+    const QStringList entries = list->listEntries();
+    QCOMPARE(entries.mid(0, 5), (QStringList{"7-minute eggs", "A -------", "Apple", "apricot", "B -------"}));
+    QCOMPARE(entries.at(5), QStringLiteral("Banana"));
+    const qsizetype v = entries.indexOf(QStringLiteral("V -------"));
+    QCOMPARE(entries.mid(v, 3), (QStringList{"V -------", "Waffles", "X -------"}));
+    QCOMPARE(entries.size(), 30);
+    QVERIFY(!entries.contains(QStringLiteral("W -------")));
+
+    // The labels follow the list: heading 22 is V, and it says W too.
+    QCOMPARE(list->recipeLabelCount(), 5);
+    QCOMPARE(list->headingLabelCount(), 25);
+    QCOMPARE(list->recipeCaption(1), QStringLiteral("7-minute eggs"));
+    QCOMPARE(list->recipeCaption(2), QStringLiteral("Apple"));
+    QCOMPARE(list->recipeCaption(3), QStringLiteral("apricot"));
+    QCOMPARE(list->headingCaption(1), QStringLiteral("- A -"));
+    QCOMPARE(list->headingCaption(22), QStringLiteral("- V/W -"));
+    QCOMPARE(list->headingCaption(25), QStringLiteral("- Z -"));
+    QCOMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 5"));
+}
+
+void TestRecept::laysOutColumnsOfTen()
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < 10; ++i)
+        names.push_back("Apple " + std::to_string(i));
+    BrowseFixture f(Book(names));
+    auto* list = f.ctx->show<recept>();
+    // Heading A, nine names, and the tenth name opens column two.
+    QCOMPARE(list->headingPlace(1), (TwipPoint{725, 1450}));
+    QCOMPARE(list->recipePlace(1), (TwipPoint{500, 1930}));
+    QCOMPARE(list->recipePlace(2), (TwipPoint{500, 2280}));
+    QCOMPARE(list->recipePlace(10), (TwipPoint{3500, 1450}));
+    QCOMPARE(list->headingPlace(2), (TwipPoint{3725, 1800}));
+    // The labels stand there, with their captions.
+    QLabel* eleventh = Child<QLabel>(list, "ratt(10)");
+    QVERIFY(eleventh != nullptr);
+    QCOMPARE(eleventh->text(), QStringLiteral("Apple 9"));
+    QCOMPARE(LabelPlace(eleventh), PxPoint(3500, 1450));
+    QCOMPARE(LabelPlace(Child<QLabel>(list, "bokstav(1)")), PxPoint(725, 1450));
+    QCOMPARE(Child<QLabel>(list, "bokstav(1)")->text(), QStringLiteral("- A -"));
+    QVERIFY(eleventh->isVisible());
+}
+
+void TestRecept::headingsAloneTurnToZAndBack()
+{
+    BrowseFixture f("");
+    auto* list = f.ctx->show<recept>();
+    auto* right = Child<QPushButton>(list, "Command4");
+    auto* left = Child<QPushButton>(list, "Command8");
+    // Z is the fifth entry of the third column.
+    QCOMPARE(list->headingPlace(25), (TwipPoint{6725, 1450 + 4 * 480}));
+    int turns = 0;
+    for (int i = 0; i < 10; ++i) {
+        const TwipPoint before = list->headingPlace(25);
+        right->click();
+        if (list->headingPlace(25) == before)
+            break;
+        ++turns;
+    }
+    QCOMPARE(turns, 2);
+    QCOMPARE(list->headingPlace(25).left, 725);
+    QCOMPARE(LabelPlace(list->headingLabel(25)), PxPoint(725, 1450 + 4 * 480));
+    QCOMPARE(list->headingPlace(1).left, 725 - 6000);
+
+    turns = 0;
+    for (int i = 0; i < 10; ++i) {
+        const TwipPoint before = list->headingPlace(1);
+        left->click();
+        if (list->headingPlace(1) == before)
+            break;
+        ++turns;
+    }
+    QCOMPARE(turns, 2);
+    QCOMPARE(list->headingPlace(1).left, 725);
+    QCOMPARE(LabelPlace(list->headingLabel(1)), PxPoint(725, 1450));
+}
+
+void TestRecept::letterButtonsTurnToTheirHeading()
+{
+    BrowseFixture f(Book(ThreePerLetter()));
+    auto* list = f.ctx->show<recept>();
+    struct Case {
+        int button;
+        const char* caption;
+    };
+    for (const Case c : {Case{22, "- X -"}, Case{0, "- A -"}, Case{21, "- V/W -"}, Case{24, "- Z -"}, Case{3, "- D -"},
+                         Case{22, "- X -"}}) {
+        Child<QPushButton>(list, QStringLiteral("Command10(%1)").arg(c.button).toLatin1().constData())->click();
+        QCOMPARE(list->headingPlace(c.button + 1).left, 725);
+        QLabel* heading = list->headingLabel(c.button + 1);
+        QVERIFY(heading != nullptr);
+        QCOMPARE(heading->text(), QString::fromLatin1(c.caption));
+        QCOMPARE(LabelPlace(heading).x(), Px(725));
+        QVERIFY(Child<QWidget>(list, "Command7")->hasFocus() || !list->isActiveWindow());
+    }
+    // Names of a column in the window have labels; names beyond it do not
+    // need one, and still know their place.
+    QVERIFY(list->recipeLabel(1) == nullptr);
+    QCOMPARE(list->recipePlace(1).left, 500 - 3000 * list->columnsTurned());
+    // Many names under the last letter can all be reached with ">".
+    while (list->scrollRight()) {
+    }
+    QVERIFY(list->recipeLabel(list->recipeLabelCount()) != nullptr);
+}
+
+void TestRecept::nameEndingInDashesIsAHeading()
+{
+    BrowseFixture f(Book({"Apple", "Soup of the day --"}));
+    auto* list = f.ctx->show<recept>();
+    QCOMPARE(list->recipeLabelCount(), 1);
+    QCOMPARE(list->headingLabelCount(), 26);
+    const qsizetype at = list->listEntries().indexOf(QStringLiteral("Soup of the day --"));
+    QCOMPARE(list->listEntries().at(at - 1), QStringLiteral("S -------"));
+    QCOMPARE(list->headingCaption(20), QStringLiteral("- S -"));
+    // The letter buttons still find their own letters.
+    Child<QPushButton>(list, "Command10(19)")->click();
+    QCOMPARE(list->headingLabel(21)->text(), QStringLiteral("- T -"));
+    QCOMPARE(list->headingPlace(21).left, 725);
+}
+
+void TestRecept::emptyAndMissingCookbooks()
+{
+    for (bool missing : {false, true}) {
+        BrowseFixture f("");
+        if (missing)
+            f.ctx->state().currentFile = "NOBOOK.TXT";
+        auto* list = f.ctx->show<recept>();
+        QCOMPARE(list->listEntries().size(), 25);
+        QCOMPARE(list->recipeLabelCount(), 0);
+        QCOMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 0"));
+        QVERIFY(f.desktop.shown.isEmpty());
+    }
+}
+
+void TestRecept::pointingUnderlinesAName()
+{
+    BrowseFixture f(Book({"Apple", "Banana"}));
+    auto* list = f.ctx->show<recept>();
+    QLabel* apple = list->recipeLabel(1);
+    auto* bar = Child<QLabel>(list, "Label3");
+    QVERIFY(!bar->isVisible());
+    PointAt(apple);
+    QVERIFY(bar->isVisible());
+    const QRect r = apple->geometry();
+    const TwipRect expected = UnderlineUnder({Tw(r.x()), Tw(r.y()), Tw(r.width()), Tw(r.height())});
+    QCOMPARE(bar->geometry(), QRect(Px(expected.left), Px(expected.top), Px(expected.width), 1));
+    PointAt(list->headingLabel(1));
+    QVERIFY(!bar->isVisible());
+    PointAt(apple);
+    PointAt(Child(list, "Image1"));
+    QVERIFY(!bar->isVisible());
+}
+
+void TestRecept::shortPressOpensTheRecipe()
+{
+    BrowseFixture f(Book({"Apple", "Banana"}));
+    auto* list = f.ctx->show<recept>();
+    DragSeen seen;
+    CatchDrags(list, seen);
+    QLabel* banana = list->recipeLabel(2);
+    auto* timer = Child<QTimer>(list, "Timer2");
+    QCOMPARE(timer->interval(), 300);
+    QVERIFY(timer->isSingleShot());
+
+    QTest::mousePress(banana, Qt::LeftButton);
+    QVERIFY(timer->isActive());
+    QCOMPARE(banana->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    QTest::mouseRelease(banana, Qt::LeftButton);
+    QVERIFY(!timer->isActive());
+    QCOMPARE(banana->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(seen.started, 0);
+    QCOMPARE(f.ctx->state().recipeToShow, std::string("Banana"));
+    auto* view = f.ctx->find<Visa>();
+    QVERIFY(view != nullptr);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Banana"));
+    QCOMPARE(Child<QLabel>(view, "Label1")->text(), QStringLiteral("Banana"));
+
+    // A second name re-shows the open view.
+    QTest::mousePress(list->recipeLabel(1), Qt::LeftButton);
+    QTest::mouseRelease(list->recipeLabel(1), Qt::LeftButton);
+    QCOMPARE(f.ctx->find<Visa>(), view);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Apple"));
+    QCOMPARE(Child<QLabel>(view, "Label1")->text(), QStringLiteral("Apple"));
+}
+
+void TestRecept::holdingStartsADragInstead()
+{
+    BrowseFixture f(Book({"Apple", "Banana"}));
+    auto* list = f.ctx->show<recept>();
+    DragSeen seen;
+    CatchDrags(list, seen);
+    QLabel* apple = list->recipeLabel(1);
+    PointAt(apple);
+    QTest::mousePress(apple, Qt::LeftButton);
+    QTest::qWait(150);
+    QCOMPARE(seen.started, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(seen.started, 1, 3000);
+    QCOMPARE(seen.payload, QByteArray("1"));
+    QVERIFY(seen.cursors);
+    QCOMPARE(list->dragIndex(), 1);
+    QCOMPARE(apple->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QVERIFY(!Child<QLabel>(list, "Label3")->isVisible());
+    // The release that ends the drag opens nothing.
+    QTest::mouseRelease(apple, Qt::LeftButton);
+    QVERIFY(f.ctx->find<Visa>() == nullptr);
+    QVERIFY(f.ctx->state().recipeToShow.empty());
+}
+
+void TestRecept::dragPictureFollowsTheControls()
+{
+    BrowseFixture f(Book({"Apple"}));
+    auto* list = f.ctx->show<recept>();
+    const QByteArray one("1");
+    struct Case {
+        const char* control;
+        recept::DragPicture picture;
+    };
+    const Case cases[] = {
+        {"Command3", recept::DragPicture::Drop}, {"Command2", recept::DragPicture::No},
+        {"Command9", recept::DragPicture::Drop}, {"Command5", recept::DragPicture::No},
+        {"Command6", recept::DragPicture::Drop}, {"Command1", recept::DragPicture::No},
+        // A letter button changes nothing: the picture stays as it was.
+        {"Command10(4)", recept::DragPicture::No}, {"Image1", recept::DragPicture::Drag},
+        {"Command10(4)", recept::DragPicture::Drag},
+    };
+    for (const Case& c : cases)
+        QCOMPARE(DragOver(list, Child(list, c.control), one, false), c.picture);
+    // Dropping on a button that does not take recipes does nothing.
+    DragOver(list, Child(list, "Command2"), one, true);
+    DragOver(list, Child(list, "Image1"), one, true);
+    QVERIFY(f.opened.isEmpty());
+    QVERIFY(f.desktop.shown.isEmpty());
+}
+
+void TestRecept::dropOnDeleteAnsweredNo()
+{
+    const std::string bytes = Book({"Apple", "Banana", "Cherry"});
+    BrowseFixture f(bytes);
+    auto* list = f.ctx->show<recept>();
+    DragSeen seen;
+    CatchDrags(list, seen);
+    const QByteArray payload = PickUp(list, 2, seen);
+    QCOMPARE(payload, QByteArray("2"));
+    f.desktop.answers.enqueue(false);
+    DragOver(list, Child(list, "Command9"), payload, true);
+    QCOMPARE(f.desktop.shown.size(), 1);
+    const auto asked = f.desktop.last();
+    QCOMPARE(asked.kind, QStringLiteral("question"));
+    QCOMPARE(asked.title, QStringLiteral("Delete Banana"));
+    QCOMPARE(asked.text, QStringLiteral("Are you sure you want to delete the recipe \u00B4Banana\u00B4?"));
+    QCOMPARE(asked.icon, Desktop::Icon::Question);
+    QCOMPARE(f.book(), bytes);
+    QCOMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 3"));
+    QVERIFY(list->recipeShown(2));
+    QCOMPARE(list->recipeLabel(2)->text(), QStringLiteral("Banana"));
+}
+
+void TestRecept::dropOnDeleteAnsweredYesLeavesAGap()
+{
+    std::vector<std::string> names = ThreePerLetter();
+    BrowseFixture f(Book(names));
+    auto* list = f.ctx->show<recept>();
+    DragSeen seen;
+    CatchDrags(list, seen);
+    const TwipPoint third = list->recipePlace(3);
+    const QByteArray payload = PickUp(list, 2, seen);
+    f.desktop.answers.enqueue(true);
+    DragOver(list, Child(list, "Command9"), payload, true);
+
+    QCOMPARE(f.desktop.last().title, QStringLiteral("Delete Aish stew 2"));
+    std::vector<std::string> rest = names;
+    rest.erase(rest.begin() + 1);
+    QCOMPARE(f.book(), Book(rest));
+    QCOMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 74"));
+    QVERIFY(!list->listEntries().contains(QStringLiteral("Aish stew 2")));
+    // The place stays empty and the others stay where they were.
+    QVERIFY(!list->recipeShown(2));
+    QCOMPARE(list->recipeCaption(2), QString());
+    QVERIFY(list->recipeLabel(2) == nullptr);
+    QVERIFY(list->findChild<QLabel*>(QStringLiteral("ratt(2)")) == nullptr
+            || !list->findChild<QLabel*>(QStringLiteral("ratt(2)"))->isVisible());
+    QCOMPARE(list->recipePlace(3), third);
+    QCOMPARE(list->recipeLabelCount(), 75);
+    // Every label still turns with the book, the empty one too.
+    list->scrollRight();
+    QCOMPARE(list->recipePlace(3).left, third.left - 3000);
+    QCOMPARE(list->recipePlace(2).left, 500 - 3000);
+    list->scrollLeft();
+    QCOMPARE(LabelPlace(list->recipeLabel(3)), PxPoint(third.left, third.top));
+    QVERIFY(list->recipeLabel(2) == nullptr);
+}
+
+void TestRecept::dropOnEditAndUpload()
+{
+    BrowseFixture f(Book({"Apple", "Banana"}), kOthers);
+    auto* list = f.ctx->show<recept>();
+    DragSeen seen;
+    CatchDrags(list, seen);
+    DragOver(list, Child(list, "Command3"), PickUp(list, 2, seen), true);
+    QCOMPARE(f.opened, QStringList{"RedigeraRecept"});
+    QCOMPARE(f.ctx->state().recipeToEdit, std::string("Banana"));
+    DragOver(list, Child(list, "Command6"), PickUp(list, 1, seen), true);
+    QCOMPARE(f.opened, (QStringList{"RedigeraRecept", "frmUpload"}));
+    QCOMPARE(f.ctx->state().recipeToSend, std::string("Apple"));
+    QVERIFY(f.desktop.shown.isEmpty());
+    QVERIFY(f.ctx->find<Visa>() == nullptr);
+}
+
+void TestRecept::plainClicksOnDropTargets()
+{
+    BrowseFixture f(Book({"Apple"}), kOthers);
+    auto* list = f.ctx->show<recept>();
+    for (const char* name : {"Command3", "Command9", "Command6"}) {
+        f.desktop.shown.clear();
+        QTest::mouseClick(Child(list, name), Qt::LeftButton);
+        QCOMPARE(f.desktop.shown.size(), 1);
+        QCOMPARE(f.desktop.last().text, QStringLiteral("Drag and drop a recipe to do this"));
+        QCOMPARE(f.desktop.last().title, QStringLiteral("User error"));
+        QCOMPARE(f.desktop.last().kind, QStringLiteral("message"));
+    }
+    QVERIFY(f.opened.isEmpty());
+}
+
+void TestRecept::buttonsOpenTheirWindows()
+{
+    BrowseFixture f(Book({"Apple"}), kOthers);
+    auto* list = f.ctx->show<recept>();
+    QTest::mouseClick(Child(list, "Command2"), Qt::LeftButton);
+    QTest::mouseClick(Child(list, "Command5"), Qt::LeftButton);
+    QCOMPARE(f.opened, (QStringList{"NyttRecept", "nytyp"}));
+    QTest::mouseClick(Child(list, "Command1"), Qt::LeftButton);
+    QCOMPARE(f.desktop.opened.size(), 1);
+    QVERIFY(f.desktop.opened.first().toLocalFile().endsWith(QStringLiteral("help/recipes.html")));
+}
+
+void TestRecept::cookbookMenuIsOffWhileOpen()
+{
+    BrowseFixture f(Book({"Apple"}));
+    QVERIFY(f.ctx->cookbookMenuEnabled());
+    QVERIFY(f.ctx->open(QStringLiteral("recept")));
+    auto* list = f.ctx->find<recept>();
+    QVERIFY(list != nullptr);
+    QVERIFY(!f.ctx->cookbookMenuEnabled());
+    // Opening it again brings the same window to the front.
+    QVERIFY(f.ctx->open(QStringLiteral("recept")));
+    QCOMPARE(f.ctx->find<recept>(), list);
+    f.ctx->close(QStringLiteral("recept"));
+    QVERIFY(f.ctx->cookbookMenuEnabled());
+    QTRY_VERIFY(f.ctx->find<recept>() == nullptr);
+}
+
+void TestRecept::windowAndControlsAsLaidOut()
+{
+    BrowseFixture f(Book({"Apple"}));
+    auto* list = f.ctx->show<recept>();
+    const QPixmap book(f.folder.qpath(QStringLiteral("recept.gif")));
+    QVERIFY(!book.isNull());
+    QCOMPARE(list->windowTitle(), QStringLiteral("Recipes"));
+    QCOMPARE(list->size(), QSize(book.width(), book.height() + Px(350)));
+    struct Place {
+        const char* name;
+        int left, top;
+        const char* text;
+        const char* tooltip;
+    };
+    const Place places[] = {
+        {"Command2", 120, 120, "New recipe", "Add a new recipe to your cookbook"},
+        {"Command3", 1440, 120, "Edit", "Edit a recipe"},
+        {"Command9", 2760, 120, "Delete", "Delete a recipe"},
+        {"Command6", 4080, 120, "Upload", "Upload a recipe"},
+        {"Command5", 6240, 120, "Type of dish", "Edit different kinds of recipes"},
+        {"Command1", 7560, 120, "Help", "Help"},
+        {"Command8", 0, 5720, "<", "Scroll left"},
+        {"Command4", 8400, 5720, ">", "Scroll right"},
+        {"Command10(0)", 1440, 1080, "A", ""},
+        {"Command10(21)", 1440 + 240 * 21, 1080, "V", ""},
+        {"Command10(22)", 1440 + 240 * 22, 1080, "X", ""},
+        {"Command10(24)", 1440 + 240 * 24, 1080, "Z", ""},
+    };
+    for (const Place& p : places) {
+        auto* b = Child<QAbstractButton>(list, p.name);
+        QVERIFY2(b != nullptr, p.name);
+        QCOMPARE(b->pos(), PxPoint(p.left, p.top));
+        QCOMPARE(b->text(), QString::fromLatin1(p.text));
+        QCOMPARE(b->toolTip(), QString::fromLatin1(p.tooltip));
+    }
+    QCOMPARE(Child<QAbstractButton>(list, "Command2")->size(), QSize(Px(1215), Px(850)));
+    QVERIFY(!Child<QAbstractButton>(list, "Command2")->icon().isNull());
+    QVERIFY(list->findChild<QPushButton*>(QStringLiteral("Command10(25)")) == nullptr);
+    QVERIFY(Child(list, "Command7")->x() < 0);
+    for (const char* picture : {"imgDrag", "imgDrop", "imgNo"}) {
+        auto* l = Child<QLabel>(list, picture);
+        QVERIFY(!l->pixmap().isNull());
+        QVERIFY(!l->isVisible());
+    }
+}
+
+QTEST_MAIN(TestRecept)
+#include "test_recept.moc"
