@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/result.h"
+
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace pottiva {
+
+class AppContext;
+
+namespace edit {
+
+// The program's sorted lists keep their items in alphabetical order ignoring
+// case, in the user's locale; items that sort alike stay in the order they
+// came. Returns the row the item took.
+int InsertSorted(QListWidget* list, QListWidgetItem* item);
+int InsertSorted(QListWidget* list, const QString& text);
+
+// Runs `activated` each time the window becomes the active child window of
+// the frame, after returning a minimised or maximised window to its normal
+// state.
+void OnActivation(QWidget* window, std::function<void()> activated);
+
+// Enter clicks the focused button, or else the window's default button (the
+// one whose isDefault() is set); Esc clicks `cancel` when there is one.
+void UseDialogKeys(QWidget* window, QPushButton* cancel = nullptr);
+
+// A value of a text box as the file's bytes; refused when it holds a
+// character that Windows-1252 cannot store, with a message that names the
+// field and the character.
+Result<std::string> FieldBytes(const QString& text, const QString& field);
+// The lines of a multi-line box as a record stores them: every line break
+// the user typed ends a line, the text after the last break is the last line.
+Result<std::vector<std::string>> BlockLines(const QPlainTextEdit* box, const QString& field);
+// A block of a record as one text: the lines with a line break between them
+// and none after the last, so that the box gives back the same lines.
+QString BlockText(const std::vector<std::string>& lines);
+
+// Shows a message once the window is on screen and, when `thenClose` is set,
+// closes the window afterwards: for what goes wrong while a window loads.
+void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title,
+                     bool thenClose);
+
+}  // namespace edit
+}  // namespace pottiva

@@ -1,0 +1,361 @@
+#include "edit/nyttrecept.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include "app/qtext.h"
+#include "app/twips.h"
+#include "data/recipebook.h"
+#include "data/sidefiles.h"
+#include "edit/editsupport.h"
+#include "edit/frmadd.h"
+#include "edit/newingredients.h"
+
+namespace pottiva {
+
+const std::array<QChar, 5> NyttRecept::kSpecialCharacters = {QChar(0xB0), QChar(0xBC), QChar(0xBD), QChar(0xBE),
+                                                             QChar(0xB1)};
+
+namespace {
+
+// The window's outer heights count a caption and borders of this size; the
+// inner area, where the controls stand, is the rest.
+constexpr int kCaptionTwips = 405;
+constexpr int kWidth = 7335;
+constexpr int kInsertRowTop = 4620;
+
+const QString kPictureTitle = QStringLiteral("V\u00e4lj bild f\u00f6r recept");
+
+QFont SansSerif(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(PxRect(left, top, width, 255));
+    return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(PxRect(left, top, 1215, 375));
+    return b;
+}
+
+}  // namespace
+
+NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
+{
+    // No control box: the window closes through "Save" and "Cancel" only.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(QStringLiteral("New recipe"));
+    setProperty("centerAbove", 400);
+
+    // The vocabulary for the new-ingredient check. Without one every word is
+    // new, and the new-ingredients window may start the file.
+    if (auto words = ReadVocabulary(m_ctx.folder()))
+        m_vocabulary = std::move(*words);
+
+    QLabel* nameLabel = Caption(this, QStringLiteral("Recipe's name:"), 120, 120, 2400);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("t1"));
+    m_name->setGeometry(PxRect(120, 360, 4560, 375));
+    m_name->setFont(SansSerif(9.75, true));
+    QPalette blue = m_name->palette();
+    blue.setColor(QPalette::Text, Qt::blue);
+    m_name->setPalette(blue);
+    nameLabel->setBuddy(m_name);
+
+    QLabel* servesLabel = Caption(this, QStringLiteral("Serves:"), 4800, 120, 900);
+    m_servings = new QLineEdit(this);
+    m_servings->setObjectName(QStringLiteral("t2"));
+    m_servings->setGeometry(PxRect(4800, 360, 735, 375));
+    servesLabel->setBuddy(m_servings);
+
+    auto* firstTimer = new QLabel(QStringLiteral("First-timer? Please read the help!"), this);
+    firstTimer->setObjectName(QStringLiteral("Label3"));
+    firstTimer->setGeometry(PxRect(5760, 120, 1455, 615));
+    firstTimer->setWordWrap(true);
+    firstTimer->setAlignment(Qt::AlignCenter);
+    firstTimer->setFrameShape(QFrame::Box);
+    firstTimer->setAutoFillBackground(true);
+    QPalette warn = firstTimer->palette();
+    warn.setColor(QPalette::Window, Qt::red);
+    warn.setColor(QPalette::WindowText, Qt::yellow);
+    firstTimer->setPalette(warn);
+
+    QLabel* timeLabel = Caption(this, QStringLiteral("Cooking time:"), 120, 840, 1215);
+    Caption(this, QStringLiteral("(In minutes only!)"), 1335, 840, 1560);
+    m_time = new QLineEdit(this);
+    m_time->setObjectName(QStringLiteral("t3"));
+    m_time->setGeometry(PxRect(120, 1080, 1215, 315));
+    timeLabel->setBuddy(m_time);
+
+    QLabel* typeLabel = Caption(this, QStringLiteral("Type of dish:"), 3000, 840, 1500);
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("Combo1"));
+    m_type->setGeometry(PxRect(3000, 1080, 2535, 315));
+    typeLabel->setBuddy(m_type);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(QStringLiteral("TabStrip1"));
+    m_tabs->addTab(QStringLiteral("Ingredients"));
+    m_tabs->addTab(QStringLiteral("To do"));
+    m_tabs->setGeometry(PxRect(120, 1560, kWidth - 240, 330));
+    m_tabs->setExpanding(false);
+
+    m_ingredients = new QPlainTextEdit(this);
+    m_ingredients->setObjectName(QStringLiteral("t4"));
+    m_ingredients->setGeometry(PxRect(120, 1890, kWidth - 240, 1980));
+    m_ingredients->setFont(SansSerif(9.75));
+    m_ingredients->setAccessibleName(QStringLiteral("Ingredients"));
+    m_method = new QPlainTextEdit(this);
+    m_method->setObjectName(QStringLiteral("t5"));
+    m_method->setGeometry(m_ingredients->geometry());
+    m_method->setFont(SansSerif(8.25));
+    m_method->setAccessibleName(QStringLiteral("To do"));
+    for (QPlainTextEdit* box : {m_ingredients, m_method}) {
+        box->setTabChangesFocus(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    m_method->hide();
+    connect(m_tabs, &QTabBar::currentChanged, this, &NyttRecept::showTab);
+
+    m_save = Button(this, "Command1", QStringLiteral("Save"), 120, 3990);
+    m_cancel = Button(this, "Command2", QStringLiteral("Cancel"), 1440, 3990);
+    m_insert = Button(this, "Command5", QStringLiteral("Insert..."), 2760, 3990);
+    m_reset = Button(this, "Command3", QStringLiteral("Reset"), 4080, 3990);
+    m_help = Button(this, "Command4", QStringLiteral("Help"), 5400, 3990);
+    connect(m_save, &QPushButton::clicked, this, &NyttRecept::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_insert, &QPushButton::clicked, this, &NyttRecept::showInsertRow);
+    connect(m_reset, &QPushButton::clicked, this, &NyttRecept::reset);
+    connect(m_help, &QPushButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("newrecipe.html")); });
+
+    auto* insertLabel = new QLabel(QStringLiteral("Insert:"), this);
+    insertLabel->setObjectName(QStringLiteral("Label2"));
+    insertLabel->setGeometry(PxRect(120, kInsertRowTop + 75, 720, 255));
+    for (int i = 0; i < 5; ++i) {
+        auto* b = new QPushButton(kSpecialCharacters[static_cast<std::size_t>(i)], this);
+        b->setObjectName(QStringLiteral("Command%1").arg(6 + i));
+        b->setGeometry(PxRect(840 + 600 * i, kInsertRowTop, 495, 405));
+        b->setFont(SansSerif(12, true));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, i] { insertSpecial(i); });
+        m_special[static_cast<std::size_t>(i)] = b;
+    }
+
+    m_clearServings = new QTimer(this);
+    m_clearServings->setObjectName(QStringLiteral("Timer1"));
+    m_clearServings->setInterval(100);
+    m_clearServings->setSingleShot(true);
+    connect(m_clearServings, &QTimer::timeout, m_servings, &QLineEdit::clear);
+
+    for (QWidget* box : std::initializer_list<QWidget*>{m_name, m_servings, m_time, m_ingredients, m_method})
+        box->installEventFilter(this);
+    m_ctx.state().insertTarget = InsertTarget::None;
+
+    resize(Px(kWidth), Px(kHeight - kCaptionTwips));
+
+    m_ctx.setCookbookMenuEnabled(false);
+    edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
+
+    auto types = ReadDishTypes(m_ctx.folder());
+    if (types) {
+        for (const auto& t : *types)
+            m_type->addItem(FromFile(t));
+        m_type->setCurrentIndex(0);
+    } else {
+        edit::ReportWhenShown(m_ctx, this, FromMessage(types.error().message), QStringLiteral("Error"), false);
+    }
+    m_name->setFocus();
+}
+
+void NyttRecept::showTab(int index)
+{
+    QPlainTextEdit* shown = index == 0 ? m_ingredients : m_method;
+    QPlainTextEdit* hidden = index == 0 ? m_method : m_ingredients;
+    hidden->hide();
+    shown->show();
+    shown->setFocus();
+}
+
+void NyttRecept::setOuterHeight(int twips)
+{
+    const int inner = Px(twips - kCaptionTwips);
+    if (QMdiSubWindow* frame = FrameOf(this))
+        frame->resize(frame->width(), inner + frame->height() - height());
+    else
+        resize(width(), inner);
+}
+
+QPlainTextEdit* NyttRecept::insertBox() const
+{
+    switch (m_ctx.state().insertTarget) {
+    case InsertTarget::Ingredients:
+        return m_ingredients;
+    case InsertTarget::Method:
+        return m_method;
+    default:
+        return nullptr;
+    }
+}
+
+void NyttRecept::showInsertRow()
+{
+    QPlainTextEdit* box = insertBox();
+    if (box == nullptr) {
+        m_ctx.desktop().message(this, QStringLiteral("First enter one of the two textboxes."), QStringLiteral("Error"));
+        return;
+    }
+    setOuterHeight(kHeightWithInsertRow);
+    box->setFocus();
+}
+
+void NyttRecept::insertSpecial(int index)
+{
+    QPlainTextEdit* box = insertBox();
+    if (box == nullptr)
+        return;
+    if (!box->isVisible())
+        m_tabs->setCurrentIndex(box == m_ingredients ? 0 : 1);
+    box->setFocus();
+    box->insertPlainText(QString(kSpecialCharacters[static_cast<std::size_t>(index)]));
+}
+
+void NyttRecept::reset()
+{
+    for (QLineEdit* e : {m_name, m_servings, m_time})
+        e->clear();
+    for (QPlainTextEdit* e : {m_ingredients, m_method})
+        e->clear();
+}
+
+bool NyttRecept::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        InsertTarget& target = m_ctx.state().insertTarget;
+        if (watched == m_name)
+            target = InsertTarget::Name;
+        else if (watched == m_servings)
+            target = InsertTarget::Servings;
+        else if (watched == m_time)
+            target = InsertTarget::Time;
+        else if (watched == m_ingredients)
+            target = InsertTarget::Ingredients;
+        else if (watched == m_method)
+            target = InsertTarget::Method;
+    } else if (watched == m_servings && event->type() == QEvent::KeyPress) {
+        // Judged before the field takes the key: the character still goes in,
+        // and the timer empties the field afterwards.
+        judgeServingsKey(static_cast<QKeyEvent*>(event)->text());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void NyttRecept::judgeServingsKey(const QString& typed)
+{
+    // Keys that type no character (Backspace, Delete, the arrows) pass: in
+    // the program's keyboard they never reached the test.
+    if (typed.isEmpty() || typed.front().category() == QChar::Other_Control)
+        return;
+    const auto bytes = ToFile(typed);
+    if (!bytes || bytes->empty())
+        return;
+    const int code = static_cast<unsigned char>(bytes->front());
+    if (code < 65 || code > 246)
+        return;
+    if (code >= 215)
+        m_ctx.desktop().message(this, QStringLiteral("Endast siffror, tack!"), QStringLiteral("Fel"),
+                                Desktop::Icon::None, true);
+    else
+        m_ctx.desktop().beep();
+    m_clearServings->start();
+}
+
+void NyttRecept::save()
+{
+    if (m_name->text().isEmpty()) {
+        m_ctx.desktop().message(this, QStringLiteral("You must enter a name for the recipe!"), QString());
+        return;
+    }
+    const auto refuse = [this](const Error& error) {
+        m_ctx.desktop().message(this, FromMessage(error.message), QStringLiteral("Error"), Desktop::Icon::Exclamation,
+                                true);
+    };
+
+    Recipe recipe;
+    struct Field {
+        const QLineEdit* box;
+        const char* label;
+        std::string* value;
+    };
+    for (const Field& f : {Field{m_name, "Recipe's name", &recipe.name}, Field{m_servings, "Serves", &recipe.servings},
+                           Field{m_time, "Cooking time", &recipe.time}}) {
+        auto bytes = edit::FieldBytes(f.box->text(), QString::fromLatin1(f.label));
+        if (!bytes)
+            return refuse(bytes.error());
+        *f.value = std::move(*bytes);
+    }
+    auto ingredients = edit::BlockLines(m_ingredients, QStringLiteral("Ingredients"));
+    if (!ingredients)
+        return refuse(ingredients.error());
+    recipe.ingredients = std::move(*ingredients);
+    auto method = edit::BlockLines(m_method, QStringLiteral("To do"));
+    if (!method)
+        return refuse(method.error());
+    recipe.method = std::move(*method);
+    auto type = edit::FieldBytes(m_type->currentText(), QStringLiteral("Type of dish"));
+    if (!type)
+        return refuse(type.error());
+    recipe.type = std::move(*type);
+
+    // Nothing is written unless the whole record can be; the window keeps
+    // what the user typed.
+    if (auto appended = AppendRecipe(m_ctx.folder(), m_ctx.state().currentFile, recipe); !appended)
+        return refuse(appended.error());
+
+    if (m_ctx.desktop().question(this, QStringLiteral("Is there a picture on the dish available?"),
+                                 QStringLiteral("Picture"))) {
+        const QString file = m_ctx.desktop().openFile(
+            this, kPictureTitle,
+            QStringLiteral("Bilder (*.art *.bmp *.cut *.dib *.gem *.gif *.hrz *.iff *.img *.jpg *.lbm *.mac *.msp "
+                           "*.pcx *.pic *.ras *.rle *.tga *.tif *.wmf *.wpg);;Alla filer (*.*)"),
+            QString());
+        // The recipe is saved by now: a picture that cannot be registered
+        // is reported and the save goes on.
+        auto path = edit::FieldBytes(file, QStringLiteral("The picture's path"));
+        if (!path)
+            refuse(path.error());
+        else if (auto registered = RegisterPicture(m_ctx.folder(), recipe.name, *path); !registered)
+            refuse(registered.error());
+    }
+
+    const QStringList offered = FromFile(NewIngredientWords(recipe.ingredients, m_vocabulary));
+    m_ctx.show<frmAdd>()->addWords(offered);
+    close();
+}
+
+void NyttRecept::closeEvent(QCloseEvent* event)
+{
+    m_ctx.setCookbookMenuEnabled(true);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace pottiva

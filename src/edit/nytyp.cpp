@@ -1,0 +1,153 @@
+#include "edit/nytyp.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "app/qtext.h"
+#include "app/twips.h"
+#include "data/sidefiles.h"
+#include "edit/editsupport.h"
+
+namespace pottiva {
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int top)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(PxRect(2880, top, 1935, 375));
+    return b;
+}
+
+}  // namespace
+
+nytyp::nytyp(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
+{
+    setWindowTitle(QStringLiteral("Types of recipes"));
+    resize(Px(4935), Px(3480));
+
+    auto* existing = new QLabel(QStringLiteral("Already existing:"), this);
+    existing->setObjectName(QStringLiteral("Label1"));
+    existing->setGeometry(PxRect(120, 120, 2535, 255));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QStringLiteral("List1"));
+    m_list->setGeometry(PxRect(120, 360, 2535, 2985));
+    QFont listFont(QStringLiteral("MS Sans Serif"));
+    listFont.setPointSizeF(9.75);
+    m_list->setFont(listFont);
+
+    auto* newGroup = new QLabel(QStringLiteral("Name of new group:"), this);
+    newGroup->setObjectName(QStringLiteral("Label2"));
+    newGroup->setGeometry(PxRect(2880, 120, 1935, 255));
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("Text1"));
+    m_name->setGeometry(PxRect(2880, 360, 1935, 315));
+    m_name->installEventFilter(this);
+    existing->setBuddy(m_list);
+    newGroup->setBuddy(m_name);
+
+    m_add = Button(this, "Command1", QStringLiteral("Add"), 780);
+    m_delete = Button(this, "Command4", QStringLiteral("Delete"), 1260);
+    m_ok = Button(this, "Command2", QStringLiteral("Ok"), 2490);
+    m_cancel = Button(this, "Command3", QStringLiteral("Cancel"), 2970);
+    connect(m_add, &QPushButton::clicked, this, &nytyp::add);
+    connect(m_delete, &QPushButton::clicked, this, &nytyp::remove);
+    connect(m_ok, &QPushButton::clicked, this, &nytyp::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    edit::UseDialogKeys(this, m_cancel);
+
+    // The open cookbook must not change while its types are edited.
+    m_ctx.setCookbookMenuEnabled(false);
+    edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
+
+    auto types = ReadDishTypes(m_ctx.folder());
+    if (!types) {
+        // Without the file there is no list to edit, and writing one would
+        // lose the types it holds.
+        edit::ReportWhenShown(m_ctx, this, FromMessage(types.error().message), QStringLiteral("Error"), true);
+        return;
+    }
+    for (const auto& t : *types)
+        edit::InsertSorted(m_list, FromFile(t));
+}
+
+QStringList nytyp::types() const
+{
+    QStringList out;
+    for (int i = 0; i < m_list->count(); ++i)
+        out.append(m_list->item(i)->text());
+    return out;
+}
+
+bool nytyp::eventFilter(QObject* watched, QEvent* event)
+{
+    // Once the name box has had the focus, Enter adds the typed name.
+    if (watched == m_name && event->type() == QEvent::FocusIn)
+        m_add->setDefault(true);
+    return QWidget::eventFilter(watched, event);
+}
+
+void nytyp::add()
+{
+    const QString text = m_name->text();
+    if (text.isEmpty())
+        return;
+    // A type that the file cannot hold is refused here, where the user can
+    // still change it, rather than when the list is written.
+    if (auto bytes = edit::FieldBytes(text, QStringLiteral("The name of the new group")); !bytes) {
+        m_ctx.desktop().message(this, FromMessage(bytes.error().message), QStringLiteral("Error"),
+                                Desktop::Icon::Exclamation, true);
+        return;
+    }
+    edit::InsertSorted(m_list, text);
+}
+
+void nytyp::remove()
+{
+    const auto selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        return;
+    QListWidgetItem* item = selected.first();
+    const auto bytes = ToFile(item->text());
+    if (bytes && IsOriginalDishType(*bytes)) {
+        m_ctx.desktop().message(this, QStringLiteral("Cannot delete the original types."), QStringLiteral("Error"));
+        return;
+    }
+    delete m_list->takeItem(m_list->row(item));
+    // Like the removed item, the selection is gone.
+    m_list->setCurrentItem(nullptr);
+    m_list->clearSelection();
+}
+
+void nytyp::accept()
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(m_list->count()));
+    for (const QString& t : types()) {
+        auto bytes = ToFile(t);
+        if (!bytes) {
+            m_ctx.desktop().message(this, FromMessage(bytes.error().message), QStringLiteral("Error"),
+                                    Desktop::Icon::Exclamation, true);
+            return;
+        }
+        lines.push_back(std::move(*bytes));
+    }
+    if (auto written = WriteDishTypes(m_ctx.folder(), lines); !written) {
+        m_ctx.desktop().message(this, FromMessage(written.error().message), QStringLiteral("Error"),
+                                Desktop::Icon::Exclamation, true);
+        return;
+    }
+    close();
+}
+
+void nytyp::closeEvent(QCloseEvent* event)
+{
+    m_ctx.setCookbookMenuEnabled(true);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace pottiva

@@ -1,0 +1,228 @@
+#include "edit/redigerarecept.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "app/qtext.h"
+#include "app/twips.h"
+#include "data/recipebook.h"
+#include "data/sidefiles.h"
+#include "edit/editsupport.h"
+
+namespace pottiva {
+
+namespace {
+
+constexpr int kWidth = 7335;
+
+QFont SansSerif(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(PxRect(left, top, width, 255));
+    return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(PxRect(left, top, 1215, 375));
+    return b;
+}
+
+}  // namespace
+
+RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_ctx(context), m_recipe(context.state().recipeToEdit)
+{
+    QLabel* nameLabel = Caption(this, QStringLiteral("Recipe name:"), 120, 120, 2400);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("t1"));
+    m_name->setGeometry(PxRect(120, 360, kWidth - 240, 435));
+    m_name->setFont(SansSerif(13.5, true));
+    QPalette blue = m_name->palette();
+    blue.setColor(QPalette::Text, Qt::blue);
+    blue.setColor(QPalette::Disabled, QPalette::Text, Qt::blue);
+    m_name->setPalette(blue);
+    m_name->setEnabled(false);
+    nameLabel->setBuddy(m_name);
+
+    QLabel* servesLabel = Caption(this, QStringLiteral("Serves:"), 120, 915, 1215);
+    m_servings = new QLineEdit(this);
+    m_servings->setObjectName(QStringLiteral("t2"));
+    m_servings->setGeometry(PxRect(120, 1155, 1215, 315));
+    servesLabel->setBuddy(m_servings);
+
+    QLabel* timeLabel = Caption(this, QStringLiteral("Time:"), 1560, 915, 1215);
+    m_time = new QLineEdit(this);
+    m_time->setObjectName(QStringLiteral("t3"));
+    m_time->setGeometry(PxRect(1560, 1155, 1215, 315));
+    timeLabel->setBuddy(m_time);
+
+    QLabel* typeLabel = Caption(this, QStringLiteral("Type of dish:"), 3000, 915, 1500);
+    m_type = new QComboBox(this);
+    m_type->setObjectName(QStringLiteral("Combo1"));
+    m_type->setGeometry(PxRect(3000, 1155, 2535, 315));
+    typeLabel->setBuddy(m_type);
+
+    QLabel* ingredientsLabel = Caption(this, QStringLiteral("Ingredients:"), 120, 1590, 2400);
+    m_ingredients = new QPlainTextEdit(this);
+    m_ingredients->setObjectName(QStringLiteral("t4"));
+    m_ingredients->setGeometry(PxRect(120, 1830, kWidth - 240, 1575));
+    ingredientsLabel->setBuddy(m_ingredients);
+
+    QLabel* methodLabel = Caption(this, QStringLiteral("To do."), 120, 3525, 2400);
+    m_method = new QPlainTextEdit(this);
+    m_method->setObjectName(QStringLiteral("t5"));
+    m_method->setGeometry(PxRect(120, 3765, kWidth - 240, 1575));
+    m_method->setFont(SansSerif(8.25));
+    methodLabel->setBuddy(m_method);
+    for (QPlainTextEdit* box : {m_ingredients, m_method}) {
+        box->setTabChangesFocus(true);
+        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+
+    m_save = Button(this, "Command1", QStringLiteral("Save"), 120, 5460);
+    m_cancel = Button(this, "Command2", QStringLiteral("Cancel"), 1440, 5460);
+    m_picture = Button(this, "Command3", QStringLiteral("Picture?"), 2760, 5460);
+    m_help = Button(this, "Command4", QStringLiteral("Help"), 4080, 5460);
+    connect(m_save, &QPushButton::clicked, this, &RedigeraRecept::save);
+    connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_picture, &QPushButton::clicked, this, &RedigeraRecept::choosePicture);
+    connect(m_help, &QPushButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("recipes.html")); });
+
+    resize(Px(kWidth), Px(5955));
+    load();
+}
+
+void RedigeraRecept::load()
+{
+    m_ctx.close(QStringLiteral("Visa"));
+    m_ctx.setCookbookMenuEnabled(false);
+    edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
+
+    QStringList problems;
+    auto types = ReadDishTypes(m_ctx.folder());
+    if (types) {
+        for (const auto& t : *types)
+            m_type->addItem(FromFile(t));
+    } else {
+        problems.append(FromMessage(types.error().message));
+    }
+
+    const QString name = FromFile(m_recipe);
+    setWindowTitle(QStringLiteral("Redigera receptet ") + name);
+    m_name->setText(name);
+
+    auto recipe = ReadRecipe(m_ctx.folder(), m_ctx.state().currentFile, m_recipe);
+    if (!recipe) {
+        // Nothing to edit: the recipe was deleted or another cookbook was
+        // chosen since it was picked. Say so and go, writing nothing.
+        const QString text = recipe.error().code == ErrorCode::NotFound
+                                 ? QStringLiteral("The recipe \"%1\" is no longer in the cookbook %2, so it cannot "
+                                                  "be edited.")
+                                       .arg(name, FromFile(m_ctx.state().currentFile))
+                                 : FromMessage(recipe.error().message);
+        m_save->setEnabled(false);
+        m_picture->setEnabled(false);
+        edit::ReportWhenShown(m_ctx, this, text, QStringLiteral("Error"), true);
+        return;
+    }
+    m_servings->setText(FromFile(recipe->servings));
+    m_time->setText(FromFile(recipe->time));
+    m_ingredients->setPlainText(edit::BlockText(recipe->ingredients));
+    m_method->setPlainText(edit::BlockText(recipe->method));
+    // The recipe's own type, or the last of the list when the list lacks it.
+    int index = m_type->count() - 1;
+    if (types) {
+        for (std::size_t i = 0; i < types->size(); ++i) {
+            if ((*types)[i] == recipe->type) {
+                index = static_cast<int>(i);
+                break;
+            }
+        }
+    }
+    m_type->setCurrentIndex(index);
+    m_loaded = true;
+    if (!problems.isEmpty())
+        edit::ReportWhenShown(m_ctx, this, problems.join(QLatin1Char('\n')), QStringLiteral("Error"), false);
+}
+
+void RedigeraRecept::save()
+{
+    const auto refuse = [this](const Error& error) {
+        m_ctx.desktop().message(this, FromMessage(error.message), QStringLiteral("Error"), Desktop::Icon::Exclamation,
+                                true);
+    };
+    Recipe recipe;
+    recipe.name = m_recipe;
+    auto servings = edit::FieldBytes(m_servings->text(), QStringLiteral("Serves"));
+    if (!servings)
+        return refuse(servings.error());
+    recipe.servings = std::move(*servings);
+    auto time = edit::FieldBytes(m_time->text(), QStringLiteral("Time"));
+    if (!time)
+        return refuse(time.error());
+    recipe.time = std::move(*time);
+    auto ingredients = edit::BlockLines(m_ingredients, QStringLiteral("Ingredients"));
+    if (!ingredients)
+        return refuse(ingredients.error());
+    recipe.ingredients = std::move(*ingredients);
+    auto method = edit::BlockLines(m_method, QStringLiteral("To do"));
+    if (!method)
+        return refuse(method.error());
+    recipe.method = std::move(*method);
+    auto type = edit::FieldBytes(m_type->currentText(), QStringLiteral("Type of dish"));
+    if (!type)
+        return refuse(type.error());
+    recipe.type = std::move(*type);
+
+    // A refused value or a failed write leaves the cookbook as it was and the
+    // window open with the user's text.
+    if (auto replaced = ReplaceRecipe(m_ctx.folder(), m_ctx.state().currentFile, m_recipe, recipe); !replaced)
+        return refuse(replaced.error());
+    close();
+}
+
+void RedigeraRecept::choosePicture()
+{
+    const auto report = [this](const Error& error) {
+        m_ctx.desktop().message(this, FromMessage(error.message), QStringLiteral("Picture"),
+                                Desktop::Icon::Exclamation, true);
+    };
+    auto found = FindPicture(m_ctx.folder(), m_recipe);
+    if (!found)
+        return report(found.error());
+    const QString registered = found->has_value() ? FromFile(**found) : QString();
+    QString file = m_ctx.desktop().openFile(this, QStringLiteral("V\u00e4lj bild f\u00f6r recept"),
+                                            QStringLiteral("Bilder (*.bmp *.dib *.gif *.jpg *.wmf);;Alla filer (*.*)"),
+                                            registered);
+    // A cancelled dialog still holds the name it opened with.
+    if (file.isEmpty())
+        file = registered;
+    auto path = edit::FieldBytes(file, QStringLiteral("The picture's path"));
+    if (!path)
+        return report(path.error());
+    if (auto set = SetPicture(m_ctx.folder(), m_recipe, *path); !set)
+        report(set.error());
+}
+
+void RedigeraRecept::closeEvent(QCloseEvent* event)
+{
+    m_ctx.setCookbookMenuEnabled(true);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace pottiva
