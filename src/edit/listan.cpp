@@ -36,7 +36,7 @@ listan::listan(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(co
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("The refrigerator index"));
-    resize(Px(4935), Px(4200));
+    setFixedSize(Px(4935), Px(4200));
     setProperty("centerAbove", 400);
 
     m_list = new QListWidget(this);

@@ -171,7 +171,7 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
         box->installEventFilter(this);
     m_ctx.state().insertTarget = InsertTarget::None;
 
-    resize(Px(kWidth), Px(kHeight - kCaptionTwips));
+    setFixedSize(Px(kWidth), Px(kHeight - kCaptionTwips));
 
     m_ctx.setCookbookMenuEnabled(false);
     edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
@@ -198,11 +198,9 @@ void NyttRecept::showTab(int index)
 
 void NyttRecept::setOuterHeight(int twips)
 {
-    const int inner = Px(twips - kCaptionTwips);
+    setFixedHeight(Px(twips - kCaptionTwips));
     if (QMdiSubWindow* frame = FrameOf(this))
-        frame->resize(frame->width(), inner + frame->height() - height());
-    else
-        resize(width(), inner);
+        frame->adjustSize();
 }
 
 QPlainTextEdit* NyttRecept::insertBox() const

@@ -28,7 +28,7 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
 nytyp::nytyp(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setWindowTitle(QStringLiteral("Types of recipes"));
-    resize(Px(4935), Px(3480));
+    setFixedSize(Px(4935), Px(3480));
 
     auto* existing = new QLabel(QStringLiteral("Already existing:"), this);
     existing->setObjectName(QStringLiteral("Label1"));

@@ -103,7 +103,7 @@ RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
     connect(m_picture, &QPushButton::clicked, this, &RedigeraRecept::choosePicture);
     connect(m_help, &QPushButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("recipes.html")); });
 
-    resize(Px(kWidth), Px(5955));
+    setFixedSize(Px(kWidth), Px(5955));
     load();
 }
 
