@@ -1,6 +1,7 @@
 #include "edit/editsupport.h"
 
 #include <QCollator>
+#include <algorithm>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -123,6 +124,14 @@ int InsertSorted(QListWidget* list, QListWidgetItem* item)
 int InsertSorted(QListWidget* list, const QString& text)
 {
     return InsertSorted(list, new QListWidgetItem(text));
+}
+
+void FillSorted(QListWidget* list, QStringList items)
+{
+    const QCollator& collator = ListCollator();
+    std::stable_sort(items.begin(), items.end(),
+                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    list->addItems(items);
 }
 
 void OnActivation(QWidget* window, std::function<void()> activated)

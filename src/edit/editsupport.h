@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ namespace edit {
 // came. Returns the row the item took.
 int InsertSorted(QListWidget* list, QListWidgetItem* item);
 int InsertSorted(QListWidget* list, const QString& text);
+// Fills an empty list at once, in the same order.
+void FillSorted(QListWidget* list, QStringList items);
 
 // Runs `activated` each time the window becomes the active child window of
 // the frame, after returning a minimised or maximised window to its normal

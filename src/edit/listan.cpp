@@ -85,10 +85,7 @@ listan::listan(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(co
             edit::ReportWhenShown(m_ctx, this, FromMessage(words.error().message), QStringLiteral("Error"), true);
             m_ok->setEnabled(false);
         } else {
-            m_list->setUpdatesEnabled(false);
-            for (const auto& w : *words)
-                edit::InsertSorted(m_list, FromFile(w));
-            m_list->setUpdatesEnabled(true);
+            edit::FillSorted(m_list, FromFile(*words));
         }
     }
     showCount();

@@ -71,8 +71,7 @@ nytyp::nytyp(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(cont
         edit::ReportWhenShown(m_ctx, this, FromMessage(types.error().message), QStringLiteral("Error"), true);
         return;
     }
-    for (const auto& t : *types)
-        edit::InsertSorted(m_list, FromFile(t));
+    edit::FillSorted(m_list, FromFile(*types));
 }
 
 QStringList nytyp::types() const

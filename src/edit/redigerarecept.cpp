@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include "app/qtext.h"
 #include "app/twips.h"
@@ -112,6 +113,12 @@ void RedigeraRecept::load()
     m_ctx.close(QStringLiteral("Visa"));
     m_ctx.setCookbookMenuEnabled(false);
     edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
+    // The recipe view closes the recipe list right after opening this
+    // window, and the list switches the menu on as it goes.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_closed)
+            m_ctx.setCookbookMenuEnabled(false);
+    });
 
     QStringList problems;
     auto types = ReadDishTypes(m_ctx.folder());
@@ -221,6 +228,7 @@ void RedigeraRecept::choosePicture()
 
 void RedigeraRecept::closeEvent(QCloseEvent* event)
 {
+    m_closed = true;
     m_ctx.setCookbookMenuEnabled(true);
     QWidget::closeEvent(event);
 }

@@ -17,12 +17,18 @@ struct Program {
     QMdiArea area;
     pottiva::AppContext ctx;
 
-    Program() : ctx(State(pf), d, &area)
+    // With `realWindows` every subsystem registers its windows, as in the
+    // program; otherwise the recipe list and view are stand-ins.
+    explicit Program(bool realWindows = false) : ctx(State(pf), d, &area)
     {
         area.resize(1200, 900);
         area.show();
         area.activateWindow();
         (void)QTest::qWaitForWindowActive(&area);
+        if (realWindows) {
+            pottiva::RegisterWindows(ctx);
+            return;
+        }
         pottiva::RegisterEditWindows(ctx);
         ctx.registerOpener(QStringLiteral("recept"), [this] { ctx.show<stub::recept>(); });
         ctx.registerOpener(QStringLiteral("Visa"), [this] { ctx.show<stub::Visa>(); });

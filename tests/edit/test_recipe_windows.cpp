@@ -5,9 +5,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/twips.h"
+#include "browse/recept.h"
+#include "browse/visa.h"
 #include "data/textfile.h"
 #include "edit/frmadd.h"
 #include "edit/nyttrecept.h"
@@ -76,6 +79,7 @@ private Q_SLOTS:
     void editRefusesWhatWouldBreakTheRecord();
     void editOfARecipeThatIsGone();
     void editPicture();
+    void theRoadOfANewRecipe();
 };
 
 void TestRecipeWindows::newRecipeOpensEmpty()
@@ -559,6 +563,50 @@ void TestRecipeWindows::editPicture()
     Click(w, "Command3");
     QCOMPARE(p.pf.read("bilder.txt"), replaced + "Gamma cake\r\n\r\nAlpha soup\r\n" + picture.toStdString() + "\r\n");
     QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
+}
+
+void TestRecipeWindows::theRoadOfANewRecipe()
+{
+    Program p(true);
+    p.pf.write("BOOK.TXT", kAlpha);
+    p.pf.write("sok.txt", "milk\r\n");
+    QVERIFY(p.ctx.open(QStringLiteral("recept")));
+    QPointer<recept> list = p.ctx.find<recept>();
+    QVERIFY(list);
+    QTest::mouseClick(Child<QToolButton>(list, "Command2"), Qt::LeftButton);
+    auto* w = p.ctx.find<NyttRecept>();
+    QVERIFY(w != nullptr);
+    Child<QLineEdit>(w, "t1")->setText(QStringLiteral("Cabbage rolls"));
+    Child<QPlainTextEdit>(w, "t4")->setPlainText(QStringLiteral("1 Cabbage\n2 dl Milk"));
+    Click(w, "Command1");
+    auto* add = p.ctx.find<frmAdd>();
+    QVERIFY(add != nullptr);
+    QCOMPARE(add->words(), QStringList{"cabbage"});
+    Child<QListWidget>(add, "List1")->item(0)->setCheckState(Qt::Checked);
+    Click(add, "Command1");
+    QCOMPARE(p.pf.read("sok.txt"), std::string("milk\r\ncabbage\r\n"));
+
+    // The list is built anew from the cookbook and shows the new recipe.
+    QTRY_VERIFY(list.isNull());
+    QVERIFY(p.ctx.find<recept>() != nullptr);
+    QVERIFY(p.ctx.find<recept>()->listEntries().contains(QStringLiteral("Cabbage rolls")));
+    QVERIFY(!p.ctx.cookbookMenuEnabled());
+
+    // The recipe view's "Edit": the view goes, the editor loads the recipe.
+    p.ctx.state().recipeToShow = "Cabbage rolls";
+    QVERIFY(p.ctx.open(QStringLiteral("Visa")));
+    auto* edit = p.ctx.find<Visa>()->findChild<QAction*>(QStringLiteral("Toolbar1(2)"));
+    QVERIFY(edit != nullptr);
+    edit->trigger();
+    auto* editor = p.ctx.find<RedigeraRecept>();
+    QVERIFY(editor != nullptr);
+    QVERIFY(editor->loaded());
+    QCOMPARE(Child<QPlainTextEdit>(editor, "t4")->toPlainText(), QStringLiteral("1 Cabbage\n2 dl Milk"));
+    QTRY_VERIFY(p.ctx.find<Visa>() == nullptr);
+    // The view closes the list after opening the editor; the list's closing
+    // must not leave the menu on under the editor.
+    QTRY_VERIFY(p.ctx.find<recept>() == nullptr);
+    QVERIFY(!p.ctx.cookbookMenuEnabled());
 }
 
 QTEST_MAIN(TestRecipeWindows)
