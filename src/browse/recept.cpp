@@ -13,6 +13,7 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "browse/booksort.h"
+#include "browse/pictures.h"
 #include "browse/visa.h"
 #include "data/recipebook.h"
 
@@ -126,7 +127,7 @@ void recept::buildControls()
     m_background->setAccessibleName(QStringLiteral("Recipes"));
     m_background->setMouseTracking(true);
     m_background->installEventFilter(this);
-    QPixmap book(m_ctx.path(QStringLiteral("recept.gif")));
+    QPixmap book = ProgramPicture(m_ctx, QStringLiteral("recept.gif"));
     if (book.isNull()) {
         // The list stays usable without its picture.
         book = QPixmap(Px(9135), Px(6000));
@@ -152,7 +153,7 @@ void recept::buildControls()
         w->setObjectName(QString::fromLatin1(b.name));
         w->setText(QString::fromLatin1(b.caption));
         w->setToolTip(QString::fromLatin1(b.tooltip));
-        w->setIcon(QIcon(m_ctx.path(QString::fromLatin1(b.picture))));
+        w->setIcon(QIcon(ProgramPicture(m_ctx, QString::fromLatin1(b.picture))));
         w->setIconSize(QSize(32, 32));
         w->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         w->setGeometry(PxRect(b.left, kButtonTop, kButtonWidth, kButtonHeight));
@@ -213,7 +214,7 @@ void recept::buildControls()
     auto picture = [this](const char* name, const char* file) {
         auto* l = new QLabel(this);
         l->setObjectName(QString::fromLatin1(name));
-        l->setPixmap(QPixmap(m_ctx.path(QString::fromLatin1(file))));
+        l->setPixmap(ProgramPicture(m_ctx, QString::fromLatin1(file)));
         l->setAccessibleName(QString::fromLatin1(name));
         l->hide();
         return l;

@@ -10,6 +10,7 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "browse/booksort.h"
+#include "browse/pictures.h"
 #include "browse/recept.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
@@ -101,7 +102,7 @@ void Visa::buildControls()
     m_book = new QLabel(this);
     m_book->setObjectName(QStringLiteral("Picture1"));
     m_book->setAccessibleName(QStringLiteral("Recipe"));
-    QPixmap book(m_ctx.path(QStringLiteral("boken.gif")));
+    QPixmap book = ProgramPicture(m_ctx, QStringLiteral("boken.gif"));
     if (book.isNull()) {
         book = QPixmap(Px(8700), Px(5100));
         book.fill(QColor(0xf4, 0xec, 0xdc));
@@ -201,9 +202,13 @@ void Visa::buildControls()
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(24, 24));
+    // The strip fits between the window's top and the book picture.
+    m_toolbar->setStyleSheet(
+        QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 2px; } QToolButton { padding: 0px 1px; margin: 0px; font-size: 7.5pt; }"));
+    m_toolbar->setMovable(false);
     int index = 1;
     for (const ToolSpec& t : kTools) {
-        QAction* a = m_toolbar->addAction(QIcon(m_ctx.path(QString::fromLatin1(t.picture))),
+        QAction* a = m_toolbar->addAction(QIcon(ProgramPicture(m_ctx, QString::fromLatin1(t.picture))),
                                           QString::fromLatin1(t.caption));
         a->setObjectName(QStringLiteral("Toolbar1(%1)").arg(index));
         if (QWidget* button = m_toolbar->widgetForAction(a))
@@ -211,6 +216,7 @@ void Visa::buildControls()
         connect(a, &QAction::triggered, this, t.action);
         ++index;
     }
+    m_toolbar->setMaximumHeight(m_book->y() - Px(30));
     m_toolbar->adjustSize();
     m_toolbar->move(PxPoint(2160, 30));
 

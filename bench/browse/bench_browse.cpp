@@ -1,0 +1,209 @@
+// The recipe list of a big cookbook, opened and turned, beside the work it
+// cannot do without: reading the names and sorting them. Compare within one
+// run: OpenList/N against NamesAndSort/N, ScrollStep/N against one frame
+// at 60 Hz (16 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "app/appcontext.h"
+#include "app/qtext.h"
+#include "browse/booksort.h"
+#include "browse/recept.h"
+#include "browse/visa.h"
+#include "data/recipebook.h"
+#include "generate.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pottiva;
+
+// Questions answer No; nothing is shown.
+class QuietDesktop final : public Desktop {
+public:
+    void message(QWidget*, const QString&, const QString&, Icon, bool) override {}
+    bool question(QWidget*, const QString&, const QString&, Icon) override { return false; }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
+    QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
+    bool printerDialog(QWidget*, QPrinter*) override { return false; }
+    std::optional<QString> inputBox(QWidget*, const QString&, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
+    void beep() override {}
+    void openUrl(const QUrl&) override {}
+    bool startEditor(const QString&, const QString&, QString*) override { return false; }
+};
+
+// A program folder with the pictures of the build and one cookbook of n recipes.
+struct Folder {
+    fs::path path;
+    std::string file;
+
+    explicit Folder(std::size_t recipes)
+    {
+        std::string pattern = (fs::temp_directory_path() / "pottiva-bench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+        const QDir bin(QCoreApplication::applicationDirPath());
+        for (const QString& name : bin.entryList({QStringLiteral("*.gif")}, QDir::Files))
+            QFile::copy(bin.filePath(name), QString::fromStdString((path / name.toStdString()).string()));
+        file = "BOOK" + std::to_string(recipes) + ".TXT";
+        std::ofstream f(path / file, std::ios::binary);
+        const std::string bytes = bench::GenerateCookbook(recipes);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~Folder() { fs::remove_all(path); }
+};
+
+Folder& FolderOf(std::size_t recipes)
+{
+    static std::map<std::size_t, std::unique_ptr<Folder>> folders;
+    auto& f = folders[recipes];
+    if (!f)
+        f = std::make_unique<Folder>(recipes);
+    return *f;
+}
+
+// The frame area and the shared values, as the main frame hands them over.
+struct Frame {
+    QuietDesktop desktop;
+    QMdiArea area;
+    std::unique_ptr<AppContext> ctx;
+
+    explicit Frame(const Folder& folder)
+    {
+        AppState s;
+        s.folder = folder.path;
+        s.currentFile = folder.file;
+        area.resize(1280, 900);
+        area.show();
+        ctx = std::make_unique<AppContext>(s, desktop, &area);
+    }
+    ~Frame() { area.closeAllSubWindows(); }
+};
+
+void Settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// What any list of the names must do: read them and put them in the
+// book's order with its headings.
+void NamesAndSort(benchmark::State& state)
+{
+    const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto names = ReadRecipeNames(f.path, f.file);
+        auto order = BookCollation().sortBook(FromFile(*names));
+        benchmark::DoNotOptimize(order);
+    }
+}
+
+// The same names sorted by their bytes: the least any sorted list costs.
+void NamesAndByteSort(benchmark::State& state)
+{
+    const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto names = ReadRecipeNames(f.path, f.file);
+        std::sort(names->begin(), names->end());
+        benchmark::DoNotOptimize(names);
+    }
+}
+
+// Opening the list window until it has been drawn once.
+void OpenList(benchmark::State& state)
+{
+    const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
+    Frame frame(f);
+    for (auto _ : state) {
+        recept* list = frame.ctx->show<recept>();
+        FrameOf(list)->repaint();
+        state.PauseTiming();
+        if (list->recipeLabelCount() != state.range(0))
+            state.SkipWithError("wrong count");
+        frame.ctx->close(QStringLiteral("recept"));
+        Settle();
+        state.ResumeTiming();
+    }
+}
+
+// One step of ">" and the window drawn again.
+void ScrollStep(benchmark::State& state)
+{
+    const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
+    Frame frame(f);
+    recept* list = frame.ctx->show<recept>();
+    Settle();
+    for (auto _ : state) {
+        if (!list->scrollRight()) {
+            state.PauseTiming();
+            list->turnToLetter(0);
+            state.ResumeTiming();
+        }
+        FrameOf(list)->repaint();
+    }
+}
+
+// A letter button far into the book, and the window drawn again.
+void LetterJump(benchmark::State& state)
+{
+    const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
+    Frame frame(f);
+    recept* list = frame.ctx->show<recept>();
+    Settle();
+    int letter = 0;
+    for (auto _ : state) {
+        letter = letter == 0 ? 22 : 0;
+        list->turnToLetter(letter);
+        FrameOf(list)->repaint();
+    }
+}
+
+// ">" in the recipe view: the next recipe, with the names read and sorted again.
+void ViewStep(benchmark::State& state)
+{
+    const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
+    Frame frame(f);
+    frame.ctx->state().recipeToShow = bench::GeneratedName(0);
+    Visa* view = Visa::open(*frame.ctx);
+    Settle();
+    for (auto _ : state) {
+        view->forward();
+        FrameOf(view)->repaint();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(NamesAndSort)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NamesAndByteSort)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(OpenList)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ScrollStep)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LetterJump)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewStep)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

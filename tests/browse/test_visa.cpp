@@ -1,0 +1,335 @@
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+#include "app/twips.h"
+#include "browse/recept.h"
+#include "browse/visa.h"
+#include "browsefixture.h"
+
+using namespace pottiva;
+using test::Book;
+using test::BrowseFixture;
+using test::Record;
+
+namespace {
+
+template <class W = QWidget>
+W* Child(QWidget* window, const char* name)
+{
+    auto* w = window->findChild<W*>(QString::fromLatin1(name));
+    if (w == nullptr)
+        qWarning("no control %s", name);
+    return w;
+}
+
+QString Text(QWidget* window, const char* label)
+{
+    return Child<QLabel>(window, label)->text();
+}
+
+// The toolbar button with that caption.
+void Press(Visa* view, const char* caption)
+{
+    for (QToolButton* b : view->findChildren<QToolButton*>()) {
+        if (b->text() == QString::fromLatin1(caption)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(caption);
+}
+
+const QStringList kOthers = {QStringLiteral("SkrivUt"), QStringLiteral("RedigeraRecept"), QStringLiteral("Sok"),
+                             QStringLiteral("frmUpload"), QStringLiteral("HtmlExport")};
+
+Visa* ShowRecipe(BrowseFixture& f, const std::string& name)
+{
+    f.ctx->state().recipeToShow = name;
+    return Visa::open(*f.ctx);
+}
+
+}  // namespace
+
+class TestVisa : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void showsTheRecipeOnTheBook();
+    void ingredientLabelScrolls();
+    void unknownRecipeLeavesThePageEmpty();
+    void stepsRunRoundTheSortedNames();
+    void zoomTwiceThenBack();
+    void reopeningShowsTheNewRecipe();
+    void pictureFoundNotFoundAndUnreadable();
+    void deleteGoesThroughTheList();
+    void toolbarOpensTheOtherWindows();
+    void cookbookMenuIsOffWhileOpen();
+    void windowAroundTheBook();
+};
+
+void TestVisa::showsTheRecipeOnTheBook()
+{
+    BrowseFixture f(Record("Apple pie", {"3 apples", "2 dl flour", "1 dl sugar"}, {"Peel.", "Bake."}) + Book({"Bread"}));
+    Visa* view = ShowRecipe(f, "Apple pie");
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Apple pie"));
+    QCOMPARE(Text(view, "Label2"), QStringLiteral("(Serves 4)"));
+    QCOMPARE(Text(view, "Label3"), QStringLiteral("Time to cook: 45 min"));
+    auto* ingredients = Child<QLabel>(view, "text1");
+    QCOMPARE(ingredients->height(), 116);
+    QCOMPARE(ingredients->text(), QStringLiteral("3 apples\n2 dl flour\n1 dl sugar\n"));
+    QCOMPARE(ingredients->pos(), QPoint(0, 0));
+    QVERIFY(ingredients->isVisible());
+    QCOMPARE(ingredients->font().pointSizeF(), 12.0);
+    QVERIFY(ingredients->font().bold());
+    auto* method = Child<QPlainTextEdit>(view, "Text2");
+    QCOMPARE(method->toPlainText(), QStringLiteral("Peel.\nBake.\n"));
+    QCOMPARE(method->font().pointSizeF(), 9.75);
+    // Name text that looks like markup is shown as it is.
+    f.folder.write("BOOK.TXT", Record("<b>Fish</b> & chips"));
+    view = ShowRecipe(f, "<b>Fish</b> & chips");
+    QCOMPARE(Child<QLabel>(view, "Label1")->textFormat(), Qt::PlainText);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("<b>Fish</b> & chips"));
+}
+
+void TestVisa::ingredientLabelScrolls()
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 20; ++i)
+        many.push_back(std::to_string(i + 1) + " dl water");
+    BrowseFixture f(Record("Soup", many));
+    Visa* view = ShowRecipe(f, "Soup");
+    auto* bar = Child<QScrollBar>(view, "VScroll1");
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 1000);
+    QCOMPARE(bar->singleStep(), 2);
+    QCOMPARE(bar->pageStep(), 5);
+    bar->setValue(12);
+    QCOMPARE(Child(view, "text1")->y(), -120);
+    // Showing a recipe starts at the top again.
+    Visa::open(*f.ctx);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(Child(view, "text1")->y(), 0);
+    QCOMPARE(Child(view, "text1")->height(), 29 * 21);
+}
+
+void TestVisa::unknownRecipeLeavesThePageEmpty()
+{
+    BrowseFixture f(Book({"Apple", "Banana"}));
+    Visa* view = ShowRecipe(f, "Cherry");
+    for (const char* label : {"Label1", "Label2", "Label3", "text1"})
+        QCOMPARE(Text(view, label), QString());
+    QCOMPARE(Child<QPlainTextEdit>(view, "Text2")->toPlainText(), QString());
+    QCOMPARE(view->names(), (QStringList{"Apple", "Banana"}));
+    QCOMPARE(view->selectedName(), -1);
+    QVERIFY(f.desktop.shown.isEmpty());
+}
+
+void TestVisa::stepsRunRoundTheSortedNames()
+{
+    BrowseFixture f(Book({"Cherry", "banana", "Apple"}));
+    Visa* view = ShowRecipe(f, "Cherry");
+    view->setWindowTitle(QStringLiteral("Read recipe: Cherry"));
+    QCOMPARE(view->names(), (QStringList{"Apple", "banana", "Cherry"}));
+    QCOMPARE(view->selectedName(), 2);
+    auto* forward = Child<QPushButton>(view, "Command7");
+    auto* back = Child<QPushButton>(view, "Command8");
+    QCOMPARE(forward->toolTip(), QStringLiteral("Forward"));
+    QCOMPARE(back->toolTip(), QStringLiteral("Back"));
+
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Apple"));
+    QCOMPARE(f.ctx->state().recipeToShow, std::string("Apple"));
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Cherry"));
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("banana"));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Cherry"));
+    // The caption stays as the opener set it.
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Cherry"));
+}
+
+void TestVisa::zoomTwiceThenBack()
+{
+    BrowseFixture f(Record("Apple pie", {"3 apples", "2 dl flour", "1 dl sugar"}));
+    Visa* view = ShowRecipe(f, "Apple pie");
+    auto* ingredients = Child<QLabel>(view, "text1");
+    auto* method = Child<QPlainTextEdit>(view, "Text2");
+    auto* in = Child<QPushButton>(view, "Command9");
+    auto* out = Child<QPushButton>(view, "Command10");
+    QCOMPARE(in->toolTip(), QStringLiteral("Zoom in"));
+    QCOMPARE(out->toolTip(), QStringLiteral("Zoom out"));
+    QTest::mouseClick(in, Qt::LeftButton);
+    QCOMPARE(ingredients->height(), 232);
+    QCOMPARE(ingredients->font().pointSizeF(), 14.0);
+    QCOMPARE(method->font().pointSizeF(), 11.75);
+    QTest::mouseClick(in, Qt::LeftButton);
+    QCOMPARE(ingredients->font().pointSizeF(), 16.0);
+    QTest::mouseClick(out, Qt::LeftButton);
+    QCOMPARE(ingredients->font().pointSizeF(), 12.0);
+    QCOMPARE(method->font().pointSizeF(), 9.75);
+    QCOMPARE(ingredients->height(), 4 * 116);
+    QVERIFY(ingredients->font().bold());
+}
+
+void TestVisa::reopeningShowsTheNewRecipe()
+{
+    BrowseFixture f(Book({"Apple", "Banana"}));
+    Visa* view = ShowRecipe(f, "Apple");
+    QTest::mouseClick(Child(view, "Command9"), Qt::LeftButton);
+    QVERIFY(f.ctx->open(QStringLiteral("Visa")));
+    f.ctx->state().recipeToShow = "Banana";
+    QVERIFY(f.ctx->open(QStringLiteral("Visa")));
+    QCOMPARE(f.ctx->find<Visa>(), view);
+    QCOMPARE(f.area.subWindowList().size(), 1);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Banana"));
+    // The zoom stays as it is.
+    QCOMPARE(Child(view, "text1")->font().pointSizeF(), 14.0);
+}
+
+void TestVisa::pictureFoundNotFoundAndUnreadable()
+{
+    BrowseFixture f(Book({"Apple", "Banana", "Cherry", "Damson", "Elder", "Fig"}));
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(0xc0, 0x40, 0x20));
+    QVERIFY(picture.save(f.folder.qpath(QStringLiteral("apple.png"))));
+    f.folder.write("broken.gif", "GIF89a this is not a picture");
+    f.folder.write("bilder.txt", "Apple\r\napple.png\r\nBanana\r\nbroken.gif\r\nCherry\r\nmissing.gif\r\n"
+                                 "Damson\r\n" + f.folder.qpath(QStringLiteral("apple.png")).toStdString()
+                                     + "\r\nElder\r\n");
+
+    // Registered, absolute or relative to the program folder: the window
+    // opens as large as its picture and 100 twips wider.
+    for (const char* name : {"Apple", "Damson"}) {
+        Visa* view = ShowRecipe(f, name);
+        Press(view, "Picture");
+        auto* window = f.ctx->find<visabild>();
+        QVERIFY2(window != nullptr, name);
+        QCOMPARE(window->windowTitle(), QStringLiteral("View picture"));
+        auto* box = Child<QLabel>(window, "picture1");
+        QCOMPARE(box->pixmap().size(), QSize(120, 80));
+        QCOMPARE(box->geometry(), QRect(0, 0, 120, 80));
+        QCOMPARE(window->size(), QSize(Px(Tw(120) + 100), 80));
+        QVERIFY(FrameOf(window)->isVisible());
+        QVERIFY(FrameOf(window)->widget()->size() == window->size());
+        QVERIFY(f.desktop.shown.isEmpty());
+        FrameOf(window)->close();
+        QTRY_VERIFY(f.ctx->find<visabild>() == nullptr);
+    }
+
+    struct Case {
+        const char* name;
+        const char* title;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"Elder", "Error", "Sorry, no picture available"},  // the register's last line, no path after it
+        {"Fig", "Error", "Sorry, no picture available"},    // not in the register
+        {"Banana", "Picture", "broken.gif"},
+        {"Cherry", "Picture", "missing.gif"},
+    };
+    for (const Case& c : cases) {
+        f.desktop.shown.clear();
+        f.desktop.beeps = 0;
+        Visa* view = ShowRecipe(f, c.name);
+        Press(view, "Picture");
+        QCOMPARE(f.desktop.shown.size(), 1);
+        QCOMPARE(f.desktop.last().title, QString::fromLatin1(c.title));
+        QVERIFY2(f.desktop.last().text.contains(QString::fromLatin1(c.says)), qPrintable(f.desktop.last().text));
+        QCOMPARE(f.desktop.beeps, 1);
+        QVERIFY(f.ctx->find<visabild>() == nullptr);
+    }
+}
+
+void TestVisa::deleteGoesThroughTheList()
+{
+    const std::string bytes = Book({"Apple", "Banana", "Cherry"});
+    for (bool yes : {false, true}) {
+        BrowseFixture f(bytes);
+        Visa* view = ShowRecipe(f, "Banana");
+        f.desktop.answers.enqueue(yes);
+        Press(view, "Delete");
+        // The list opened to do it; the view closed either way.
+        auto* list = f.ctx->find<recept>();
+        QVERIFY(list != nullptr);
+        QCOMPARE(f.desktop.last().title, QStringLiteral("Delete Banana"));
+        QTRY_VERIFY(f.ctx->find<Visa>() == nullptr);
+        if (yes) {
+            QCOMPARE(f.book(), Book({"Apple", "Cherry"}));
+            QVERIFY(!list->recipeShown(2));
+            QCOMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 2"));
+        } else {
+            QCOMPARE(f.book(), bytes);
+            QVERIFY(list->recipeShown(2));
+        }
+    }
+}
+
+void TestVisa::toolbarOpensTheOtherWindows()
+{
+    {
+        // Until those windows exist the buttons do nothing, and the view stays.
+        BrowseFixture f(Book({"Apple"}));
+        f.ctx->show<recept>();
+        Visa* view = ShowRecipe(f, "Apple");
+        for (const char* caption : {"Print", "Edit", "Search", "Upload", "HTML"})
+            Press(view, caption);
+        QVERIFY(f.ctx->find<Visa>() == view);
+        QVERIFY(f.ctx->find<recept>() != nullptr);
+        QVERIFY(f.desktop.shown.isEmpty());
+    }
+    BrowseFixture f(Book({"Apple", "Banana"}), kOthers);
+    f.ctx->show<recept>();
+    Visa* view = ShowRecipe(f, "Banana");
+    Press(view, "Print");
+    Press(view, "HTML");
+    Press(view, "Upload");
+    QCOMPARE(f.ctx->state().recipeToSend, std::string("Banana"));
+    Press(view, "Edit");
+    QCOMPARE(f.ctx->state().recipeToEdit, std::string("Banana"));
+    QTRY_VERIFY(f.ctx->find<recept>() == nullptr);
+    Press(view, "Search");
+    QCOMPARE(f.opened, (QStringList{"SkrivUt", "HtmlExport", "frmUpload", "RedigeraRecept", "Sok"}));
+    QTRY_VERIFY(f.ctx->find<Visa>() == nullptr);
+}
+
+void TestVisa::cookbookMenuIsOffWhileOpen()
+{
+    BrowseFixture f(Book({"Apple"}));
+    Visa* view = ShowRecipe(f, "Apple");
+    QVERIFY(!f.ctx->cookbookMenuEnabled());
+    // Another window switches it on; coming back to the view switches it off.
+    QMdiSubWindow* other = f.area.addSubWindow(new QWidget);
+    other->show();
+    f.area.setActiveSubWindow(other);
+    f.ctx->setCookbookMenuEnabled(true);
+    f.area.setActiveSubWindow(FrameOf(view));
+    QVERIFY(!f.ctx->cookbookMenuEnabled());
+    f.ctx->close(QStringLiteral("Visa"));
+    QVERIFY(f.ctx->cookbookMenuEnabled());
+}
+
+void TestVisa::windowAroundTheBook()
+{
+    BrowseFixture f(Book({"Apple"}));
+    Visa* view = ShowRecipe(f, "Apple");
+    const QPixmap book(f.folder.qpath(QStringLiteral("boken.gif")));
+    QVERIFY(!book.isNull());
+    const RecipeViewGeometry g = LayOutRecipeView(Tw(book.width()), Tw(book.height()));
+    QCOMPARE(view->size(), QSize(Px(g.windowWidth), Px(g.windowHeight)));
+    QCOMPARE(Child(view, "Picture1")->geometry(), QRect(PxPoint(g.picture.left, g.picture.top), book.size()));
+    QCOMPARE(Child(view, "Label1")->geometry(), PxRect(300, 360, 3555, 735));
+    QCOMPARE(Child(view, "Picture3")->geometry(), PxRect(420, 1800, 3255, 2835));
+    QCOMPARE(Child(view, "Text2")->geometry(), PxRect(4740, 360, 3495, 4155));
+    QCOMPARE(Child(view, "Command9")->pos(), PxPoint(60, 720));
+    QCOMPARE(Child(view, "Toolbar1")->pos(), PxPoint(2160, 30));
+    QStringList captions;
+    for (QAction* a : Child<QToolBar>(view, "Toolbar1")->actions())
+        captions << a->text();
+    QCOMPARE(captions, (QStringList{"Print", "Edit", "Search", "Picture", "Delete", "Upload", "HTML"}));
+    QVERIFY(FrameOf(view)->widget()->size() == view->size());
+}
+
+QTEST_MAIN(TestVisa)
+#include "test_visa.moc"
