@@ -13,6 +13,7 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "browse/booksort.h"
+#include "browse/cookbookmenu.h"
 #include "browse/pictures.h"
 #include "browse/visa.h"
 #include "data/recipebook.h"
@@ -742,7 +743,7 @@ void recept::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (!m_closed) {
         m_closed = true;
-        m_ctx.setCookbookMenuEnabled(true);
+        ReleaseCookbookMenu(m_ctx, this);
     }
 }
 

@@ -308,6 +308,18 @@ void TestVisa::cookbookMenuIsOffWhileOpen()
     QVERIFY(!f.ctx->cookbookMenuEnabled());
     f.ctx->close(QStringLiteral("Visa"));
     QVERIFY(f.ctx->cookbookMenuEnabled());
+
+    // With the list and the view open, the menu comes back only when the
+    // last of them closes, whichever that is.
+    const QStringList both = {QStringLiteral("recept"), QStringLiteral("Visa")};
+    for (const QStringList& order : {both, QStringList{both[1], both[0]}}) {
+        f.ctx->show<recept>();
+        ShowRecipe(f, "Apple");
+        f.ctx->close(order[0]);
+        QVERIFY(!f.ctx->cookbookMenuEnabled());
+        f.ctx->close(order[1]);
+        QVERIFY(f.ctx->cookbookMenuEnabled());
+    }
 }
 
 void TestVisa::windowAroundTheBook()
