@@ -68,6 +68,12 @@ T* Child(QWidget* w, const char* name)
     return c;
 }
 
+// A click on the box itself.
+void Toggle(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+}
+
 QByteArray Read(const QString& path)
 {
     QFile f(path);
@@ -155,14 +161,14 @@ void TestBackupWindow::okOnlyWhileABoxIsChecked()
     auto* drinks = Child<QCheckBox>(w, "Check2");
     auto* ok = Child<QPushButton>(w, "Command1");
     QVERIFY(ok->isEnabled());
-    QTest::mouseClick(recipes, Qt::LeftButton);
+    Toggle(recipes);
     QVERIFY(ok->isEnabled());
-    QTest::mouseClick(drinks, Qt::LeftButton);
+    Toggle(drinks);
     QVERIFY(!ok->isEnabled());
-    QTest::mouseClick(drinks, Qt::LeftButton);
+    Toggle(drinks);
     QVERIFY(ok->isEnabled());
-    QTest::mouseClick(drinks, Qt::LeftButton);
-    QTest::mouseClick(recipes, Qt::LeftButton);
+    Toggle(drinks);
+    Toggle(recipes);
     QVERIFY(ok->isEnabled());
 }
 
@@ -211,7 +217,7 @@ void TestBackupWindow::backupToAnotherFolderOverwrites()
 
     auto* w = b.open();
     ChooseFolder(w, b.other.path());
-    QTest::mouseClick(Child<QCheckBox>(w, "Check1"), Qt::LeftButton);  // drinks only
+    Toggle(Child<QCheckBox>(w, "Check1"));  // drinks only
     QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
     QCOMPARE(b.d.last().text, QStringLiteral("Backup successful."));
     QCOMPARE(Files(b.other), QStringList{"drinkar.txt"});

@@ -452,7 +452,7 @@ void TestCookbooks::destinationDownloadFormAndCancel()
     QVERIFY(check->isEnabled());
     QCOMPARE(check->text(), QStringLiteral("Check for new ingredients"));
     QCOMPARE(Child<QPushButton>(w, "Command1")->text(), QStringLiteral("Download"));
-    QTest::mouseClick(check, Qt::LeftButton);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
     auto* combo = Child<QComboBox>(w, "Combo1");
     combo->setCurrentIndex(combo->findText(QStringLiteral("Alpha")));
     Click(w, "Command1");
