@@ -14,6 +14,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "browse/cookbookmenu.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
@@ -352,7 +353,8 @@ void NyttRecept::save()
 
 void NyttRecept::closeEvent(QCloseEvent* event)
 {
-    m_ctx.setCookbookMenuEnabled(true);
+    // Given back unless another window that shows recipes is still open.
+    ReleaseCookbookMenu(m_ctx, this);
     QWidget::closeEvent(event);
 }
 

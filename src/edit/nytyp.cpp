@@ -8,6 +8,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "browse/cookbookmenu.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
 
@@ -145,7 +146,8 @@ void nytyp::accept()
 
 void nytyp::closeEvent(QCloseEvent* event)
 {
-    m_ctx.setCookbookMenuEnabled(true);
+    // Given back unless another window that shows recipes is still open.
+    ReleaseCookbookMenu(m_ctx, this);
     QWidget::closeEvent(event);
 }
 

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "browse/cookbookmenu.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
@@ -113,12 +113,6 @@ void RedigeraRecept::load()
     m_ctx.close(QStringLiteral("Visa"));
     m_ctx.setCookbookMenuEnabled(false);
     edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
-    // The recipe view closes the recipe list right after opening this
-    // window, and the list switches the menu on as it goes.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_closed)
-            m_ctx.setCookbookMenuEnabled(false);
-    });
 
     QStringList problems;
     auto types = ReadDishTypes(m_ctx.folder());
@@ -228,8 +222,8 @@ void RedigeraRecept::choosePicture()
 
 void RedigeraRecept::closeEvent(QCloseEvent* event)
 {
-    m_closed = true;
-    m_ctx.setCookbookMenuEnabled(true);
+    // Given back unless another window that shows recipes is still open.
+    ReleaseCookbookMenu(m_ctx, this);
     QWidget::closeEvent(event);
 }
 

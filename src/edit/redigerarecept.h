@@ -35,7 +35,6 @@ private:
     AppContext& m_ctx;
     std::string m_recipe;  // the recipe to edit, as the file holds its name
     bool m_loaded = false;
-    bool m_closed = false;
     QLineEdit* m_name = nullptr;          // t1
     QLineEdit* m_servings = nullptr;      // t2
     QLineEdit* m_time = nullptr;          // t3

@@ -582,6 +582,9 @@ void TestRecipeWindows::theRoadOfANewRecipe()
     auto* add = p.ctx.find<frmAdd>();
     QVERIFY(add != nullptr);
     QCOMPARE(add->words(), QStringList{"cabbage"});
+    // The list is still open: the menu stays off.
+    QTRY_VERIFY(p.ctx.find<NyttRecept>() == nullptr);
+    QVERIFY(!p.ctx.cookbookMenuEnabled());
     Child<QListWidget>(add, "List1")->item(0)->setCheckState(Qt::Checked);
     Click(add, "Command1");
     QCOMPARE(p.pf.read("sok.txt"), std::string("milk\r\ncabbage\r\n"));
@@ -603,8 +606,8 @@ void TestRecipeWindows::theRoadOfANewRecipe()
     QVERIFY(editor->loaded());
     QCOMPARE(Child<QPlainTextEdit>(editor, "t4")->toPlainText(), QStringLiteral("1 Cabbage\n2 dl Milk"));
     QTRY_VERIFY(p.ctx.find<Visa>() == nullptr);
-    // The view closes the list after opening the editor; the list's closing
-    // must not leave the menu on under the editor.
+    // The view closes the list after opening the editor; the menu stays off
+    // under the editor.
     QTRY_VERIFY(p.ctx.find<recept>() == nullptr);
     QVERIFY(!p.ctx.cookbookMenuEnabled());
 }
