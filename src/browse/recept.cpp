@@ -266,10 +266,11 @@ void recept::FillRecipeList()
 
 void recept::layOutBook()
 {
+    // The names are tested as the cookbook holds them: "-" is the same byte.
     std::vector<bool> heading;
-    heading.reserve(static_cast<std::size_t>(m_list.size()));
-    for (const QString& e : m_list)
-        heading.push_back(IsBookHeading(View(e.toUtf8())));
+    heading.reserve(m_order.size());
+    for (const BookEntry& e : m_order)
+        heading.push_back(e.heading || IsBookHeading(m_names[e.index]));
     const std::vector<TwipPoint> places = LayOutBook(heading);
 
     m_book.clear();
@@ -286,13 +287,12 @@ void recept::layOutBook()
         if (!e.heading)
             p.name = m_names[e.index];
         if (p.heading) {
-            p.caption = QString::fromStdString(BookHeadingCaption(View(m_list[static_cast<qsizetype>(i)].left(1).toUtf8())));
+            const QByteArray first = m_list[static_cast<qsizetype>(i)].left(1).toUtf8();
+            p.caption = QString::fromStdString(BookHeadingCaption(View(first)));
             p.label = static_cast<int>(m_headingEntry.size());
             m_headingEntry.push_back(entry);
-            if (e.heading) {
-                p.letter = static_cast<int>(e.index);
+            if (e.heading)
                 m_letterEntry[e.index] = entry;
-            }
         } else {
             p.caption = m_list[static_cast<qsizetype>(i)];
             p.label = static_cast<int>(m_recipeEntry.size());

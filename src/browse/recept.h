@@ -97,7 +97,6 @@ private:
         TwipPoint place;   // before the book is turned
         bool heading = false;
         int label = 0;     // its number among the recipe or heading labels
-        int letter = -1;   // which letter heading, for the letter buttons
         bool hidden = false;
     };
 
