@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/session.h"
+#include "books/backup.h"
+#include "edit/newingredients.h"
 #include "data/catalogue.h"
 #include "data/codec.h"
 #include "data/programfolder.h"
@@ -44,6 +46,11 @@ constexpr const char* kUsage =
     "  vocabulary              the ingredient vocabulary\n"
     "  picture NAME            the picture file registered for a recipe\n"
     "  set-picture NAME PATH   register or replace a recipe's picture\n"
+    "  new-ingredients NAME    the ingredient words of a recipe that the vocabulary lacks\n"
+    "\n"
+    "Backup:\n"
+    "  backup DIR [WHAT]       copy the current cookbook and \"drinkar.txt\" into DIR;\n"
+    "                          WHAT is both (default), recipes or drinks\n"
     "\n"
     "Exit status: 0 done, 1 not found, 2 refused input, 3 file error.\n";
 
@@ -316,6 +323,41 @@ const std::map<std::string, CommandInfo>& Commands()
                  return c.fail(path.error());
              auto done = SetPicture(c.folder, *name, *path);
              return done ? kOk : c.fail(done.error());
+         }}},
+        {"new-ingredients", {1, 1, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             return WithBook(c, [&](const std::string& file) {
+                 auto r = ReadRecipe(c.folder, file, *name);
+                 if (!r)
+                     return c.fail(r.error());
+                 auto words = ReadVocabulary(c.folder);
+                 if (!words)
+                     return c.fail(words.error());
+                 for (const auto& w : NewIngredientWords(r->ingredients, *words))
+                     c.line(w);
+                 return kOk;
+             });
+         }}},
+        {"backup", {1, 2, [](const Context& c, const auto& a) {
+             const std::string what = a.size() > 1 ? a[1] : std::string("both");
+             if (what != "both" && what != "recipes" && what != "drinks")
+                 return c.usage("WHAT must be both, recipes or drinks.");
+             std::string book;
+             if (what != "drinks") {
+                 auto file = c.currentBook();
+                 if (!file)
+                     return c.fail(file.error());
+                 book = *file;
+             }
+             const auto names = BackupSelection(book, what != "drinks", what != "recipes");
+             auto done = BackupFiles(c.folder, names, fs::path(a[0]));
+             if (!done)
+                 return c.fail(done.error());
+             for (const auto& n : names)
+                 c.line(n);
+             return kOk;
          }}},
     };
     return commands;

@@ -127,6 +127,24 @@ TEST_F(Cli, Pictures)
     EXPECT_EQ(dir.read("bilder.txt"), "Tea\r\n/pics/tea2.gif\r\n");
 }
 
+TEST_F(Cli, NewIngredientsAndBackup)
+{
+    dir.write("STANDARD.TXT", kSoup + kTea);
+    EXPECT_EQ(run({"new-ingredients", "Tea"}), 0);
+    EXPECT_EQ(out, "teabag\n");
+    EXPECT_EQ(run({"new-ingredients", "L\xC3\xB6ksoppa"}), 0);
+    EXPECT_EQ(out, "");
+
+    dir.write("drinkar.txt", "[NAMN]\r\nSour\r\n[G\xD6RA]\r\n[GLAS]\r\nSour\r\n");
+    std::filesystem::create_directory(dir / "backup");
+    EXPECT_EQ(run({"backup", (dir / "backup").string()}), 0) << err;
+    EXPECT_EQ(out, "STANDARD.TXT\ndrinkar.txt\n");
+    EXPECT_EQ(dir.read("backup/STANDARD.TXT"), kSoup + kTea);
+    EXPECT_EQ(dir.read("backup/drinkar.txt"), dir.read("drinkar.txt"));
+    EXPECT_EQ(run({"backup", (dir / "nowhere").string()}), 3);
+    EXPECT_EQ(run({"backup", (dir / "backup").string(), "everything"}), 2);
+}
+
 TEST_F(Cli, MissingFilesAreFileErrors)
 {
     std::filesystem::remove(dir / "pottiva.ini");
