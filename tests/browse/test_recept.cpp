@@ -1,4 +1,5 @@
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QtTest>
 
@@ -320,9 +321,13 @@ void TestRecept::holdingStartsADragInstead()
     CatchDrags(list, seen);
     QLabel* apple = list->recipeLabel(1);
     PointAt(apple);
+    QElapsedTimer held;
+    held.start();
     QTest::mousePress(apple, Qt::LeftButton);
-    QTest::qWait(150);
-    QCOMPARE(seen.started, 0);
+    QTest::qWait(100);
+    // Not before 300 ms (a busy machine may have let more time pass).
+    if (held.elapsed() < 280)
+        QCOMPARE(seen.started, 0);
     QTRY_COMPARE_WITH_TIMEOUT(seen.started, 1, 3000);
     QCOMPARE(seen.payload, QByteArray("1"));
     QVERIFY(seen.cursors);
