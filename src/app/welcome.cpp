@@ -124,6 +124,16 @@ welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
     m_boxLabel->setFont(f);
     m_boxLabel->move(Px(kLabelLeft), Px(45));
 
+    // The start page stays behind every other window, even when it is the
+    // one the frame activates after another window closes.
+    if (QMdiArea* area = m_ctx.area()) {
+        connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* active) {
+            // After the area has finished raising it.
+            if (active != nullptr && active == FrameOf(this))
+                QTimer::singleShot(0, active, [active] { active->lower(); });
+        });
+    }
+
     m_unroll = new QTimer(this);
     m_unroll->setObjectName(QStringLiteral("Timer2"));
     m_unroll->setInterval(5);

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void missingOrShortSessionFile();
     void missingCatalogueIsExplained();
     void cookbookMenuFollowsTheWindows();
+    void welcomeStaysBehindOtherWindows();
     void aboutExistsOnce();
     void welcomeAreasAndTheirPlaces();
     void welcomeFollowsTheFrameSize();
@@ -206,6 +207,20 @@ void TestHuvud::cookbookMenuFollowsTheWindows()
     QVERIFY(!frame.cookbookMenu()->isEnabled());
     frame.context().setCookbookMenuEnabled(true);
     QVERIFY(frame.cookbookMenu()->isEnabled());
+}
+
+void TestHuvud::welcomeStaysBehindOtherWindows()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    frame.context().show<om>();
+    QMdiArea* area = frame.context().area();
+    QMdiSubWindow* welcomeFrame = FrameOf(frame.context().find<welcome>());
+    area->setActiveSubWindow(welcomeFrame);
+    // Bottom of the stack.
+    QTRY_COMPARE(area->subWindowList(QMdiArea::StackingOrder).constFirst(), welcomeFrame);
 }
 
 void TestHuvud::aboutExistsOnce()
