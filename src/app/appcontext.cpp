@@ -91,6 +91,18 @@ void AppContext::setCookbookMenuEnabled(bool enabled)
     Q_EMIT cookbookMenuEnabledChanged(enabled);
 }
 
+void AppContext::releaseCookbookMenu(const QWidget* closing)
+{
+    // The windows that keep the menu off while they are loaded.
+    static const char* const holders[] = {"recept", "Visa", "NyttRecept", "RedigeraRecept", "nytyp", "kylen"};
+    for (const char* name : holders) {
+        const QWidget* open = window(QString::fromLatin1(name));
+        if (open != nullptr && open != closing && open->isVisible())
+            return;
+    }
+    setCookbookMenuEnabled(true);
+}
+
 void AppContext::openHelp(const QString& page)
 {
     m_desktop.openUrl(QUrl::fromLocalFile(path(QStringLiteral("help/") + page)));

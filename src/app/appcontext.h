@@ -72,6 +72,10 @@ public:
     // recipes switch off while they are loaded.
     void setCookbookMenuEnabled(bool enabled);
     bool cookbookMenuEnabled() const { return m_cookbookMenuEnabled; }
+    // A window that holds the menu off gives it back as it closes, unless
+    // another such window is still open: the cookbook must not be switched
+    // underneath that one either.
+    void releaseCookbookMenu(const QWidget* closing);
 
     // The frame's hidden "&Filter" menu, used as a pop-up by the drinks window.
     void setFilterMenu(QMenu* menu) { m_filterMenu = menu; }

@@ -13,7 +13,6 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "browse/booksort.h"
-#include "browse/cookbookmenu.h"
 #include "browse/pictures.h"
 #include "browse/visa.h"
 #include "data/recipebook.h"
@@ -743,7 +742,7 @@ void recept::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (!m_closed) {
         m_closed = true;
-        ReleaseCookbookMenu(m_ctx, this);
+        m_ctx.releaseCookbookMenu(this);
     }
 }
 

@@ -10,7 +10,6 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "browse/booksort.h"
-#include "browse/cookbookmenu.h"
 #include "browse/pictures.h"
 #include "browse/recept.h"
 #include "data/recipebook.h"
@@ -433,7 +432,7 @@ void Visa::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (!m_closed) {
         m_closed = true;
-        ReleaseCookbookMenu(m_ctx, this);
+        m_ctx.releaseCookbookMenu(this);
     }
 }
 

@@ -14,7 +14,6 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
-#include "browse/cookbookmenu.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
@@ -354,7 +353,7 @@ void NyttRecept::save()
 void NyttRecept::closeEvent(QCloseEvent* event)
 {
     // Given back unless another window that shows recipes is still open.
-    ReleaseCookbookMenu(m_ctx, this);
+    m_ctx.releaseCookbookMenu(this);
     QWidget::closeEvent(event);
 }
 

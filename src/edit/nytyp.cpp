@@ -8,7 +8,6 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
-#include "browse/cookbookmenu.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
 
@@ -147,7 +146,7 @@ void nytyp::accept()
 void nytyp::closeEvent(QCloseEvent* event)
 {
     // Given back unless another window that shows recipes is still open.
-    ReleaseCookbookMenu(m_ctx, this);
+    m_ctx.releaseCookbookMenu(this);
     QWidget::closeEvent(event);
 }
 

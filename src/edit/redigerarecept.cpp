@@ -9,7 +9,6 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
-#include "browse/cookbookmenu.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
@@ -223,7 +222,7 @@ void RedigeraRecept::choosePicture()
 void RedigeraRecept::closeEvent(QCloseEvent* event)
 {
     // Given back unless another window that shows recipes is still open.
-    ReleaseCookbookMenu(m_ctx, this);
+    m_ctx.releaseCookbookMenu(this);
     QWidget::closeEvent(event);
 }
 
