@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -14,6 +15,7 @@
 
 #include "app/appcontext.h"
 #include "app/qtext.h"
+#include "app/twips.h"
 #include "data/textfile.h"
 
 namespace pottiva::edit {
@@ -179,6 +181,29 @@ void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, 
         if (thenClose)
             window->close();
     });
+}
+
+QFont SansSerif(double points, bool bold)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setGeometry(PxRect(left, top, width, 255));
+    return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(PxRect(left, top, 1215, 375));
+    return b;
 }
 
 }  // namespace pottiva::edit

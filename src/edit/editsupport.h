@@ -8,6 +8,8 @@
 
 #include "data/result.h"
 
+class QFont;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPlainTextEdit;
@@ -47,6 +49,12 @@ Result<std::vector<std::string>> BlockLines(const QPlainTextEdit* box, const QSt
 // A block of a record as one text: the lines with a line break between them
 // and none after the last, so that the box gives back the same lines.
 QString BlockText(const std::vector<std::string>& lines);
+
+// The recipe windows' controls: their font, a caption label (255 twips
+// high) and a standard button (1215 by 375 twips), places in twips.
+QFont SansSerif(double points, bool bold = false);
+QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width);
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top);
 
 // Shows a message once the window is on screen and, when `thenClose` is set,
 // closes the window afterwards: for what goes wrong while a window loads.

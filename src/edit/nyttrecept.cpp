@@ -35,29 +35,6 @@ constexpr int kInsertRowTop = 4620;
 
 const QString kPictureTitle = QStringLiteral("V\u00e4lj bild f\u00f6r recept");
 
-QFont SansSerif(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(PxRect(left, top, width, 255));
-    return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(PxRect(left, top, 1215, 375));
-    return b;
-}
-
 }  // namespace
 
 NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
@@ -72,17 +49,17 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
     if (auto words = ReadVocabulary(m_ctx.folder()))
         m_vocabulary = std::move(*words);
 
-    QLabel* nameLabel = Caption(this, QStringLiteral("Recipe's name:"), 120, 120, 2400);
+    QLabel* nameLabel = edit::Caption(this, QStringLiteral("Recipe's name:"), 120, 120, 2400);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("t1"));
     m_name->setGeometry(PxRect(120, 360, 4560, 375));
-    m_name->setFont(SansSerif(9.75, true));
+    m_name->setFont(edit::SansSerif(9.75, true));
     QPalette blue = m_name->palette();
     blue.setColor(QPalette::Text, Qt::blue);
     m_name->setPalette(blue);
     nameLabel->setBuddy(m_name);
 
-    QLabel* servesLabel = Caption(this, QStringLiteral("Serves:"), 4800, 120, 900);
+    QLabel* servesLabel = edit::Caption(this, QStringLiteral("Serves:"), 4800, 120, 900);
     m_servings = new QLineEdit(this);
     m_servings->setObjectName(QStringLiteral("t2"));
     m_servings->setGeometry(PxRect(4800, 360, 735, 375));
@@ -100,14 +77,14 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
     warn.setColor(QPalette::WindowText, Qt::yellow);
     firstTimer->setPalette(warn);
 
-    QLabel* timeLabel = Caption(this, QStringLiteral("Cooking time:"), 120, 840, 1215);
-    Caption(this, QStringLiteral("(In minutes only!)"), 1335, 840, 1560);
+    QLabel* timeLabel = edit::Caption(this, QStringLiteral("Cooking time:"), 120, 840, 1215);
+    edit::Caption(this, QStringLiteral("(In minutes only!)"), 1335, 840, 1560);
     m_time = new QLineEdit(this);
     m_time->setObjectName(QStringLiteral("t3"));
     m_time->setGeometry(PxRect(120, 1080, 1215, 315));
     timeLabel->setBuddy(m_time);
 
-    QLabel* typeLabel = Caption(this, QStringLiteral("Type of dish:"), 3000, 840, 1500);
+    QLabel* typeLabel = edit::Caption(this, QStringLiteral("Type of dish:"), 3000, 840, 1500);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("Combo1"));
     m_type->setGeometry(PxRect(3000, 1080, 2535, 315));
@@ -123,12 +100,12 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
     m_ingredients = new QPlainTextEdit(this);
     m_ingredients->setObjectName(QStringLiteral("t4"));
     m_ingredients->setGeometry(PxRect(120, 1890, kWidth - 240, 1980));
-    m_ingredients->setFont(SansSerif(9.75));
+    m_ingredients->setFont(edit::SansSerif(9.75));
     m_ingredients->setAccessibleName(QStringLiteral("Ingredients"));
     m_method = new QPlainTextEdit(this);
     m_method->setObjectName(QStringLiteral("t5"));
     m_method->setGeometry(m_ingredients->geometry());
-    m_method->setFont(SansSerif(8.25));
+    m_method->setFont(edit::SansSerif(8.25));
     m_method->setAccessibleName(QStringLiteral("To do"));
     for (QPlainTextEdit* box : {m_ingredients, m_method}) {
         box->setTabChangesFocus(true);
@@ -137,11 +114,11 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
     m_method->hide();
     connect(m_tabs, &QTabBar::currentChanged, this, &NyttRecept::showTab);
 
-    m_save = Button(this, "Command1", QStringLiteral("Save"), 120, 3990);
-    m_cancel = Button(this, "Command2", QStringLiteral("Cancel"), 1440, 3990);
-    m_insert = Button(this, "Command5", QStringLiteral("Insert..."), 2760, 3990);
-    m_reset = Button(this, "Command3", QStringLiteral("Reset"), 4080, 3990);
-    m_help = Button(this, "Command4", QStringLiteral("Help"), 5400, 3990);
+    m_save = edit::Button(this, "Command1", QStringLiteral("Save"), 120, 3990);
+    m_cancel = edit::Button(this, "Command2", QStringLiteral("Cancel"), 1440, 3990);
+    m_insert = edit::Button(this, "Command5", QStringLiteral("Insert..."), 2760, 3990);
+    m_reset = edit::Button(this, "Command3", QStringLiteral("Reset"), 4080, 3990);
+    m_help = edit::Button(this, "Command4", QStringLiteral("Help"), 5400, 3990);
     connect(m_save, &QPushButton::clicked, this, &NyttRecept::save);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_insert, &QPushButton::clicked, this, &NyttRecept::showInsertRow);
@@ -155,7 +132,7 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
         auto* b = new QPushButton(kSpecialCharacters[static_cast<std::size_t>(i)], this);
         b->setObjectName(QStringLiteral("Command%1").arg(6 + i));
         b->setGeometry(PxRect(840 + 600 * i, kInsertRowTop, 495, 405));
-        b->setFont(SansSerif(12, true));
+        b->setFont(edit::SansSerif(12, true));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, [this, i] { insertSpecial(i); });
         m_special[static_cast<std::size_t>(i)] = b;

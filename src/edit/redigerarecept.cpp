@@ -19,39 +19,16 @@ namespace {
 
 constexpr int kWidth = 7335;
 
-QFont SansSerif(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
-QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(PxRect(left, top, width, 255));
-    return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(PxRect(left, top, 1215, 375));
-    return b;
-}
-
 }  // namespace
 
 RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_recipe(context.state().recipeToEdit)
 {
-    QLabel* nameLabel = Caption(this, QStringLiteral("Recipe name:"), 120, 120, 2400);
+    QLabel* nameLabel = edit::Caption(this, QStringLiteral("Recipe name:"), 120, 120, 2400);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("t1"));
     m_name->setGeometry(PxRect(120, 360, kWidth - 240, 435));
-    m_name->setFont(SansSerif(13.5, true));
+    m_name->setFont(edit::SansSerif(13.5, true));
     QPalette blue = m_name->palette();
     blue.setColor(QPalette::Text, Qt::blue);
     blue.setColor(QPalette::Disabled, QPalette::Text, Qt::blue);
@@ -59,45 +36,45 @@ RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
     m_name->setEnabled(false);
     nameLabel->setBuddy(m_name);
 
-    QLabel* servesLabel = Caption(this, QStringLiteral("Serves:"), 120, 915, 1215);
+    QLabel* servesLabel = edit::Caption(this, QStringLiteral("Serves:"), 120, 915, 1215);
     m_servings = new QLineEdit(this);
     m_servings->setObjectName(QStringLiteral("t2"));
     m_servings->setGeometry(PxRect(120, 1155, 1215, 315));
     servesLabel->setBuddy(m_servings);
 
-    QLabel* timeLabel = Caption(this, QStringLiteral("Time:"), 1560, 915, 1215);
+    QLabel* timeLabel = edit::Caption(this, QStringLiteral("Time:"), 1560, 915, 1215);
     m_time = new QLineEdit(this);
     m_time->setObjectName(QStringLiteral("t3"));
     m_time->setGeometry(PxRect(1560, 1155, 1215, 315));
     timeLabel->setBuddy(m_time);
 
-    QLabel* typeLabel = Caption(this, QStringLiteral("Type of dish:"), 3000, 915, 1500);
+    QLabel* typeLabel = edit::Caption(this, QStringLiteral("Type of dish:"), 3000, 915, 1500);
     m_type = new QComboBox(this);
     m_type->setObjectName(QStringLiteral("Combo1"));
     m_type->setGeometry(PxRect(3000, 1155, 2535, 315));
     typeLabel->setBuddy(m_type);
 
-    QLabel* ingredientsLabel = Caption(this, QStringLiteral("Ingredients:"), 120, 1590, 2400);
+    QLabel* ingredientsLabel = edit::Caption(this, QStringLiteral("Ingredients:"), 120, 1590, 2400);
     m_ingredients = new QPlainTextEdit(this);
     m_ingredients->setObjectName(QStringLiteral("t4"));
     m_ingredients->setGeometry(PxRect(120, 1830, kWidth - 240, 1575));
     ingredientsLabel->setBuddy(m_ingredients);
 
-    QLabel* methodLabel = Caption(this, QStringLiteral("To do."), 120, 3525, 2400);
+    QLabel* methodLabel = edit::Caption(this, QStringLiteral("To do."), 120, 3525, 2400);
     m_method = new QPlainTextEdit(this);
     m_method->setObjectName(QStringLiteral("t5"));
     m_method->setGeometry(PxRect(120, 3765, kWidth - 240, 1575));
-    m_method->setFont(SansSerif(8.25));
+    m_method->setFont(edit::SansSerif(8.25));
     methodLabel->setBuddy(m_method);
     for (QPlainTextEdit* box : {m_ingredients, m_method}) {
         box->setTabChangesFocus(true);
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     }
 
-    m_save = Button(this, "Command1", QStringLiteral("Save"), 120, 5460);
-    m_cancel = Button(this, "Command2", QStringLiteral("Cancel"), 1440, 5460);
-    m_picture = Button(this, "Command3", QStringLiteral("Picture?"), 2760, 5460);
-    m_help = Button(this, "Command4", QStringLiteral("Help"), 4080, 5460);
+    m_save = edit::Button(this, "Command1", QStringLiteral("Save"), 120, 5460);
+    m_cancel = edit::Button(this, "Command2", QStringLiteral("Cancel"), 1440, 5460);
+    m_picture = edit::Button(this, "Command3", QStringLiteral("Picture?"), 2760, 5460);
+    m_help = edit::Button(this, "Command4", QStringLiteral("Help"), 4080, 5460);
     connect(m_save, &QPushButton::clicked, this, &RedigeraRecept::save);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_picture, &QPushButton::clicked, this, &RedigeraRecept::choosePicture);
