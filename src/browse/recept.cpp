@@ -91,7 +91,8 @@ std::string_view View(const QByteArray& bytes)
 
 }  // namespace
 
-recept::recept(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
+recept::recept(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_ctx(context), m_recipeFont(RecipeFont()), m_headingFont(HeadingFont())
 {
     setWindowTitle(QStringLiteral("Recipes"));
     setProperty("centerAbove", kRecipeListAbove);
@@ -319,10 +320,10 @@ QLabel* recept::labelFor(const Placed& entry, int entryIndex, std::size_t& usedR
         l->setMouseTracking(true);
         l->installEventFilter(this);
         if (entry.heading) {
-            l->setFont(HeadingFont());
+            l->setFont(m_headingFont);
             SetTextColour(l, Qt::red);
         } else {
-            l->setFont(RecipeFont());
+            l->setFont(m_recipeFont);
             l->setCursor(Qt::PointingHandCursor);
         }
         l->setProperty("entry", -1);

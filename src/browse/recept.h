@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -153,6 +154,9 @@ private:
     // The labels in the window, reused as the book turns.
     std::vector<QLabel*> m_recipeLabels;
     std::vector<QLabel*> m_headingLabels;
+    // Made once: every label of the book shares them.
+    QFont m_recipeFont;
+    QFont m_headingFont;
     std::vector<QLabel*> m_entryLabel;  // entry -> its label while in the window
     std::vector<int> m_shownEntries;
 
