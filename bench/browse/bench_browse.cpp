@@ -188,12 +188,18 @@ void ViewStep(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(NamesAndSort)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(NamesAndByteSort)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(OpenList)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ScrollStep)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(LetterJump)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(ViewStep)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+// One size after the other, each operation beside its baseline: a small
+// book measured after the large ones would carry their heap with it.
+#define POTTIVA_BROWSE_BENCHMARKS(size)                                            \
+    BENCHMARK(NamesAndSort)->Arg(size)->Unit(benchmark::kMillisecond);             \
+    BENCHMARK(NamesAndByteSort)->Arg(size)->Unit(benchmark::kMillisecond);         \
+    BENCHMARK(OpenList)->Arg(size)->Unit(benchmark::kMillisecond);                 \
+    BENCHMARK(ScrollStep)->Arg(size)->Unit(benchmark::kMillisecond);               \
+    BENCHMARK(LetterJump)->Arg(size)->Unit(benchmark::kMillisecond);               \
+    BENCHMARK(ViewStep)->Arg(size)->Unit(benchmark::kMillisecond)
+
+POTTIVA_BROWSE_BENCHMARKS(1000);
+POTTIVA_BROWSE_BENCHMARKS(20000);
 
 int main(int argc, char** argv)
 {
