@@ -1,6 +1,7 @@
 #include "edit/editsupport.h"
 
 #include <QCollator>
+#include <QComboBox>
 #include <algorithm>
 #include <QEvent>
 #include <QKeyEvent>
@@ -204,6 +205,24 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(PxRect(left, top, 1215, 375));
     return b;
+}
+
+Result<void> TakeBlocksAndType(const QPlainTextEdit* ingredients, const QPlainTextEdit* method,
+                               const QComboBox* type, Recipe& recipe)
+{
+    auto ingredientLines = BlockLines(ingredients, QStringLiteral("Ingredients"));
+    if (!ingredientLines)
+        return ingredientLines.error();
+    auto methodLines = BlockLines(method, QStringLiteral("To do"));
+    if (!methodLines)
+        return methodLines.error();
+    auto typeBytes = FieldBytes(type->currentText(), QStringLiteral("Type of dish"));
+    if (!typeBytes)
+        return typeBytes.error();
+    recipe.ingredients = std::move(*ingredientLines);
+    recipe.method = std::move(*methodLines);
+    recipe.type = std::move(*typeBytes);
+    return {};
 }
 
 }  // namespace pottiva::edit

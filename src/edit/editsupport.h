@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "data/recipebook.h"
 #include "data/result.h"
 
+class QComboBox;
 class QFont;
 class QLabel;
 class QListWidget;
@@ -46,6 +48,10 @@ Result<std::string> FieldBytes(const QString& text, const QString& field);
 // The lines of a multi-line box as a record stores them: every line break
 // the user typed ends a line, the text after the last break is the last line.
 Result<std::vector<std::string>> BlockLines(const QPlainTextEdit* box, const QString& field);
+// The ingredients, the method and the dish type of the recipe windows into
+// `recipe`; refused, naming the field, when a value cannot be stored.
+Result<void> TakeBlocksAndType(const QPlainTextEdit* ingredients, const QPlainTextEdit* method,
+                               const QComboBox* type, Recipe& recipe);
 // A block of a record as one text: the lines with a line break between them
 // and none after the last, so that the box gives back the same lines.
 QString BlockText(const std::vector<std::string>& lines);

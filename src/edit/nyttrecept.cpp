@@ -288,18 +288,8 @@ void NyttRecept::save()
             return refuse(bytes.error());
         *f.value = std::move(*bytes);
     }
-    auto ingredients = edit::BlockLines(m_ingredients, QStringLiteral("Ingredients"));
-    if (!ingredients)
-        return refuse(ingredients.error());
-    recipe.ingredients = std::move(*ingredients);
-    auto method = edit::BlockLines(m_method, QStringLiteral("To do"));
-    if (!method)
-        return refuse(method.error());
-    recipe.method = std::move(*method);
-    auto type = edit::FieldBytes(m_type->currentText(), QStringLiteral("Type of dish"));
-    if (!type)
-        return refuse(type.error());
-    recipe.type = std::move(*type);
+    if (auto rest = edit::TakeBlocksAndType(m_ingredients, m_method, m_type, recipe); !rest)
+        return refuse(rest.error());
 
     // Nothing is written unless the whole record can be; the window keeps
     // what the user typed.

@@ -153,18 +153,8 @@ void RedigeraRecept::save()
     if (!time)
         return refuse(time.error());
     recipe.time = std::move(*time);
-    auto ingredients = edit::BlockLines(m_ingredients, QStringLiteral("Ingredients"));
-    if (!ingredients)
-        return refuse(ingredients.error());
-    recipe.ingredients = std::move(*ingredients);
-    auto method = edit::BlockLines(m_method, QStringLiteral("To do"));
-    if (!method)
-        return refuse(method.error());
-    recipe.method = std::move(*method);
-    auto type = edit::FieldBytes(m_type->currentText(), QStringLiteral("Type of dish"));
-    if (!type)
-        return refuse(type.error());
-    recipe.type = std::move(*type);
+    if (auto rest = edit::TakeBlocksAndType(m_ingredients, m_method, m_type, recipe); !rest)
+        return refuse(rest.error());
 
     // A refused value or a failed write leaves the cookbook as it was and the
     // window open with the user's text.
