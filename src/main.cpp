@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "app/frmsplash.h"
 #include "app/huvud.h"
 #include "app/qtdesktop.h"
 #include "data/programfolder.h"

@@ -71,16 +71,18 @@ void AppContext::adopt(const QString& key, QWidget* window)
         centerForm(window, above.toInt());
 }
 
-void AppContext::registerOpener(const QString& name, std::function<void()> open)
+void AppContext::registerOpener(WindowName name, std::function<void()> open)
 {
-    m_openers.insert(name, std::move(open));
+    m_openers.insert(name.text(), std::move(open));
 }
 
-bool AppContext::open(const QString& name)
+bool AppContext::open(WindowName name)
 {
-    const auto it = m_openers.constFind(name);
-    if (it == m_openers.constEnd())
+    const auto it = m_openers.constFind(name.text());
+    if (it == m_openers.constEnd()) {
+        qWarning("No window is registered as \"%s\"", name.c_str());
         return false;
+    }
     (*it)();
     return true;
 }
@@ -91,16 +93,16 @@ void AppContext::setCookbookMenuEnabled(bool enabled)
     Q_EMIT cookbookMenuEnabledChanged(enabled);
 }
 
-void AppContext::releaseCookbookMenu(const QWidget* closing)
+void AppContext::holdCookbookMenu(const QObject* hold)
 {
-    // The windows that keep the menu off while they are loaded.
-    static const char* const holders[] = {"recept", "Visa", "NyttRecept", "RedigeraRecept", "nytyp", "kylen"};
-    for (const char* name : holders) {
-        const QWidget* open = window(QString::fromLatin1(name));
-        if (open != nullptr && open != closing && open->isVisible())
-            return;
-    }
-    setCookbookMenuEnabled(true);
+    m_holds.insert(hold);
+    setCookbookMenuEnabled(false);
+}
+
+void AppContext::releaseCookbookMenu(const QObject* hold)
+{
+    if (m_holds.remove(hold) && m_holds.isEmpty())
+        setCookbookMenuEnabled(true);
 }
 
 void AppContext::openHelp(const QString& page)

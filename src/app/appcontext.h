@@ -6,10 +6,12 @@
 #include <QMdiSubWindow>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 
 #include "app/appstate.h"
 #include "app/desktop.h"
+#include "app/windowkit.h"
 
 class QMenu;
 
@@ -59,23 +61,24 @@ public:
     // Closes the window of that class name if it is open. A closed window
     // is forgotten at once, so it can be opened anew in the same event.
     void close(const QString& className);
+    void close(WindowName name) { close(name.text()); }
     void raise(QWidget* window);
 
-    // Windows of later subsystems open through these names, so the windows
-    // that call them need not know them: "recept", "Visa", "NyttRecept", ...
-    // Opening a name that nothing registered does nothing and answers false.
-    void registerOpener(const QString& name, std::function<void()> open);
-    bool open(const QString& name);
-    bool canOpen(const QString& name) const { return m_openers.contains(name); }
+    // Windows open each other through these names, so a window need not
+    // know the windows it opens. Opening a name that nothing registered
+    // answers false and warns ("No window is registered as ..."), which the
+    // tests turn into a failure.
+    void registerOpener(WindowName name, std::function<void()> open);
+    bool open(WindowName name);
+    bool canOpen(WindowName name) const { return m_openers.contains(name.text()); }
 
     // The frame's "&Cookbook" menu, which windows that show or change
-    // recipes switch off while they are loaded.
+    // recipes keep off while they are loaded (see CookbookMenuHold).
     void setCookbookMenuEnabled(bool enabled);
     bool cookbookMenuEnabled() const { return m_cookbookMenuEnabled; }
-    // A window that holds the menu off gives it back as it closes, unless
-    // another such window is still open: the cookbook must not be switched
-    // underneath that one either.
-    void releaseCookbookMenu(const QWidget* closing);
+    // The menu is off while any hold is on; the last release gives it back.
+    void holdCookbookMenu(const QObject* hold);
+    void releaseCookbookMenu(const QObject* hold);
 
     // The frame's hidden "&Filter" menu, used as a pop-up by the drinks window.
     void setFilterMenu(QMenu* menu) { m_filterMenu = menu; }
@@ -104,6 +107,7 @@ private:
     QHash<QString, QPointer<QWidget>> m_windows;
     QHash<QString, std::function<void()>> m_openers;
     QPointer<QMenu> m_filterMenu;
+    QSet<const QObject*> m_holds;
     bool m_cookbookMenuEnabled = true;
 };
 

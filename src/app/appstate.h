@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/settings.h"
+#include "data/settings.h"
 
 namespace pottiva {
 

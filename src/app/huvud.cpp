@@ -16,8 +16,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/om.h"
 #include "app/qtext.h"
-#include "app/session.h"
+#include "data/session.h"
 #include "app/twips.h"
 #include "app/welcome.h"
 #include "app/windows.h"
@@ -68,7 +69,7 @@ Huvud::Huvud(const std::filesystem::path& folder, Desktop& desktop, QWidget* par
     m_importTimer->setInterval(10);
     m_importTimer->setSingleShot(true);
     connect(m_context.get(), &AppContext::importRequested, m_importTimer, qOverload<>(&QTimer::start));
-    connect(m_importTimer, &QTimer::timeout, this, [this] { m_context->open(QStringLiteral("MealMasterImport")); });
+    connect(m_importTimer, &QTimer::timeout, this, [this] { m_context->open(window::MealMasterImport); });
 
     buildMenus();
     buildToolbarStrip();
@@ -112,7 +113,7 @@ void Huvud::buildMenus()
     add(file, "mnuOpen", QStringLiteral("&Open Database"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { openDatabase(); });
     add(file, "mnuInfo", QStringLiteral("&Info about database..."), {}, [this] { showInfo(); });
     file->addSeparator();
-    add(file, "mnuBackup", QStringLiteral("&Backup..."), {}, [&ctx] { ctx.open(QStringLiteral("frmBackup")); });
+    add(file, "mnuBackup", QStringLiteral("&Backup..."), {}, [&ctx] { ctx.open(window::frmBackup); });
     file->addSeparator();
     m_tips = add(file, "mnuTips", QStringLiteral("&Tips at startup"), {}, {});
     m_tips->setCheckable(true);
@@ -125,14 +126,14 @@ void Huvud::buildMenus()
     m_cookbookMenu = menuBar()->addMenu(QStringLiteral("&Cookbook"));
     m_cookbookMenu->setObjectName(QStringLiteral("mnuCookbook"));
     add(m_cookbookMenu, "mnuMealMaster", QStringLiteral("&Import from Meal Master..."), {},
-        [&ctx] { ctx.open(QStringLiteral("frmWhereImport")); });
+        [&ctx] { ctx.open(window::frmWhereImport); });
     m_cookbookMenu->addSeparator();
-    add(m_cookbookMenu, "mnuCookbooks", QStringLiteral("&Cookbooks..."), {}, [&ctx] { ctx.open(QStringLiteral("Valj")); });
+    add(m_cookbookMenu, "mnuCookbooks", QStringLiteral("&Cookbooks..."), {}, [&ctx] { ctx.open(window::Valj); });
     add(m_cookbookMenu, "mnuImport", QStringLiteral("&Import cookbook..."), QKeySequence(Qt::CTRL | Qt::Key_I),
-        [&ctx] { ctx.open(QStringLiteral("ImportCookbook")); });
+        [&ctx] { ctx.open(window::ImportCookbook); });
     m_cookbookMenu->addSeparator();
     add(m_cookbookMenu, "mnuFridge", QStringLiteral("&Edit fridge-database..."), {},
-        [&ctx] { ctx.open(QStringLiteral("listan")); });
+        [&ctx] { ctx.open(window::listan); });
     connect(&ctx, &AppContext::cookbookMenuEnabledChanged, m_cookbookMenu, &QMenu::setEnabled);
 
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
@@ -207,16 +208,8 @@ void Huvud::buildToolbarStrip()
 void Huvud::loadSession()
 {
     AppState& s = m_context->state();
-    auto line1 = ReadCurrentFile(s.folder);
-    if (line1 && !line1->empty()) {
-        s.currentFile = *line1;
-        return;
-    }
-    // Without a usable "pottiva.ini" the first book of the catalogue opens;
-    // the exit writes a complete file for the next start.
-    auto cat = ReadCatalogue(s.folder, {});
-    if (cat && !cat->entries.empty()) {
-        s.currentFile = cat->entries.front().file;
+    if (auto current = CurrentBook(s.folder)) {
+        s.currentFile = *current;
         return;
     }
     m_context->desktop().message(
@@ -324,112 +317,6 @@ void Huvud::showInfo()
 void Huvud::openHomePage()
 {
     m_context->desktop().openUrl(QUrl(QString::fromStdString(m_context->state().settings.homePageUrl)));
-}
-
-om::om(AppContext& context, QWidget* parent) : QWidget(parent)
-{
-    setWindowTitle(QStringLiteral("About"));
-    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
-    pal.setColor(QPalette::WindowText, Qt::white);
-    setPalette(pal);
-
-    auto* icon = new QLabel(this);
-    icon->setObjectName(QStringLiteral("Image1"));
-    icon->setPixmap(QPixmap(context.path(QStringLiteral("icon.gif"))));
-    icon->setAccessibleName(QStringLiteral("Pottiva"));
-    icon->setGeometry(PxRect(240, 240, 480, 480));
-
-    auto* title = new QLabel(QStringLiteral("Pottiva 99"), this);
-    title->setObjectName(QStringLiteral("Label1"));
-    QFont big(QStringLiteral("Arial"), 14, QFont::Bold);
-    title->setFont(big);
-    title->setGeometry(PxRect(960, 240, 3000, 420));
-    auto* version = new QLabel(QStringLiteral("Version 3.1.8"), this);
-    version->setObjectName(QStringLiteral("Label2"));
-    version->setGeometry(PxRect(960, 660, 3000, 300));
-
-    for (int i = 0; i < 2; ++i) {
-        auto* line = new QFrame(this);
-        line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
-        line->setFrameShape(QFrame::HLine);
-        line->setStyleSheet(QStringLiteral("color: white; background: white;"));
-        line->setGeometry(PxRect(120, 1140 + 60 * i, 4200, 15));
-    }
-
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("Command1"));
-    close->setDefault(true);
-    close->setGeometry(PxRect(3000, 1440, 1215, 375));
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
-    auto* escape = new QAction(this);
-    escape->setShortcut(Qt::Key_Escape);
-    connect(escape, &QAction::triggered, this, &QWidget::close);
-    addAction(escape);
-    setFixedSize(Px(4440), Px(2040));
-}
-
-void om::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (QMdiSubWindow* f = FrameOf(this); f != nullptr && (f->isMinimized() || f->isMaximized()))
-            f->showNormal();
-    }
-}
-
-frmSplash::frmSplash(const QString& folder, QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
-    setObjectName(QStringLiteral("frmSplash"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xf4, 0xec, 0xdc));
-    setPalette(pal);
-
-    auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setFrameShape(QFrame::Box);
-    frame->setGeometry(10, 10, 520, 190);
-
-    auto* picture = new QLabel(frame);
-    picture->setObjectName(QStringLiteral("imgLogo"));
-    picture->setPixmap(QPixmap(QDir(folder).filePath(QStringLiteral("splash.gif"))));
-    picture->setAccessibleName(QStringLiteral("Pottiva"));
-    picture->setGeometry(15, 20, 200, 150);
-
-    auto* product = new QLabel(QStringLiteral("Pottiva"), frame);
-    product->setObjectName(QStringLiteral("lblProductName"));
-    QFont big(QStringLiteral("Arial"));
-    big.setPointSizeF(32.25);
-    big.setBold(true);
-    product->setFont(big);
-    product->setGeometry(230, 30, 280, 70);
-
-    auto* subtitle = new QLabel(QStringLiteral("- your digital cookbook"), frame);
-    subtitle->setObjectName(QStringLiteral("lblSubtitle"));
-    QFont sub(QStringLiteral("Times New Roman"));
-    sub.setPointSizeF(15.75);
-    sub.setItalic(true);
-    subtitle->setFont(sub);
-    subtitle->setStyleSheet(QStringLiteral("color: #000080;"));
-    subtitle->setGeometry(230, 105, 280, 40);
-    setFixedSize(540, 210);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void frmSplash::keyPressEvent(QKeyEvent* event)
-{
-    event->accept();
-    close();
-}
-
-void frmSplash::mousePressEvent(QMouseEvent* event)
-{
-    QWidget::mousePressEvent(event);
-    close();
 }
 
 }  // namespace pottiva

@@ -62,25 +62,4 @@ private:
     bool m_exiting = false;
 };
 
-// The About window.
-class om final : public QWidget {
-    Q_OBJECT
-public:
-    explicit om(AppContext& context, QWidget* parent = nullptr);
-
-protected:
-    void changeEvent(QEvent* event) override;
-};
-
-// The splash window shown while the frame loads.
-class frmSplash final : public QWidget {
-    Q_OBJECT
-public:
-    explicit frmSplash(const QString& folder, QWidget* parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-};
-
 }  // namespace pottiva

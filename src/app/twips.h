@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "app/placement.h"
+#include "data/placement.h"
 
 namespace pottiva {
 

@@ -13,12 +13,12 @@
 namespace pottiva {
 
 const WelcomeArea kWelcomeAreas[welcome::kAreaCount] = {
-    {"Image1", 240, 1200, 1695, 375, "Find recipes that you can cook", "kylen"},
-    {"Image2", 2400, 480, 1215, 255, "View available drinks", "drinkar"},
-    {"Image3", 5280, 1680, 1815, 375, "View a ingredient's nutrition and data", "Indx"},
-    {"Image4", 360, 3000, 1215, 375, "Search recipes by cooking time and recipe type", "Sok"},
-    {"Image5", 5520, 5040, 1335, 375, "View available recipes", "recept"},
-    {"Image6", 120, 5640, 2775, 375, "Calculate nutrition values and calories", "cal"},
+    {"Image1", 240, 1200, 1695, 375, "Find recipes that you can cook", window::kylen},
+    {"Image2", 2400, 480, 1215, 255, "View available drinks", window::drinkar},
+    {"Image3", 5280, 1680, 1815, 375, "View a ingredient's nutrition and data", window::Indx},
+    {"Image4", 360, 3000, 1215, 375, "Search recipes by cooking time and recipe type", window::Sok},
+    {"Image5", 5520, 5040, 1335, 375, "View available recipes", window::recept},
+    {"Image6", 120, 5640, 2775, 375, "Calculate nutrition values and calories", window::cal},
 };
 
 const WelcomeButton kWelcomeButtons[welcome::kButtonCount] = {
@@ -44,6 +44,7 @@ welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
 {
     setWindowTitle(QStringLiteral("Main menu"));
     setMouseTracking(true);
+    OnActivation(this);
 
     // Load: the focus holder out of sight, black behind the background.
     m_focusHolder = new QPushButton(this);
@@ -226,18 +227,18 @@ void welcome::unrollStep()
 
 void welcome::areaClicked(int index)
 {
-    m_ctx.open(QString::fromLatin1(kWelcomeAreas[index].opens));
+    m_ctx.open(kWelcomeAreas[index].opens);
 }
 
 void welcome::buttonReleased(int index)
 {
     m_focusHolder->setFocus();
     switch (index) {
-    case 0: m_ctx.open(QStringLiteral("Valj")); break;
-    case 1: m_ctx.open(QStringLiteral("frmMenu")); break;
-    case 2: m_ctx.open(QStringLiteral("frmDownload")); break;
+    case 0: m_ctx.open(window::Valj); break;
+    case 1: m_ctx.open(window::frmMenu); break;
+    case 2: m_ctx.open(window::frmDownload); break;
     case 3: m_ctx.desktop().openUrl(QUrl(QString::fromStdString(m_ctx.state().settings.forumUrl))); break;
-    case 4: m_ctx.open(QStringLiteral("frmBackup")); break;
+    case 4: m_ctx.open(window::frmBackup); break;
     default: break;
     }
 }
@@ -284,16 +285,6 @@ void welcome::paintEvent(QPaintEvent*)
     p.fillRect(rect(), Qt::black);
     if (!m_background.isNull())
         p.drawPixmap(0, 0, m_background);
-}
-
-void welcome::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        QMdiSubWindow* frame = FrameOf(this);
-        if (frame != nullptr && (frame->isMinimized() || frame->isMaximized()))
-            frame->showNormal();
-    }
 }
 
 }  // namespace pottiva

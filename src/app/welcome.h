@@ -43,7 +43,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void areaClicked(int index);
@@ -69,7 +68,7 @@ struct WelcomeArea {
     const char* name;
     int left, top, width, height;
     const char* tooltip;
-    const char* opens;
+    WindowName opens;
 };
 extern const WelcomeArea kWelcomeAreas[welcome::kAreaCount];
 

@@ -21,9 +21,9 @@ std::string BookHeadingCaption(std::string_view firstCharacter)
     return "- " + std::string(firstCharacter) + " -";
 }
 
-std::vector<BookEntry> SortBookList(std::size_t nameCount, const BookCompare& compare)
+std::vector<BookListEntry> SortBookList(std::size_t nameCount, const BookCompare& compare)
 {
-    std::vector<BookEntry> list;
+    std::vector<BookListEntry> list;
     list.reserve(kBookLetterCount + nameCount);
     for (std::size_t i = 0; i < kBookLetterCount; ++i)
         list.push_back({true, i});
@@ -31,7 +31,7 @@ std::vector<BookEntry> SortBookList(std::size_t nameCount, const BookCompare& co
         list.push_back({false, i});
     // A stable sort keeps the headings in letter order and equal names in
     // the order the cookbook holds them.
-    std::stable_sort(list.begin(), list.end(), [&compare](const BookEntry& a, const BookEntry& b) {
+    std::stable_sort(list.begin(), list.end(), [&compare](const BookListEntry& a, const BookListEntry& b) {
         const int c = compare(a, b);
         if (c != 0)
             return c < 0;

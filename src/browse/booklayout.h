@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/placement.h"
+#include "data/placement.h"
 
 namespace pottiva {
 
@@ -32,22 +32,22 @@ std::string BookHeadingCaption(std::string_view firstCharacter);
 
 // One entry of the sorted list: a letter heading (index into kBookLetters)
 // or a recipe name (index into the names as the cookbook lists them).
-struct BookEntry {
+struct BookListEntry {
     bool heading = false;
     std::size_t index = 0;
-    bool operator==(const BookEntry&) const = default;
+    bool operator==(const BookListEntry&) const = default;
 };
 
 // The locale's case-insensitive comparison of the texts of two entries
 // (negative, zero, positive). A heading entry compares as its letter alone.
-using BookCompare = std::function<int(const BookEntry& a, const BookEntry& b)>;
+using BookCompare = std::function<int(const BookListEntry& a, const BookListEntry& b)>;
 
 // The 25 headings and `nameCount` names in the list's order. A heading
 // compares as its bare letter and wins a tie, so it stands directly before
 // every name that begins with its letter (in any case), a name whose letter
 // has no heading falls under the heading before it, and names that sort
 // before "A" (digits, signs) come first. Equal names keep the cookbook's order.
-std::vector<BookEntry> SortBookList(std::size_t nameCount, const BookCompare& compare);
+std::vector<BookListEntry> SortBookList(std::size_t nameCount, const BookCompare& compare);
 
 // ---- The book: columns of ten entries ----
 

@@ -35,7 +35,7 @@ BookCollation::BookCollation() : m_collator(SortLocale())
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
 }
 
-std::vector<BookEntry> BookCollation::sortBook(const QStringList& names) const
+std::vector<BookListEntry> BookCollation::sortBook(const QStringList& names) const
 {
     // Sort keys turn every comparison into a byte comparison, which keeps a
     // cookbook of many thousand names quick to open.
@@ -44,11 +44,11 @@ std::vector<BookEntry> BookCollation::sortBook(const QStringList& names) const
         letters.append(QString(QLatin1Char(c)));
     const std::vector<QCollatorSortKey> letterKeys = Keys(m_collator, letters);
     const std::vector<QCollatorSortKey> nameKeys = Keys(m_collator, names);
-    auto key = [&](const BookEntry& e) -> const QCollatorSortKey& {
+    auto key = [&](const BookListEntry& e) -> const QCollatorSortKey& {
         return e.heading ? letterKeys[e.index] : nameKeys[e.index];
     };
     return SortBookList(static_cast<std::size_t>(names.size()),
-                        [&](const BookEntry& a, const BookEntry& b) { return key(a).compare(key(b)); });
+                        [&](const BookListEntry& a, const BookListEntry& b) { return key(a).compare(key(b)); });
 }
 
 std::vector<std::size_t> BookCollation::sortNames(const QStringList& names) const

@@ -17,7 +17,7 @@ public:
     BookCollation();
 
     // The 25 headings and the names, each heading before its names.
-    std::vector<BookEntry> sortBook(const QStringList& names) const;
+    std::vector<BookListEntry> sortBook(const QStringList& names) const;
     // The names alone in the same order, as positions into `names`; equal
     // names keep their order.
     std::vector<std::size_t> sortNames(const QStringList& names) const;

@@ -101,7 +101,7 @@ recept::recept(AppContext& context, QWidget* parent)
     m_dragRunner = [](QDrag& drag) { drag.exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction); };
 
     // Load: no switching cookbooks underneath the list.
-    m_ctx.setCookbookMenuEnabled(false);
+    m_menuHold = new CookbookMenuHold(m_ctx, this);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     buildControls();
     FillRecipeList();
@@ -166,8 +166,8 @@ void recept::buildControls()
     m_upload = button(kButtons[3]);
     m_types = button(kButtons[4]);
     m_help = button(kButtons[5]);
-    connect(m_new, &QToolButton::clicked, this, [this] { m_ctx.open(QStringLiteral("NyttRecept")); });
-    connect(m_types, &QToolButton::clicked, this, [this] { m_ctx.open(QStringLiteral("nytyp")); });
+    connect(m_new, &QToolButton::clicked, this, [this] { m_ctx.open(window::NyttRecept); });
+    connect(m_types, &QToolButton::clicked, this, [this] { m_ctx.open(window::nytyp); });
     connect(m_help, &QToolButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("recipes.html")); });
     for (QToolButton* b : {m_edit, m_delete, m_upload})
         connect(b, &QToolButton::clicked, this, &recept::buttonMessage);
@@ -246,8 +246,7 @@ void recept::FillRecipeList()
     const AppState& s = m_ctx.state();
     auto names = ReadRecipeNames(s.folder, s.currentFile);
     if (!names) {
-        m_ctx.desktop().message(this, FromMessage(names.error().message), QStringLiteral("Error"),
-                                Desktop::Icon::Exclamation, true);
+        ShowError(m_ctx, this, names.error());
         names = std::vector<std::string>{};
     }
     m_names = std::move(*names);
@@ -255,7 +254,7 @@ void recept::FillRecipeList()
     m_order = BookCollation().sortBook(m_nameTexts);
     m_list.clear();
     m_list.reserve(static_cast<qsizetype>(m_order.size()));
-    for (const BookEntry& e : m_order) {
+    for (const BookListEntry& e : m_order) {
         if (e.heading)
             m_list.append(QString::fromStdString(BookHeadingEntry(kBookLetters[e.index])));
         else
@@ -269,7 +268,7 @@ void recept::layOutBook()
     // The names are tested as the cookbook holds them: "-" is the same byte.
     std::vector<bool> heading;
     heading.reserve(m_order.size());
-    for (const BookEntry& e : m_order)
+    for (const BookListEntry& e : m_order)
         heading.push_back(e.heading || IsBookHeading(m_names[e.index]));
     const std::vector<TwipPoint> places = LayOutBook(heading);
 
@@ -279,7 +278,7 @@ void recept::layOutBook()
     m_headingEntry.assign(1, 0);
     m_letterEntry.assign(kBookLetterCount, 0);
     for (std::size_t i = 0; i < places.size(); ++i) {
-        const BookEntry& e = m_order[i];
+        const BookListEntry& e = m_order[i];
         Placed p;
         p.place = places[i];
         p.heading = heading[i];
@@ -639,13 +638,13 @@ void recept::dropOn(QWidget* control, int index)
     const std::string name = p->name;
     if (control == m_edit) {
         m_ctx.state().recipeToEdit = name;
-        m_ctx.open(QStringLiteral("RedigeraRecept"));
+        m_ctx.open(window::RedigeraRecept);
     } else if (control == m_delete) {
         ConfirmAndDeleteRecipe(p->caption, index);
     } else if (control == m_upload) {
         repaint();
         m_ctx.state().recipeToSend = name;
-        m_ctx.open(QStringLiteral("frmUpload"));
+        m_ctx.open(window::frmUpload);
     }
 }
 
@@ -664,8 +663,7 @@ void recept::ConfirmAndDeleteRecipe(const QString& name, int labelIndex)
         return;
     auto bytes = ToFile(name);
     if (!bytes) {
-        m_ctx.desktop().message(this, FromMessage(bytes.error().message), QStringLiteral("Error"),
-                                Desktop::Icon::Exclamation, true);
+        ShowError(m_ctx, this, bytes.error());
         return;
     }
     const AppState& s = m_ctx.state();
@@ -673,8 +671,7 @@ void recept::ConfirmAndDeleteRecipe(const QString& name, int labelIndex)
     // A recipe that is already gone from the file still leaves the page;
     // a file that could not be rewritten is still whole and says why.
     if (!deleted && deleted.error().code != ErrorCode::NotFound) {
-        m_ctx.desktop().message(this, FromMessage(deleted.error().message), QStringLiteral("Error"),
-                                Desktop::Icon::Exclamation, true);
+        ShowError(m_ctx, this, deleted.error());
         return;
     }
     FillRecipeList();
@@ -743,7 +740,7 @@ void recept::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (!m_closed) {
         m_closed = true;
-        m_ctx.releaseCookbookMenu(this);
+        m_menuHold->release();
     }
 }
 

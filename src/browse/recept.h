@@ -119,6 +119,7 @@ private:
     void buttonMessage();
 
     AppContext& m_ctx;
+    CookbookMenuHold* m_menuHold = nullptr;
     QSize m_size;
     int m_viewWidth = 0;  // twips
 
@@ -143,7 +144,7 @@ private:
     QStringList m_list;  // List1
     std::vector<std::string> m_names;  // as the cookbook lists them
     QStringList m_nameTexts;
-    std::vector<BookEntry> m_order;    // List1 as headings and name numbers
+    std::vector<BookListEntry> m_order;    // List1 as headings and name numbers
     std::vector<Placed> m_book;
     std::vector<int> m_recipeEntry{0};   // recipe label -> entry of m_book
     std::vector<int> m_headingEntry{0};  // heading label -> entry of m_book

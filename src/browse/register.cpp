@@ -2,15 +2,16 @@
 #include "app/windows.h"
 #include "browse/recept.h"
 #include "browse/visa.h"
+#include "browse/visabild.h"
 
 namespace pottiva {
 
 void RegisterBrowseWindows(AppContext& context)
 {
-    context.registerOpener(QStringLiteral("recept"), [&context] { context.show<recept>(); });
+    context.registerOpener(window::recept, [&context] { context.show<recept>(); });
     // Whoever opens the view sets the recipe to show first and the caption
     // afterwards; an open view shows the new recipe.
-    context.registerOpener(QStringLiteral("Visa"), [&context] { Visa::open(context); });
+    context.registerOpener(window::Visa, [&context] { Visa::open(context); });
 }
 
 }  // namespace pottiva

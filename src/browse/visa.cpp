@@ -1,4 +1,5 @@
 #include "browse/visa.h"
+#include "browse/visabild.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,40 +51,15 @@ QString Lines(const std::vector<std::string>& lines)
     return text;
 }
 
-void RestoreFrame(QWidget* window)
-{
-    QMdiSubWindow* frame = FrameOf(window);
-    if (frame != nullptr && (frame->isMinimized() || frame->isMaximized()))
-        frame->showNormal();
-}
-
-void WhenActivated(AppContext& ctx, QWidget* window, std::function<void()> then)
-{
-    if (QMdiArea* area = ctx.area()) {
-        QObject::connect(area, &QMdiArea::subWindowActivated, window,
-                         [window, then = std::move(then)](QMdiSubWindow* frame) {
-                             if (frame != nullptr && frame == FrameOf(window))
-                                 then();
-                         });
-    }
-}
-
 }  // namespace
-
-void FitFrame(QWidget* window)
-{
-    window->resize(window->sizeHint());
-    if (QMdiSubWindow* frame = FrameOf(window))
-        frame->resize(frame->sizeHint());
-}
 
 Visa::Visa(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setWindowTitle(QStringLiteral("Read recipe"));
     setProperty("centerAbove", 400);
-    m_ctx.setCookbookMenuEnabled(false);
+    m_menuHold = new CookbookMenuHold(m_ctx, this, true);
     buildControls();
-    WhenActivated(m_ctx, this, [this] { activated(); });
+    OnActivation(this);
     ShowRecipe();
 }
 
@@ -309,7 +285,7 @@ void Visa::applyZoom()
 
 void Visa::print()
 {
-    m_ctx.open(QStringLiteral("SkrivUt"));
+    m_ctx.open(window::SkrivUt);
 }
 
 void Visa::editRecipe()
@@ -317,7 +293,7 @@ void Visa::editRecipe()
     m_ctx.state().recipeToEdit = m_shown;
     // The edit window closes this view as it loads; the list would show
     // the old name, so it goes too.
-    if (m_ctx.open(QStringLiteral("RedigeraRecept"))) {
+    if (m_ctx.open(window::RedigeraRecept)) {
         if (recept* list = m_ctx.find<recept>()) {
             if (QMdiSubWindow* frame = FrameOf(list))
                 frame->close();
@@ -329,7 +305,7 @@ void Visa::editRecipe()
 
 void Visa::search()
 {
-    if (m_ctx.open(QStringLiteral("Sok")))
+    if (m_ctx.open(window::Sok))
         closeWindow();
 }
 
@@ -341,7 +317,7 @@ void Visa::showPicture()
                   Desktop::Icon::Exclamation, true);
         return;
     }
-    auto found = FindPicture(m_ctx.folder(), m_shown);
+    auto found = FindPictureFile(m_ctx.folder(), m_shown);
     if (!found) {
         d.message(this, FromMessage(found.error().message), QStringLiteral("Error"), Desktop::Icon::Exclamation,
                   true);
@@ -352,17 +328,7 @@ void Visa::showPicture()
                   Desktop::Icon::Exclamation, true);
         return;
     }
-    // A path of the register may be absolute or relative to the program
-    // folder, and may have been written with Windows' backslashes.
-    const QString registered = FromFile(**found);
-    QString file = QDir(m_ctx.path(QString())).filePath(registered);
-    if (!QFileInfo::exists(file) && registered.contains(QLatin1Char('\\'))) {
-        QString slashed = registered;
-        slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        const QString other = QDir(m_ctx.path(QString())).filePath(slashed);
-        if (QFileInfo::exists(other))
-            file = other;
-    }
+    const QString file = QString::fromStdString((*found)->string());
     if (!QFileInfo(file).isFile()) {
         d.message(this,
                   QStringLiteral("The picture of this recipe cannot be shown: the file \"%1\" is not there.")
@@ -405,18 +371,12 @@ void Visa::deleteRecipe()
 void Visa::upload()
 {
     m_ctx.state().recipeToSend = m_shown;
-    m_ctx.open(QStringLiteral("frmUpload"));
+    m_ctx.open(window::frmUpload);
 }
 
 void Visa::saveHtml()
 {
-    m_ctx.open(QStringLiteral("HtmlExport"));
-}
-
-void Visa::activated()
-{
-    m_ctx.setCookbookMenuEnabled(false);
-    RestoreFrame(this);
+    m_ctx.open(window::HtmlExport);
 }
 
 void Visa::closeWindow()
@@ -432,32 +392,8 @@ void Visa::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (!m_closed) {
         m_closed = true;
-        m_ctx.releaseCookbookMenu(this);
+        m_menuHold->release();
     }
-}
-
-visabild::visabild(AppContext& context, QWidget* parent) : QWidget(parent)
-{
-    setWindowTitle(QStringLiteral("View picture"));
-    m_picture = new QLabel(this);
-    m_picture->setObjectName(QStringLiteral("picture1"));
-    m_picture->setAccessibleName(QStringLiteral("Picture of the recipe"));
-    m_picture->setAutoFillBackground(true);
-    QPalette grey = m_picture->palette();
-    grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
-    m_picture->setPalette(grey);
-    m_size = QSize(Px(100), 0);
-    WhenActivated(context, this, [this] { RestoreFrame(this); });
-}
-
-void visabild::showPicture(const QPixmap& picture)
-{
-    m_picture->setPixmap(picture);
-    m_picture->setGeometry(0, 0, picture.width(), picture.height());
-    const TwipSize size = PictureWindowSize(Tw(picture.width()), Tw(picture.height()));
-    m_size = QSize(Px(size.width), Px(size.height));
-    setFixedSize(m_size);
-    FitFrame(this);
 }
 
 }  // namespace pottiva

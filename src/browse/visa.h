@@ -61,12 +61,12 @@ protected:
 
 private:
     void buildControls();
-    void activated();
     void closeWindow();
     void applyZoom();
     void step(int index);
 
     AppContext& m_ctx;
+    CookbookMenuHold* m_menuHold = nullptr;
     QSize m_size;
 
     QLabel* m_book = nullptr;           // Picture1
@@ -90,24 +90,5 @@ private:
     int m_selected = -1;
     bool m_closed = false;
 };
-
-// The picture of a recipe, in a window of its size.
-class visabild final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit visabild(AppContext& context, QWidget* parent = nullptr);
-
-    void showPicture(const QPixmap& picture);
-
-    QSize sizeHint() const override { return m_size; }
-
-private:
-    QLabel* m_picture = nullptr;  // picture1
-    QSize m_size;
-};
-
-// Makes a child window's frame fit the window's size.
-void FitFrame(QWidget* window);
 
 }  // namespace pottiva

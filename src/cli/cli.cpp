@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "books/backup.h"
 #include "edit/newingredients.h"
 #include "data/catalogue.h"
@@ -80,13 +80,10 @@ struct Context {
     {
         if (book)
             return *book;
-        auto session = ReadSessionLines(folder);
-        if (!session)
-            return FileError("The session settings file \"pottiva.ini\" could not be read ("
-                             + session.error().message + "), so there is no current cookbook. Use --book FILE.");
-        if (session->line1.empty())
-            return FileError("The session settings file \"pottiva.ini\" names no cookbook. Use --book FILE.");
-        return session->line1;
+        auto current = CurrentBook(folder);
+        if (!current)
+            return FileError(current.error().message + " Use --book FILE.");
+        return current;
     }
 };
 
@@ -278,9 +275,7 @@ const std::map<std::string, CommandInfo>& Commands()
              auto title = Arg(a[0]);
              if (!title)
                  return c.fail(title.error());
-             auto session = ReadSessionLines(c.folder);
-             const bool tips = session && session->line2 == "1";
-             auto file = ChooseBook(c.folder, *title, tips);
+             auto file = ChooseBook(c.folder, *title);
              if (!file)
                  return c.fail(file.error());
              c.line(*file);

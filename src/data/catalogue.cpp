@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/codec.h"
 
 namespace pottiva {
@@ -188,12 +188,12 @@ Result<void> DeleteBook(const fs::path& folder, std::string_view title)
     return {};
 }
 
-Result<std::string> ChooseBook(const fs::path& folder, std::string_view title, bool tips)
+Result<std::string> ChooseBook(const fs::path& folder, std::string_view title)
 {
     auto file = FindBookFile(folder, title);
     if (!file)
         return file.error();
-    if (auto saved = WriteSession(folder, SessionSettings{*file, tips}); !saved)
+    if (auto saved = WriteSession(folder, SessionSettings{*file, ReadTipsFlag(folder)}); !saved)
         return saved.error();
     return *file;
 }

@@ -44,9 +44,9 @@ Result<void> AddBook(const fs::path& folder, std::string_view title, std::string
 // standard book stays), then rewrites the catalogue without the entry and
 // deletes the book's file.
 Result<void> DeleteBook(const fs::path& folder, std::string_view title);
-// Writes the session settings with the book's file and the tips flag and
-// returns that file, which becomes the current cookbook file.
-Result<std::string> ChooseBook(const fs::path& folder, std::string_view title, bool tips);
+// Writes the session settings with the book's file, keeping the tips flag
+// the file holds, and returns that file, which becomes the current cookbook.
+Result<std::string> ChooseBook(const fs::path& folder, std::string_view title);
 
 // n is the number of entries when the new-book window opens.
 NewBookDefaults DefaultNewBook(std::size_t n);

@@ -78,6 +78,9 @@ Result<void> WriteDishTypes(const fs::path& folder, const std::vector<std::strin
 
 Result<std::vector<std::string>> ReadVocabulary(const fs::path& folder)
 {
+    std::error_code ec;
+    if (!fs::exists(FileIn(folder, kVocabularyFile), ec) && !ec)
+        return std::vector<std::string>();
     return ReadList(folder, kVocabularyFile);
 }
 
@@ -115,6 +118,24 @@ Result<std::optional<std::string>> FindPicture(const fs::path& folder, std::stri
         }
     }
     return std::optional<std::string>();
+}
+
+Result<std::optional<fs::path>> FindPictureFile(const fs::path& folder, std::string_view recipeName)
+{
+    auto found = FindPicture(folder, recipeName);
+    if (!found)
+        return found.error();
+    if (!found->has_value() || (*found)->find_first_not_of(" \t") == std::string::npos)
+        return std::optional<fs::path>();
+    const std::string& registered = **found;
+    const fs::path as = FileIn(folder, registered);  // an absolute path stays as it is
+    std::error_code ec;
+    if (registered.find('\\') == std::string::npos || fs::exists(as, ec))
+        return std::optional<fs::path>(as);
+    std::string slashed = registered;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    const fs::path other = FileIn(folder, slashed);
+    return std::optional<fs::path>(fs::exists(other, ec) ? other : as);
 }
 
 Result<void> RegisterPicture(const fs::path& folder, std::string_view recipeName, std::string_view path)

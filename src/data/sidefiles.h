@@ -25,7 +25,9 @@ inline constexpr std::size_t kMaxVocabulary = 32767;
 Result<std::vector<std::string>> ReadDishTypes(const fs::path& folder);
 Result<void> WriteDishTypes(const fs::path& folder, const std::vector<std::string>& types);
 
-// A missing vocabulary is an error; an empty one is a vocabulary of no words.
+// A missing vocabulary is one of no words, which the first write creates; a
+// file that is there but cannot be read is an error, so that nobody edits
+// and writes it over.
 Result<std::vector<std::string>> ReadVocabulary(const fs::path& folder);
 Result<void> WriteVocabulary(const fs::path& folder, const std::vector<std::string>& words);
 Result<void> AppendVocabulary(const fs::path& folder, const std::vector<std::string>& words);
@@ -33,6 +35,11 @@ Result<void> AppendVocabulary(const fs::path& folder, const std::vector<std::str
 // The path of the first entry for the name; nothing when the register has
 // no entry (or no register), including a name on its very last line.
 Result<std::optional<std::string>> FindPicture(const fs::path& folder, std::string_view recipeName);
+// The picture file of the recipe as the program opens it: a registered path
+// is absolute or relative to the program folder, and may have been written
+// with Windows' back-slashes. Nothing when the recipe has no entry or an empty
+// path (a picture dialog that was cancelled). The file need not exist.
+Result<std::optional<fs::path>> FindPictureFile(const fs::path& folder, std::string_view recipeName);
 Result<void> RegisterPicture(const fs::path& folder, std::string_view recipeName, std::string_view path);
 // NotFound when the register has no entry for the name.
 Result<void> ReplacePicture(const fs::path& folder, std::string_view recipeName, std::string_view path);

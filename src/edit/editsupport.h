@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,23 +23,6 @@ class AppContext;
 
 namespace edit {
 
-// The program's sorted lists keep their items in alphabetical order ignoring
-// case, in the user's locale; items that sort alike stay in the order they
-// came. Returns the row the item took.
-int InsertSorted(QListWidget* list, QListWidgetItem* item);
-int InsertSorted(QListWidget* list, const QString& text);
-// Fills an empty list at once, in the same order.
-void FillSorted(QListWidget* list, QStringList items);
-
-// Runs `activated` each time the window becomes the active child window of
-// the frame, after returning a minimised or maximised window to its normal
-// state.
-void OnActivation(QWidget* window, std::function<void()> activated);
-
-// Enter clicks the focused button, or else the window's default button (the
-// one whose isDefault() is set); Esc clicks `cancel` when there is one.
-void UseDialogKeys(QWidget* window, QPushButton* cancel = nullptr);
-
 // A value of a text box as the file's bytes; refused when it holds a
 // character that Windows-1252 cannot store, with a message that names the
 // field and the character.
@@ -61,11 +43,6 @@ QString BlockText(const std::vector<std::string>& lines);
 QFont SansSerif(double points, bool bold = false);
 QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width);
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top);
-
-// Shows a message once the window is on screen and, when `thenClose` is set,
-// closes the window afterwards: for what goes wrong while a window loads.
-void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title,
-                     bool thenClose);
 
 }  // namespace edit
 }  // namespace pottiva

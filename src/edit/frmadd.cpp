@@ -11,16 +11,6 @@
 
 namespace pottiva {
 
-namespace {
-
-void ShowError(AppContext& ctx, QWidget* parent, const Error& error)
-{
-    ctx.desktop().message(parent, FromMessage(error.message), QStringLiteral("Error"), Desktop::Icon::Exclamation,
-                          true);
-}
-
-}  // namespace
-
 frmAdd::frmAdd(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -49,7 +39,7 @@ frmAdd::frmAdd(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(co
     m_done->setGeometry(PxRect(1680, 3675, 1215, 375));
     m_done->setDefault(true);
     connect(m_done, &QPushButton::clicked, this, &frmAdd::done);
-    edit::UseDialogKeys(this);
+    UseDialogKeys(this);
 }
 
 void frmAdd::addWords(const QStringList& words)
@@ -58,7 +48,7 @@ void frmAdd::addWords(const QStringList& words)
         auto* item = new QListWidgetItem(w);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        edit::InsertSorted(m_list, item);
+        InsertSorted(m_list, item);
     }
 }
 
@@ -96,8 +86,8 @@ void frmAdd::done()
         return;
     }
     // The recipe list is rebuilt from the cookbook by opening it anew.
-    m_ctx.close(QStringLiteral("recept"));
-    m_ctx.open(QStringLiteral("recept"));
+    m_ctx.close(window::recept);
+    m_ctx.open(window::recept);
     close();
 }
 

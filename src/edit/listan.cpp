@@ -23,12 +23,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
     return b;
 }
 
-void ShowError(AppContext& ctx, QWidget* parent, const Error& error)
-{
-    ctx.desktop().message(parent, FromMessage(error.message), QStringLiteral("Error"), Desktop::Icon::Exclamation,
-                          true);
-}
-
 }  // namespace
 
 listan::listan(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
@@ -74,19 +68,17 @@ listan::listan(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(co
     connect(m_delete, &QPushButton::clicked, this, &listan::remove);
     connect(m_ok, &QPushButton::clicked, this, &listan::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
-    edit::UseDialogKeys(this, m_cancel);
-    edit::OnActivation(this, [] {});
+    UseDialogKeys(this, m_cancel);
+    OnActivation(this, [] {});
 
-    // A missing vocabulary is an empty one, which "&Ok" then creates; one
-    // that cannot be read is not edited, so that it is never written over.
-    if (QFileInfo::exists(m_ctx.path(QString::fromLatin1(kVocabularyFile.data(), kVocabularyFile.size())))) {
-        auto words = ReadVocabulary(m_ctx.folder());
-        if (!words) {
-            edit::ReportWhenShown(m_ctx, this, FromMessage(words.error().message), QStringLiteral("Error"), true);
-            m_ok->setEnabled(false);
-        } else {
-            edit::FillSorted(m_list, FromFile(*words));
-        }
+    // A vocabulary that cannot be read is not edited, so that it is never
+    // written over.
+    auto words = ReadVocabulary(m_ctx.folder());
+    if (!words) {
+        ReportWhenShown(m_ctx, this, FromMessage(words.error().message), QStringLiteral("Error"), true);
+        m_ok->setEnabled(false);
+    } else {
+        FillSorted(m_list, FromFile(*words));
     }
     showCount();
 }
@@ -113,7 +105,7 @@ void listan::add()
         ShowError(m_ctx, this, bytes.error());
         return;
     }
-    edit::InsertSorted(m_list, text);
+    InsertSorted(m_list, text);
     m_word->clear();
     showCount();
 }

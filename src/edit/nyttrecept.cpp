@@ -150,8 +150,8 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
 
     setFixedSize(Px(kWidth), Px(kHeight - kCaptionTwips));
 
-    m_ctx.setCookbookMenuEnabled(false);
-    edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
+    m_menuHold = new CookbookMenuHold(m_ctx, this, true);
+    OnActivation(this);
 
     auto types = ReadDishTypes(m_ctx.folder());
     if (types) {
@@ -159,7 +159,7 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
             m_type->addItem(FromFile(t));
         m_type->setCurrentIndex(0);
     } else {
-        edit::ReportWhenShown(m_ctx, this, FromMessage(types.error().message), QStringLiteral("Error"), false);
+        ReportWhenShown(m_ctx, this, FromMessage(types.error().message), QStringLiteral("Error"), false);
     }
     m_name->setFocus();
 }
@@ -320,7 +320,7 @@ void NyttRecept::save()
 void NyttRecept::closeEvent(QCloseEvent* event)
 {
     // Given back unless another window that shows recipes is still open.
-    m_ctx.releaseCookbookMenu(this);
+    m_menuHold->release();
     QWidget::closeEvent(event);
 }
 

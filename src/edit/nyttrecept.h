@@ -51,6 +51,7 @@ private:
     void judgeServingsKey(const QString& typed);
 
     AppContext& m_ctx;
+    CookbookMenuHold* m_menuHold = nullptr;
     QLineEdit* m_name = nullptr;          // t1
     QLineEdit* m_servings = nullptr;      // t2
     QLineEdit* m_time = nullptr;          // t3

@@ -58,20 +58,20 @@ nytyp::nytyp(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(cont
     connect(m_delete, &QPushButton::clicked, this, &nytyp::remove);
     connect(m_ok, &QPushButton::clicked, this, &nytyp::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
-    edit::UseDialogKeys(this, m_cancel);
+    UseDialogKeys(this, m_cancel);
 
     // The open cookbook must not change while its types are edited.
-    m_ctx.setCookbookMenuEnabled(false);
-    edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
+    m_menuHold = new CookbookMenuHold(m_ctx, this, true);
+    OnActivation(this);
 
     auto types = ReadDishTypes(m_ctx.folder());
     if (!types) {
         // Without the file there is no list to edit, and writing one would
         // lose the types it holds.
-        edit::ReportWhenShown(m_ctx, this, FromMessage(types.error().message), QStringLiteral("Error"), true);
+        ReportWhenShown(m_ctx, this, FromMessage(types.error().message), QStringLiteral("Error"), true);
         return;
     }
-    edit::FillSorted(m_list, FromFile(*types));
+    FillSorted(m_list, FromFile(*types));
 }
 
 QStringList nytyp::types() const
@@ -98,11 +98,10 @@ void nytyp::add()
     // A type that the file cannot hold is refused here, where the user can
     // still change it, rather than when the list is written.
     if (auto bytes = edit::FieldBytes(text, QStringLiteral("The name of the new group")); !bytes) {
-        m_ctx.desktop().message(this, FromMessage(bytes.error().message), QStringLiteral("Error"),
-                                Desktop::Icon::Exclamation, true);
+        ShowError(m_ctx, this, bytes.error());
         return;
     }
-    edit::InsertSorted(m_list, text);
+    InsertSorted(m_list, text);
 }
 
 void nytyp::remove()
@@ -129,15 +128,13 @@ void nytyp::accept()
     for (const QString& t : types()) {
         auto bytes = ToFile(t);
         if (!bytes) {
-            m_ctx.desktop().message(this, FromMessage(bytes.error().message), QStringLiteral("Error"),
-                                    Desktop::Icon::Exclamation, true);
+            ShowError(m_ctx, this, bytes.error());
             return;
         }
         lines.push_back(std::move(*bytes));
     }
     if (auto written = WriteDishTypes(m_ctx.folder(), lines); !written) {
-        m_ctx.desktop().message(this, FromMessage(written.error().message), QStringLiteral("Error"),
-                                Desktop::Icon::Exclamation, true);
+        ShowError(m_ctx, this, written.error());
         return;
     }
     close();
@@ -146,7 +143,7 @@ void nytyp::accept()
 void nytyp::closeEvent(QCloseEvent* event)
 {
     // Given back unless another window that shows recipes is still open.
-    m_ctx.releaseCookbookMenu(this);
+    m_menuHold->release();
     QWidget::closeEvent(event);
 }
 

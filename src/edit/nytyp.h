@@ -31,6 +31,7 @@ private:
     void accept();
 
     AppContext& m_ctx;
+    CookbookMenuHold* m_menuHold = nullptr;
     QListWidget* m_list = nullptr;    // List1
     QLineEdit* m_name = nullptr;      // Text1
     QPushButton* m_add = nullptr;     // Command1

@@ -86,9 +86,9 @@ RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
 
 void RedigeraRecept::load()
 {
-    m_ctx.close(QStringLiteral("Visa"));
-    m_ctx.setCookbookMenuEnabled(false);
-    edit::OnActivation(this, [this] { m_ctx.setCookbookMenuEnabled(false); });
+    m_ctx.close(window::Visa);
+    m_menuHold = new CookbookMenuHold(m_ctx, this, true);
+    OnActivation(this);
 
     QStringList problems;
     auto types = ReadDishTypes(m_ctx.folder());
@@ -114,7 +114,7 @@ void RedigeraRecept::load()
                                  : FromMessage(recipe.error().message);
         m_save->setEnabled(false);
         m_picture->setEnabled(false);
-        edit::ReportWhenShown(m_ctx, this, text, QStringLiteral("Error"), true);
+        ReportWhenShown(m_ctx, this, text, QStringLiteral("Error"), true);
         return;
     }
     m_servings->setText(FromFile(recipe->servings));
@@ -134,7 +134,7 @@ void RedigeraRecept::load()
     m_type->setCurrentIndex(index);
     m_loaded = true;
     if (!problems.isEmpty())
-        edit::ReportWhenShown(m_ctx, this, problems.join(QLatin1Char('\n')), QStringLiteral("Error"), false);
+        ReportWhenShown(m_ctx, this, problems.join(QLatin1Char('\n')), QStringLiteral("Error"), false);
 }
 
 void RedigeraRecept::save()
@@ -189,7 +189,7 @@ void RedigeraRecept::choosePicture()
 void RedigeraRecept::closeEvent(QCloseEvent* event)
 {
     // Given back unless another window that shows recipes is still open.
-    m_ctx.releaseCookbookMenu(this);
+    m_menuHold->release();
     QWidget::closeEvent(event);
 }
 

@@ -33,6 +33,7 @@ private:
     void choosePicture();
 
     AppContext& m_ctx;
+    CookbookMenuHold* m_menuHold = nullptr;
     std::string m_recipe;  // the recipe to edit, as the file holds its name
     bool m_loaded = false;
     QLineEdit* m_name = nullptr;          // t1

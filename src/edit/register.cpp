@@ -10,11 +10,11 @@ namespace pottiva {
 
 void RegisterEditWindows(AppContext& context)
 {
-    context.registerOpener(QStringLiteral("nytyp"), [&context] { context.show<nytyp>(); });
-    context.registerOpener(QStringLiteral("listan"), [&context] { context.show<listan>(); });
-    context.registerOpener(QStringLiteral("frmAdd"), [&context] { context.show<frmAdd>(); });
-    context.registerOpener(QStringLiteral("NyttRecept"), [&context] { context.show<NyttRecept>(); });
-    context.registerOpener(QStringLiteral("RedigeraRecept"), [&context] { context.show<RedigeraRecept>(); });
+    context.registerOpener(window::nytyp, [&context] { context.show<nytyp>(); });
+    context.registerOpener(window::listan, [&context] { context.show<listan>(); });
+    context.registerOpener(window::frmAdd, [&context] { context.show<frmAdd>(); });
+    context.registerOpener(window::NyttRecept, [&context] { context.show<NyttRecept>(); });
+    context.registerOpener(window::RedigeraRecept, [&context] { context.show<RedigeraRecept>(); });
 }
 
 }  // namespace pottiva

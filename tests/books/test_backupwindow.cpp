@@ -12,13 +12,15 @@
 
 #include "app/appcontext.h"
 #include "app/windows.h"
-#include "books/backupwindow.h"
-#include "support/programfolder.h"
-#include "support/scripteddesktop.h"
+#include "books/frmbackup.h"
+#include "support/windowtest.h"
 
 using namespace pottiva;
+using test::Child;
+using test::Click;
 using test::ProgramFolder;
 using test::ScriptedDesktop;
+using test::WindowFixture;
 
 namespace {
 
@@ -27,46 +29,27 @@ const std::string kDrinks = "Mojito\r\n[GLAS]\r\nhighball\r\n";
 
 // A program folder with the open cookbook and the drink file, a floppy
 // folder and another destination.
-struct Backup {
-    ProgramFolder pf{false};
+struct Floppy {
     QTemporaryDir floppy;
+};
+
+struct Backup : Floppy, WindowFixture {
     QTemporaryDir other;
-    ScriptedDesktop d;
-    QMdiArea area;
-    std::unique_ptr<AppContext> ctx;
 
     Backup()
+        : WindowFixture(false, "BOOK2.TXT",
+                        [this](AppState& s) { s.settings.floppyFolder = floppy.path().toStdString(); })
     {
         pf.write("BOOK2.TXT", kBook);
         pf.write("drinkar.txt", kDrinks);
-        AppState s;
-        s.folder = pf.path();
-        s.currentFile = "BOOK2.TXT";
-        s.settings.floppyFolder = floppy.path().toStdString();
-        ctx = std::make_unique<AppContext>(s, d, &area);
         RegisterBooksWindows(*ctx);
-        // Shown and active, so keys reach the child windows as a user's do.
-        area.resize(1024, 768);
-        area.show();
-        area.activateWindow();
-        if (!QTest::qWaitForWindowActive(&area))
-            qWarning("the test window did not become active");
     }
     frmBackup* open()
     {
-        ctx->open(QStringLiteral("frmBackup"));
+        ctx->open(window::frmBackup);
         return ctx->find<frmBackup>();
     }
 };
-
-template <class T>
-T* Child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (c == nullptr)
-        qFatal("no control %s", name);
-    return c;
-}
 
 // A click on the box itself.
 void Toggle(QCheckBox* box)

@@ -12,27 +12,27 @@
 #include "app/appcontext.h"
 #include "app/huvud.h"
 #include "app/windows.h"
-#include "books/backupwindow.h"
-#include "books/cookbooks.h"
-#include "support/programfolder.h"
-#include "support/scripteddesktop.h"
+#include "books/frmbackup.h"
+#include "books/frmwhere.h"
+#include "books/nybok.h"
+#include "books/valj.h"
+#include "support/windowtest.h"
 
 using namespace pottiva;
+using test::Child;
+using test::Click;
 using test::ProgramFolder;
 using test::ScriptedDesktop;
+using test::WindowFixture;
 
 namespace {
 
 const std::string kThree = "beta\r\nB.TXT\r\nAlpha\r\nA.TXT\r\ngamma\r\nG.TXT\r\n";
 
 // A program folder with a catalogue and its books, and a context on it.
-struct Books {
-    ProgramFolder pf{false};
-    ScriptedDesktop d;
-    QMdiArea area;
-    std::unique_ptr<AppContext> ctx;
-
+struct Books : WindowFixture {
     explicit Books(const std::string& catalogue, const std::string& current = "A.TXT")
+        : WindowFixture(false, current)
     {
         pf.write("bocker.txt", catalogue);
         pf.write("pottiva.ini", current + "\r\n1\r\n");
@@ -44,17 +44,7 @@ struct Books {
                 pf.write(catalogue.substr(pos, end - pos), "[NAMN]\r\nSoup\r\n");
             pos = end + 2;
         }
-        AppState s;
-        s.folder = pf.path();
-        s.currentFile = current;
-        ctx = std::make_unique<AppContext>(s, d, &area);
         RegisterBooksWindows(*ctx);
-        // Shown and active, so keys reach the child windows as a user's do.
-        area.resize(1024, 768);
-        area.show();
-        area.activateWindow();
-        if (!QTest::qWaitForWindowActive(&area))
-            qWarning("the test window did not become active");
     }
 };
 
@@ -80,20 +70,6 @@ QStringList Selected(QListWidget* list)
     for (auto* item : list->selectedItems())
         out << item->text();
     return out;
-}
-
-template <class T>
-T* Child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (c == nullptr)
-        qFatal("no control %s", name);
-    return c;
-}
-
-void Click(QWidget* w, const char* name)
-{
-    QTest::mouseClick(Child<QPushButton>(w, name), Qt::LeftButton);
 }
 
 void SelectRow(QListWidget* list, const QString& text)
@@ -407,9 +383,9 @@ void TestCookbooks::destinationImportForm()
     b.ctx->state().checkNewIngredients = true;
     QSignalSpy imports(b.ctx.get(), &AppContext::importRequested);
     bool downloadStarted = false;
-    b.ctx->registerOpener(QStringLiteral("DownloadStart"), [&downloadStarted] { downloadStarted = true; });
+    b.ctx->registerOpener(window::DownloadStart, [&downloadStarted] { downloadStarted = true; });
 
-    QVERIFY(b.ctx->open(QStringLiteral("frmWhereImport")));
+    QVERIFY(b.ctx->open(window::frmWhereImport));
     auto* w = b.ctx->find<frmWhere>();
     QVERIFY(w != nullptr);
     QCOMPARE(w->windowTitle(), QStringLiteral("Add recipe"));
@@ -434,18 +410,18 @@ void TestCookbooks::destinationDownloadFormAndCancel()
     Books b(kThree, "B.TXT");
     QSignalSpy imports(b.ctx.get(), &AppContext::importRequested);
     int downloads = 0;
-    b.ctx->registerOpener(QStringLiteral("DownloadStart"), [&downloads] { ++downloads; });
+    b.ctx->registerOpener(window::DownloadStart, [&downloads] { ++downloads; });
 
     // Cancel: nothing starts and the values keep what they held.
     b.ctx->state().destinationBook = "before";
-    QVERIFY(b.ctx->open(QStringLiteral("frmWhereDownload")));
+    QVERIFY(b.ctx->open(window::frmWhereDownload));
     auto* w = b.ctx->find<frmWhere>();
     QTest::keyClick(Child<QComboBox>(w, "Combo1"), Qt::Key_Escape);
     QTRY_VERIFY(b.ctx->find<frmWhere>() == nullptr);
     QCOMPARE(b.ctx->state().destinationBook, std::string("before"));
     QCOMPARE(downloads, 0);
 
-    b.ctx->open(QStringLiteral("frmWhereDownload"));
+    b.ctx->open(window::frmWhereDownload);
     w = b.ctx->find<frmWhere>();
     auto* check = Child<QCheckBox>(w, "Check1");
     QVERIFY(check->isChecked());

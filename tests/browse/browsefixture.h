@@ -1,16 +1,10 @@
 #pragma once
 
-#include <QMdiArea>
-#include <QStringList>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/appcontext.h"
-#include "app/windows.h"
 #include "data/recipebook.h"
-#include "support/programfolder.h"
-#include "support/scripteddesktop.h"
+#include "support/windowtest.h"
 
 namespace pottiva::test {
 
@@ -31,31 +25,18 @@ inline std::string Book(const std::vector<std::string>& names)
     return bytes;
 }
 
-// A program folder with the cookbook "BOOK.TXT", a frame area and a
-// context, as the main frame would hand them to the windows. Openers of
+// A program folder with the cookbook "BOOK.TXT" and the browsing windows
+// registered, as the main frame would hand them to the windows. Openers of
 // windows that other subsystems provide are recorded in `opened`.
-struct BrowseFixture {
-    ProgramFolder folder;
-    ScriptedDesktop desktop;
-    QMdiArea area;
-    std::unique_ptr<AppContext> ctx;
-    QStringList opened;
-
-    explicit BrowseFixture(const std::string& book, const QStringList& fakeWindows = {})
+struct BrowseFixture : WindowFixture {
+    explicit BrowseFixture(const std::string& book, const std::vector<WindowName>& standIns = {})
     {
-        folder.write("BOOK.TXT", book);
-        AppState s;
-        s.folder = folder.path();
-        s.currentFile = "BOOK.TXT";
-        area.resize(1280, 900);
-        area.show();
-        ctx = std::make_unique<AppContext>(s, desktop, &area);
+        pf.write("BOOK.TXT", book);
         RegisterBrowseWindows(*ctx);
-        for (const QString& name : fakeWindows)
-            ctx->registerOpener(name, [this, name] { opened << name; });
+        for (WindowName name : standIns)
+            standIn(name);
     }
-    ~BrowseFixture() { area.closeAllSubWindows(); }
-    std::string book() const { return folder.read("BOOK.TXT"); }
+    std::string book() const { return pf.read("BOOK.TXT"); }
 };
 
 }  // namespace pottiva::test

@@ -8,7 +8,7 @@
 using namespace pottiva;
 
 namespace pottiva {
-void PrintTo(const BookEntry& e, std::ostream* os)
+void PrintTo(const BookListEntry& e, std::ostream* os)
 {
     *os << (e.heading ? "heading " : "name ") << e.index;
 }
@@ -22,11 +22,11 @@ namespace {
 struct Caseless {
     std::vector<std::string> names;
 
-    std::string text(const BookEntry& e) const
+    std::string text(const BookListEntry& e) const
     {
         return e.heading ? std::string(1, kBookLetters[e.index]) : names[e.index];
     }
-    int operator()(const BookEntry& a, const BookEntry& b) const
+    int operator()(const BookListEntry& a, const BookListEntry& b) const
     {
         std::string x = text(a);
         std::string y = text(b);
@@ -41,7 +41,7 @@ std::vector<std::string> Sorted(const std::vector<std::string>& names)
 {
     Caseless compare{names};
     std::vector<std::string> out;
-    for (const BookEntry& e : SortBookList(names.size(), compare))
+    for (const BookListEntry& e : SortBookList(names.size(), compare))
         out.push_back(e.heading ? BookHeadingEntry(kBookLetters[e.index]) : names[e.index]);
     return out;
 }
@@ -85,9 +85,9 @@ TEST(BookList, EqualNamesKeepTheCookbookOrder)
 {
     Caseless compare{{"tea", "Tea", "TEA"}};
     const auto list = SortBookList(3, compare);
-    const std::vector<BookEntry> tail(list.begin() + 19, list.begin() + 24);
+    const std::vector<BookListEntry> tail(list.begin() + 19, list.begin() + 24);
     // T heading, then the three names in file order, then U.
-    EXPECT_EQ(tail, (std::vector<BookEntry>{{true, 19}, {false, 0}, {false, 1}, {false, 2}, {true, 20}}));
+    EXPECT_EQ(tail, (std::vector<BookListEntry>{{true, 19}, {false, 0}, {false, 1}, {false, 2}, {true, 20}}));
 }
 
 TEST(BookList, HeadingEntriesAndCaptions)

@@ -11,11 +11,12 @@
 using namespace pottiva;
 using test::Book;
 using test::BrowseFixture;
+using test::Child;
 
 namespace {
 
-const QStringList kOthers = {QStringLiteral("NyttRecept"), QStringLiteral("nytyp"), QStringLiteral("RedigeraRecept"),
-                             QStringLiteral("frmUpload")};
+const std::vector<WindowName> kOthers = {window::NyttRecept, window::nytyp, window::RedigeraRecept,
+                                         window::frmUpload};
 
 // Names that spread over many columns: three under every letter.
 std::vector<std::string> ThreePerLetter()
@@ -30,15 +31,6 @@ std::vector<std::string> ThreePerLetter()
 QPoint LabelPlace(const QLabel* label)
 {
     return label->pos();
-}
-
-template <class W = QWidget>
-W* Child(QWidget* window, const char* name)
-{
-    auto* w = window->findChild<W*>(QString::fromLatin1(name));
-    if (w == nullptr)
-        qWarning("no control %s", name);
-    return w;
 }
 
 // The pointer moves over a control with no button held. (Moving the
@@ -258,7 +250,7 @@ void TestRecept::emptyAndMissingCookbooks()
         QCOMPARE(list->listEntries().size(), 25);
         QCOMPARE(list->recipeLabelCount(), 0);
         QCOMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 0"));
-        QVERIFY(f.desktop.shown.isEmpty());
+        QVERIFY(f.d.shown.isEmpty());
     }
 }
 
@@ -363,7 +355,7 @@ void TestRecept::dragPictureFollowsTheControls()
     DragOver(list, Child(list, "Command2"), one, true);
     DragOver(list, Child(list, "Image1"), one, true);
     QVERIFY(f.opened.isEmpty());
-    QVERIFY(f.desktop.shown.isEmpty());
+    QVERIFY(f.d.shown.isEmpty());
 }
 
 void TestRecept::dropOnDeleteAnsweredNo()
@@ -375,10 +367,10 @@ void TestRecept::dropOnDeleteAnsweredNo()
     CatchDrags(list, seen);
     const QByteArray payload = PickUp(list, 2, seen);
     QCOMPARE(payload, QByteArray("2"));
-    f.desktop.answers.enqueue(false);
+    f.d.answers.enqueue(false);
     DragOver(list, Child(list, "Command9"), payload, true);
-    QCOMPARE(f.desktop.shown.size(), 1);
-    const auto asked = f.desktop.last();
+    QCOMPARE(f.d.shown.size(), 1);
+    const auto asked = f.d.last();
     QCOMPARE(asked.kind, QStringLiteral("question"));
     QCOMPARE(asked.title, QStringLiteral("Delete Banana"));
     QCOMPARE(asked.text, QStringLiteral("Are you sure you want to delete the recipe \u00B4Banana\u00B4?"));
@@ -398,10 +390,10 @@ void TestRecept::dropOnDeleteAnsweredYesLeavesAGap()
     CatchDrags(list, seen);
     const TwipPoint third = list->recipePlace(3);
     const QByteArray payload = PickUp(list, 2, seen);
-    f.desktop.answers.enqueue(true);
+    f.d.answers.enqueue(true);
     DragOver(list, Child(list, "Command9"), payload, true);
 
-    QCOMPARE(f.desktop.last().title, QStringLiteral("Delete Aish stew 2"));
+    QCOMPARE(f.d.last().title, QStringLiteral("Delete Aish stew 2"));
     std::vector<std::string> rest = names;
     rest.erase(rest.begin() + 1);
     QCOMPARE(f.book(), Book(rest));
@@ -436,7 +428,7 @@ void TestRecept::dropOnEditAndUpload()
     DragOver(list, Child(list, "Command6"), PickUp(list, 1, seen), true);
     QCOMPARE(f.opened, (QStringList{"RedigeraRecept", "frmUpload"}));
     QCOMPARE(f.ctx->state().recipeToSend, std::string("Apple"));
-    QVERIFY(f.desktop.shown.isEmpty());
+    QVERIFY(f.d.shown.isEmpty());
     QVERIFY(f.ctx->find<Visa>() == nullptr);
 }
 
@@ -445,12 +437,12 @@ void TestRecept::plainClicksOnDropTargets()
     BrowseFixture f(Book({"Apple"}), kOthers);
     auto* list = f.ctx->show<recept>();
     for (const char* name : {"Command3", "Command9", "Command6"}) {
-        f.desktop.shown.clear();
+        f.d.shown.clear();
         QTest::mouseClick(Child(list, name), Qt::LeftButton);
-        QCOMPARE(f.desktop.shown.size(), 1);
-        QCOMPARE(f.desktop.last().text, QStringLiteral("Drag and drop a recipe to do this"));
-        QCOMPARE(f.desktop.last().title, QStringLiteral("User error"));
-        QCOMPARE(f.desktop.last().kind, QStringLiteral("message"));
+        QCOMPARE(f.d.shown.size(), 1);
+        QCOMPARE(f.d.last().text, QStringLiteral("Drag and drop a recipe to do this"));
+        QCOMPARE(f.d.last().title, QStringLiteral("User error"));
+        QCOMPARE(f.d.last().kind, QStringLiteral("message"));
     }
     QVERIFY(f.opened.isEmpty());
 }
@@ -463,22 +455,22 @@ void TestRecept::buttonsOpenTheirWindows()
     QTest::mouseClick(Child(list, "Command5"), Qt::LeftButton);
     QCOMPARE(f.opened, (QStringList{"NyttRecept", "nytyp"}));
     QTest::mouseClick(Child(list, "Command1"), Qt::LeftButton);
-    QCOMPARE(f.desktop.opened.size(), 1);
-    QVERIFY(f.desktop.opened.first().toLocalFile().endsWith(QStringLiteral("help/recipes.html")));
+    QCOMPARE(f.d.opened.size(), 1);
+    QVERIFY(f.d.opened.first().toLocalFile().endsWith(QStringLiteral("help/recipes.html")));
 }
 
 void TestRecept::cookbookMenuIsOffWhileOpen()
 {
     BrowseFixture f(Book({"Apple"}));
     QVERIFY(f.ctx->cookbookMenuEnabled());
-    QVERIFY(f.ctx->open(QStringLiteral("recept")));
+    QVERIFY(f.ctx->open(window::recept));
     auto* list = f.ctx->find<recept>();
     QVERIFY(list != nullptr);
     QVERIFY(!f.ctx->cookbookMenuEnabled());
     // Opening it again brings the same window to the front.
-    QVERIFY(f.ctx->open(QStringLiteral("recept")));
+    QVERIFY(f.ctx->open(window::recept));
     QCOMPARE(f.ctx->find<recept>(), list);
-    f.ctx->close(QStringLiteral("recept"));
+    f.ctx->close(window::recept);
     QVERIFY(f.ctx->cookbookMenuEnabled());
     QTRY_VERIFY(f.ctx->find<recept>() == nullptr);
 }
@@ -487,7 +479,7 @@ void TestRecept::windowAndControlsAsLaidOut()
 {
     BrowseFixture f(Book({"Apple"}));
     auto* list = f.ctx->show<recept>();
-    const QPixmap book(f.folder.qpath(QStringLiteral("recept.gif")));
+    const QPixmap book(f.pf.qpath(QStringLiteral("recept.gif")));
     QVERIFY(!book.isNull());
     QCOMPARE(list->windowTitle(), QStringLiteral("Recipes"));
     QCOMPARE(list->size(), QSize(book.width(), book.height() + Px(350)));

@@ -5,23 +5,16 @@
 #include "app/twips.h"
 #include "browse/recept.h"
 #include "browse/visa.h"
+#include "browse/visabild.h"
 #include "browsefixture.h"
 
 using namespace pottiva;
 using test::Book;
 using test::BrowseFixture;
+using test::Child;
 using test::Record;
 
 namespace {
-
-template <class W = QWidget>
-W* Child(QWidget* window, const char* name)
-{
-    auto* w = window->findChild<W*>(QString::fromLatin1(name));
-    if (w == nullptr)
-        qWarning("no control %s", name);
-    return w;
-}
 
 QString Text(QWidget* window, const char* label)
 {
@@ -40,8 +33,8 @@ void Press(Visa* view, const char* caption)
     QFAIL(caption);
 }
 
-const QStringList kOthers = {QStringLiteral("SkrivUt"), QStringLiteral("RedigeraRecept"), QStringLiteral("Sok"),
-                             QStringLiteral("frmUpload"), QStringLiteral("HtmlExport")};
+const std::vector<WindowName> kOthers = {window::SkrivUt, window::RedigeraRecept, window::Sok, window::frmUpload,
+                                         window::HtmlExport};
 
 Visa* ShowRecipe(BrowseFixture& f, const std::string& name)
 {
@@ -86,7 +79,7 @@ void TestVisa::showsTheRecipeOnTheBook()
     QCOMPARE(method->toPlainText(), QStringLiteral("Peel.\nBake.\n"));
     QCOMPARE(method->font().pointSizeF(), 9.75);
     // Name text that looks like markup is shown as it is.
-    f.folder.write("BOOK.TXT", Record("<b>Fish</b> & chips"));
+    f.pf.write("BOOK.TXT", Record("<b>Fish</b> & chips"));
     view = ShowRecipe(f, "<b>Fish</b> & chips");
     QCOMPARE(Child<QLabel>(view, "Label1")->textFormat(), Qt::PlainText);
     QCOMPARE(Text(view, "Label1"), QStringLiteral("<b>Fish</b> & chips"));
@@ -122,7 +115,7 @@ void TestVisa::unknownRecipeLeavesThePageEmpty()
     QCOMPARE(Child<QPlainTextEdit>(view, "Text2")->toPlainText(), QString());
     QCOMPARE(view->names(), (QStringList{"Apple", "Banana"}));
     QCOMPARE(view->selectedName(), -1);
-    QVERIFY(f.desktop.shown.isEmpty());
+    QVERIFY(f.d.shown.isEmpty());
 }
 
 void TestVisa::stepsRunRoundTheSortedNames()
@@ -178,9 +171,9 @@ void TestVisa::reopeningShowsTheNewRecipe()
     BrowseFixture f(Book({"Apple", "Banana"}));
     Visa* view = ShowRecipe(f, "Apple");
     QTest::mouseClick(Child(view, "Command9"), Qt::LeftButton);
-    QVERIFY(f.ctx->open(QStringLiteral("Visa")));
+    QVERIFY(f.ctx->open(window::Visa));
     f.ctx->state().recipeToShow = "Banana";
-    QVERIFY(f.ctx->open(QStringLiteral("Visa")));
+    QVERIFY(f.ctx->open(window::Visa));
     QCOMPARE(f.ctx->find<Visa>(), view);
     QCOMPARE(f.area.subWindowList().size(), 1);
     QCOMPARE(Text(view, "Label1"), QStringLiteral("Banana"));
@@ -193,10 +186,10 @@ void TestVisa::pictureFoundNotFoundAndUnreadable()
     BrowseFixture f(Book({"Apple", "Banana", "Cherry", "Damson", "Elder", "Fig"}));
     QImage picture(120, 80, QImage::Format_RGB32);
     picture.fill(QColor(0xc0, 0x40, 0x20));
-    QVERIFY(picture.save(f.folder.qpath(QStringLiteral("apple.png"))));
-    f.folder.write("broken.gif", "GIF89a this is not a picture");
-    f.folder.write("bilder.txt", "Apple\r\napple.png\r\nBanana\r\nbroken.gif\r\nCherry\r\nmissing.gif\r\n"
-                                 "Damson\r\n" + f.folder.qpath(QStringLiteral("apple.png")).toStdString()
+    QVERIFY(picture.save(f.pf.qpath(QStringLiteral("apple.png"))));
+    f.pf.write("broken.gif", "GIF89a this is not a picture");
+    f.pf.write("bilder.txt", "Apple\r\napple.png\r\nBanana\r\nbroken.gif\r\nCherry\r\nmissing.gif\r\n"
+                                 "Damson\r\n" + f.pf.qpath(QStringLiteral("apple.png")).toStdString()
                                      + "\r\nElder\r\n");
 
     // Registered, absolute or relative to the program folder: the window
@@ -213,7 +206,7 @@ void TestVisa::pictureFoundNotFoundAndUnreadable()
         QCOMPARE(window->size(), QSize(Px(Tw(120) + 100), 80));
         QVERIFY(FrameOf(window)->isVisible());
         QVERIFY(FrameOf(window)->widget()->size() == window->size());
-        QVERIFY(f.desktop.shown.isEmpty());
+        QVERIFY(f.d.shown.isEmpty());
         FrameOf(window)->close();
         QTRY_VERIFY(f.ctx->find<visabild>() == nullptr);
     }
@@ -230,14 +223,14 @@ void TestVisa::pictureFoundNotFoundAndUnreadable()
         {"Cherry", "Picture", "missing.gif"},
     };
     for (const Case& c : cases) {
-        f.desktop.shown.clear();
-        f.desktop.beeps = 0;
+        f.d.shown.clear();
+        f.d.beeps = 0;
         Visa* view = ShowRecipe(f, c.name);
         Press(view, "Picture");
-        QCOMPARE(f.desktop.shown.size(), 1);
-        QCOMPARE(f.desktop.last().title, QString::fromLatin1(c.title));
-        QVERIFY2(f.desktop.last().text.contains(QString::fromLatin1(c.says)), qPrintable(f.desktop.last().text));
-        QCOMPARE(f.desktop.beeps, 1);
+        QCOMPARE(f.d.shown.size(), 1);
+        QCOMPARE(f.d.last().title, QString::fromLatin1(c.title));
+        QVERIFY2(f.d.last().text.contains(QString::fromLatin1(c.says)), qPrintable(f.d.last().text));
+        QCOMPARE(f.d.beeps, 1);
         QVERIFY(f.ctx->find<visabild>() == nullptr);
     }
 }
@@ -248,12 +241,12 @@ void TestVisa::deleteGoesThroughTheList()
     for (bool yes : {false, true}) {
         BrowseFixture f(bytes);
         Visa* view = ShowRecipe(f, "Banana");
-        f.desktop.answers.enqueue(yes);
+        f.d.answers.enqueue(yes);
         Press(view, "Delete");
         // The list opened to do it; the view closed either way.
         auto* list = f.ctx->find<recept>();
         QVERIFY(list != nullptr);
-        QCOMPARE(f.desktop.last().title, QStringLiteral("Delete Banana"));
+        QCOMPARE(f.d.last().title, QStringLiteral("Delete Banana"));
         QTRY_VERIFY(f.ctx->find<Visa>() == nullptr);
         if (yes) {
             QCOMPARE(f.book(), Book({"Apple", "Cherry"}));
@@ -277,7 +270,7 @@ void TestVisa::toolbarOpensTheOtherWindows()
             Press(view, caption);
         QVERIFY(f.ctx->find<Visa>() == view);
         QVERIFY(f.ctx->find<recept>() != nullptr);
-        QVERIFY(f.desktop.shown.isEmpty());
+        QVERIFY(f.d.shown.isEmpty());
     }
     BrowseFixture f(Book({"Apple", "Banana"}), kOthers);
     f.ctx->show<recept>();
@@ -306,7 +299,7 @@ void TestVisa::cookbookMenuIsOffWhileOpen()
     f.ctx->setCookbookMenuEnabled(true);
     f.area.setActiveSubWindow(FrameOf(view));
     QVERIFY(!f.ctx->cookbookMenuEnabled());
-    f.ctx->close(QStringLiteral("Visa"));
+    f.ctx->close(window::Visa);
     QVERIFY(f.ctx->cookbookMenuEnabled());
 
     // With the list and the view open, the menu comes back only when the
@@ -326,7 +319,7 @@ void TestVisa::windowAroundTheBook()
 {
     BrowseFixture f(Book({"Apple"}));
     Visa* view = ShowRecipe(f, "Apple");
-    const QPixmap book(f.folder.qpath(QStringLiteral("boken.gif")));
+    const QPixmap book(f.pf.qpath(QStringLiteral("boken.gif")));
     QVERIFY(!book.isNull());
     const RecipeViewGeometry g = LayOutRecipeView(Tw(book.width()), Tw(book.height()));
     QCOMPARE(view->size(), QSize(Px(g.windowWidth), Px(g.windowHeight)));

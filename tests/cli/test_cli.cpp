@@ -147,10 +147,13 @@ TEST_F(Cli, NewIngredientsAndBackup)
 
 TEST_F(Cli, MissingFilesAreFileErrors)
 {
+    // Without "pottiva.ini" the first book of the catalogue is current, as
+    // it is for the program.
     std::filesystem::remove(dir / "pottiva.ini");
+    EXPECT_EQ(run({"names"}), 0) << err;
+    std::filesystem::remove(dir / "bocker.txt");
     EXPECT_EQ(run({"names"}), 3);
     EXPECT_NE(err.find("pottiva.ini"), std::string::npos);
-    std::filesystem::remove(dir / "bocker.txt");
     EXPECT_EQ(run({"use", "Standard"}), 3);
     EXPECT_EQ(run({"frobnicate"}), 2);
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/session.h"
+#include "data/session.h"
 #include "data/catalogue.h"
 #include "support/tempfolder.h"
 
@@ -53,11 +53,13 @@ TEST_F(CatalogueTest, SameDisplayNamesFindTheFirst)
     dir.write("bocker.txt", "Twin\r\nA.TXT\r\nTwin\r\nB.TXT\r\n");
     EXPECT_EQ(*FindBookFile(dir.path(), "Twin"), "A.TXT");
     EXPECT_EQ(FindBookFile(dir.path(), "twin").error().code, ErrorCode::NotFound);
-    auto chosen = ChooseBook(dir.path(), "Twin", false);
+    auto chosen = ChooseBook(dir.path(), "Twin");
     ASSERT_TRUE(chosen.ok());
     EXPECT_EQ(*chosen, "A.TXT");
     EXPECT_EQ(dir.read("pottiva.ini"), "A.TXT\r\n0\r\n");
-    ASSERT_TRUE(ChooseBook(dir.path(), "Twin", true).ok());
+    // The tips flag stays as the file holds it.
+    dir.write("pottiva.ini", "B.TXT\r\n1\r\n");
+    ASSERT_TRUE(ChooseBook(dir.path(), "Twin").ok());
     EXPECT_EQ(dir.read("pottiva.ini"), "A.TXT\r\n1\r\n");
 }
 

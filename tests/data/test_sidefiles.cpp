@@ -28,6 +28,9 @@ TEST(SideFiles, ListsRoundTripAndAppend)
 
     std::filesystem::remove(dir / "typer.txt");
     EXPECT_EQ(ReadDishTypes(dir.path()).error().code, ErrorCode::FileError);
+    // A missing vocabulary is an empty one; the editor's first write creates it.
+    std::filesystem::remove(dir / "sok.txt");
+    EXPECT_TRUE(ReadVocabulary(dir.path())->empty());
 }
 
 TEST(SideFiles, PictureRegister)
@@ -47,6 +50,22 @@ TEST(SideFiles, PictureRegister)
     ASSERT_TRUE(ReplacePicture(dir.path(), "Soup", "/pics/new.jpg").ok());
     EXPECT_EQ(dir.read("bilder.txt"), "Soup\r\n/pics/new.jpg\r\nStew\r\n\r\nSoup\r\n/pics/second.jpg\r\n");
     EXPECT_EQ(ReplacePicture(dir.path(), "Cake", "x").error().code, ErrorCode::NotFound);
+}
+
+TEST(SideFiles, PictureFileFollowsTheProgramsPathRule)
+{
+    test::TempFolder dir;
+    std::filesystem::create_directory(dir / "pics");
+    dir.write("pics/soup.gif", "x");
+    dir.write("bilder.txt", "Soup\r\npics\\soup.gif\r\nStew\r\n\r\nTea\r\nmissing\\tea.gif\r\nCake\r\n"
+                            + (dir / "pics" / "soup.gif").string() + "\r\n");
+    EXPECT_EQ(**FindPictureFile(dir.path(), "Soup"), dir / "pics/soup.gif");
+    EXPECT_EQ(**FindPictureFile(dir.path(), "Cake"), dir / "pics" / "soup.gif");
+    // An empty path is no picture, not the program folder.
+    EXPECT_FALSE(FindPictureFile(dir.path(), "Stew")->has_value());
+    EXPECT_FALSE(FindPictureFile(dir.path(), "Bread")->has_value());
+    // A file that is not there is named as registered.
+    EXPECT_EQ(**FindPictureFile(dir.path(), "Tea"), dir / "missing\\tea.gif");
 }
 
 TEST(SideFiles, ReplacingTheLastEntryKeepsEveryLine)

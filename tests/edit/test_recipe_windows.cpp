@@ -18,6 +18,8 @@
 #include "program.h"
 
 using namespace pottiva;
+using test::Child;
+using test::Click;
 
 namespace {
 
@@ -36,19 +38,6 @@ const std::string kGamma =
     "[NAMN]\r\nGamma cake\r\n[PORTIONER]\r\n8\r\n[TID]\r\n60\r\n[IND]\r\n3 eggs\r\n\t100 g sugar\r\n[G\xD6RA]\r\n"
     "Bake.\r\n\r\n[TYP]\r\nDesserts\r\n";
 const std::string kBook = kAlpha + kBeta + kGamma;
-
-template <class T>
-T* Child(const QWidget* w, const char* name)
-{
-    return w->findChild<T*>(QString::fromLatin1(name));
-}
-
-void Click(const QWidget* w, const char* name)
-{
-    auto* b = Child<QPushButton>(w, name);
-    QVERIFY2(b != nullptr, name);
-    QTest::mouseClick(b, Qt::LeftButton);
-}
 
 // Whether a control can be seen inside its window as the window is sized.
 bool InSight(const QWidget* window, const char* name)
@@ -86,11 +75,11 @@ void TestRecipeWindows::newRecipeOpensEmpty()
 {
     Program p;
     p.pf.write("typer.txt", kTypes);
-    QVERIFY(p.ctx.open(QStringLiteral("NyttRecept")));
-    auto* w = p.ctx.find<NyttRecept>();
+    QVERIFY(p.ctx->open(window::NyttRecept));
+    auto* w = p.ctx->find<NyttRecept>();
     QVERIFY(w != nullptr);
     QCOMPARE(w->windowTitle(), QStringLiteral("New recipe"));
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
     // No close button: the window closes through "Save" and "Cancel".
     QVERIFY(!(FrameOf(w)->windowFlags() & Qt::WindowCloseButtonHint));
 
@@ -122,10 +111,10 @@ void TestRecipeWindows::newRecipeOpensEmpty()
     QVERIFY(Child<QPlainTextEdit>(w, "t4")->hasFocus());
 
     // Activated again, it switches the menu off again.
-    p.ctx.open(QStringLiteral("recept"));
-    p.ctx.setCookbookMenuEnabled(true);
+    p.ctx->open(window::recept);
+    p.ctx->setCookbookMenuEnabled(true);
     p.area.setActiveSubWindow(FrameOf(w));
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
 }
 
 void TestRecipeWindows::saveAppendsTheRecordAndOffersNewWords()
@@ -135,7 +124,7 @@ void TestRecipeWindows::saveAppendsTheRecordAndOffersNewWords()
     p.pf.write("BOOK.TXT", kAlpha);
     p.pf.write("sok.txt", "Milk\r\nflour\r\n");
     const std::string pictures = p.pf.read("bilder.txt");
-    auto* w = p.ctx.show<NyttRecept>();
+    auto* w = p.ctx->show<NyttRecept>();
     QTest::keyClicks(Child<QLineEdit>(w, "t1"), QStringLiteral("Rhubarb pie"));
     QTest::keyClicks(Child<QLineEdit>(w, "t2"), QStringLiteral("6"));
     QTest::keyClicks(Child<QLineEdit>(w, "t3"), QStringLiteral("45"));
@@ -158,31 +147,31 @@ void TestRecipeWindows::saveAppendsTheRecordAndOffersNewWords()
 
     // The new-ingredients window offers what the vocabulary lacks, in its
     // sorted list, and the new recipe window is gone.
-    auto* add = p.ctx.find<frmAdd>();
+    auto* add = p.ctx->find<frmAdd>();
     QVERIFY(add != nullptr);
     QCOMPARE(add->words(), (QStringList{"rhubarb", "rhubarb"}));
-    QTRY_VERIFY(p.ctx.find<NyttRecept>() == nullptr);
-    QVERIFY(p.ctx.cookbookMenuEnabled());
+    QTRY_VERIFY(p.ctx->find<NyttRecept>() == nullptr);
+    QVERIFY(p.ctx->cookbookMenuEnabled());
 
     // A second recipe of the same name is a record of its own; with no new
     // word the new-ingredients window still opens, empty.
     Click(add, "Command1");
-    QTRY_VERIFY(p.ctx.find<frmAdd>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<frmAdd>() == nullptr);
     const std::string before = p.pf.read("BOOK.TXT");
-    w = p.ctx.show<NyttRecept>();
+    w = p.ctx->show<NyttRecept>();
     QTest::keyClicks(Child<QLineEdit>(w, "t1"), QStringLiteral("Alpha soup"));
     Click(w, "Command1");
     QCOMPARE(p.pf.read("BOOK.TXT"),
              before + "[NAMN]\r\nAlpha soup\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n[TYP]\r\nSoups\r\n");
-    QVERIFY(p.ctx.find<frmAdd>() != nullptr);
-    QVERIFY(p.ctx.find<frmAdd>()->words().isEmpty());
+    QVERIFY(p.ctx->find<frmAdd>() != nullptr);
+    QVERIFY(p.ctx->find<frmAdd>()->words().isEmpty());
 }
 
 void TestRecipeWindows::saveWithoutNameOrWithBadInput()
 {
     Program p;
     p.pf.write("BOOK.TXT", kAlpha);
-    auto* w = p.ctx.show<NyttRecept>();
+    auto* w = p.ctx->show<NyttRecept>();
     auto* ingredients = Child<QPlainTextEdit>(w, "t4");
     ingredients->setPlainText(QStringLiteral("2 eggs"));
     Click(w, "Command1");
@@ -204,10 +193,10 @@ void TestRecipeWindows::saveWithoutNameOrWithBadInput()
     QVERIFY(p.d.last().text.contains(QStringLiteral("\u2192")));
 
     QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha);
-    QVERIFY(p.ctx.find<NyttRecept>() != nullptr);
+    QVERIFY(p.ctx->find<NyttRecept>() != nullptr);
     QCOMPARE(Child<QLineEdit>(w, "t1")->text(), QStringLiteral("Eggs"));
     QCOMPARE(ingredients->toPlainText(), QStringLiteral("2 eggs"));
-    QCOMPARE(p.ctx.find<frmAdd>(), nullptr);
+    QCOMPARE(p.ctx->find<frmAdd>(), nullptr);
     for (const auto& s : p.d.shown)
         QVERIFY(s.kind == QStringLiteral("message"));
 }
@@ -216,7 +205,7 @@ void TestRecipeWindows::saveThatCannotBeWrittenChangesNothing()
 {
     Program p;
     p.pf.write("BOOK.TXT", kAlpha);
-    auto* w = p.ctx.show<NyttRecept>();
+    auto* w = p.ctx->show<NyttRecept>();
     QTest::keyClicks(Child<QLineEdit>(w, "t1"), QStringLiteral("Eggs"));
     SimulateDiskFullAfterForTesting(10);
     Click(w, "Command1");
@@ -224,8 +213,8 @@ void TestRecipeWindows::saveThatCannotBeWrittenChangesNothing()
     QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha);
     QCOMPARE(p.d.shown.size(), 1);
     QCOMPARE(p.d.last().title, QStringLiteral("Error"));
-    QVERIFY(p.ctx.find<NyttRecept>() != nullptr);
-    QCOMPARE(p.ctx.find<frmAdd>(), nullptr);
+    QVERIFY(p.ctx->find<NyttRecept>() != nullptr);
+    QCOMPARE(p.ctx->find<frmAdd>(), nullptr);
 }
 
 void TestRecipeWindows::servingsKeys_data()
@@ -254,7 +243,7 @@ void TestRecipeWindows::servingsKeys()
     QFETCH(bool, cleared);
     QFETCH(bool, complains);
     Program p;
-    auto* w = p.ctx.show<NyttRecept>();
+    auto* w = p.ctx->show<NyttRecept>();
     auto* servings = Child<QLineEdit>(w, "t2");
     servings->setFocus();
     QTest::keyClicks(servings, QStringLiteral("12"));
@@ -282,7 +271,7 @@ void TestRecipeWindows::servingsKeys()
 void TestRecipeWindows::insertTarget()
 {
     Program p;
-    auto* w = p.ctx.show<NyttRecept>();
+    auto* w = p.ctx->show<NyttRecept>();
     auto* name = Child<QLineEdit>(w, "t1");
     auto* ingredients = Child<QPlainTextEdit>(w, "t4");
     auto* method = Child<QPlainTextEdit>(w, "t5");
@@ -307,7 +296,7 @@ void TestRecipeWindows::insertTarget()
     QTextCursor caret = ingredients->textCursor();
     caret.setPosition(1);
     ingredients->setTextCursor(caret);
-    QCOMPARE(p.ctx.state().insertTarget, InsertTarget::Ingredients);
+    QCOMPARE(p.ctx->state().insertTarget, InsertTarget::Ingredients);
     Click(w, "Command5");
     QCOMPARE(p.d.shown.size(), 2);
     for (const char* b : {"Label2", "Command6", "Command10"})
@@ -324,13 +313,13 @@ void TestRecipeWindows::insertTarget()
 
     // The method box, reached through its tab.
     Child<QTabBar>(w, "TabStrip1")->setCurrentIndex(1);
-    QCOMPARE(p.ctx.state().insertTarget, InsertTarget::Method);
+    QCOMPARE(p.ctx->state().insertTarget, InsertTarget::Method);
     Click(w, "Command6");
     QCOMPARE(method->toPlainText(), QStringLiteral("\u00b0"));
 
     // Servings and cooking time take none.
     Child<QLineEdit>(w, "t3")->setFocus();
-    QCOMPARE(p.ctx.state().insertTarget, InsertTarget::Time);
+    QCOMPARE(p.ctx->state().insertTarget, InsertTarget::Time);
     Click(w, "Command7");
     QCOMPARE(method->toPlainText(), QStringLiteral("\u00b0"));
     QCOMPARE(Child<QLineEdit>(w, "t3")->text(), QString());
@@ -340,7 +329,7 @@ void TestRecipeWindows::resetCancelHelp()
 {
     Program p;
     p.pf.write("BOOK.TXT", kAlpha);
-    auto* w = p.ctx.show<NyttRecept>();
+    auto* w = p.ctx->show<NyttRecept>();
     for (const char* box : {"t1", "t2", "t3"})
         Child<QLineEdit>(w, box)->setText(QStringLiteral("x"));
     for (const char* box : {"t4", "t5"})
@@ -359,10 +348,10 @@ void TestRecipeWindows::resetCancelHelp()
 
     Child<QLineEdit>(w, "t1")->setText(QStringLiteral("Not kept"));
     Click(w, "Command2");
-    QTRY_VERIFY(p.ctx.find<NyttRecept>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<NyttRecept>() == nullptr);
     QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha);
-    QVERIFY(p.ctx.cookbookMenuEnabled());
-    QCOMPARE(p.ctx.find<frmAdd>(), nullptr);
+    QVERIFY(p.ctx->cookbookMenuEnabled());
+    QCOMPARE(p.ctx->find<frmAdd>(), nullptr);
 }
 
 void TestRecipeWindows::pictureQuestion_data()
@@ -386,7 +375,7 @@ void TestRecipeWindows::pictureQuestion()
     p.d.answers.enqueue(yes);
     if (chooses)
         p.d.files.enqueue(picture);
-    auto* w = p.ctx.show<NyttRecept>();
+    auto* w = p.ctx->show<NyttRecept>();
     Child<QLineEdit>(w, "t1")->setText(QStringLiteral("Pancakes"));
     Click(w, "Command1");
 
@@ -400,7 +389,7 @@ void TestRecipeWindows::pictureQuestion()
     } else {
         QCOMPARE(p.d.shown.size(), 1);
     }
-    QVERIFY(p.ctx.find<frmAdd>() != nullptr);
+    QVERIFY(p.ctx->find<frmAdd>() != nullptr);
 }
 
 void TestRecipeWindows::editWithoutChangesKeepsTheFile_data()
@@ -417,21 +406,21 @@ void TestRecipeWindows::editWithoutChangesKeepsTheFile()
     Program p;
     p.pf.write("typer.txt", kTypes);
     p.pf.write("BOOK.TXT", kBook);
-    p.ctx.open(QStringLiteral("Visa"));
-    p.ctx.state().recipeToEdit = name.toStdString();
-    QVERIFY(p.ctx.open(QStringLiteral("RedigeraRecept")));
-    auto* w = p.ctx.find<RedigeraRecept>();
+    p.ctx->open(window::Visa);
+    p.ctx->state().recipeToEdit = name.toStdString();
+    QVERIFY(p.ctx->open(window::RedigeraRecept));
+    auto* w = p.ctx->find<RedigeraRecept>();
     QVERIFY(w->loaded());
     QCOMPARE(w->windowTitle(), QStringLiteral("Redigera receptet ") + name);
-    QCOMPARE(p.ctx.window(QStringLiteral("Visa")), nullptr);
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
+    QCOMPARE(p.ctx->window(QStringLiteral("Visa")), nullptr);
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
     auto* t1 = Child<QLineEdit>(w, "t1");
     QCOMPARE(t1->text(), name);
     QVERIFY(!t1->isEnabled());
     Click(w, "Command1");
     QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
-    QTRY_VERIFY(p.ctx.find<RedigeraRecept>() == nullptr);
-    QVERIFY(p.ctx.cookbookMenuEnabled());
+    QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
+    QVERIFY(p.ctx->cookbookMenuEnabled());
     QVERIFY(p.d.shown.isEmpty());
 }
 
@@ -440,8 +429,8 @@ void TestRecipeWindows::editWritesTheChangesInPlace()
     Program p;
     p.pf.write("typer.txt", kTypes);
     p.pf.write("BOOK.TXT", kBook);
-    p.ctx.state().recipeToEdit = "Alpha soup";
-    auto* w = p.ctx.show<RedigeraRecept>();
+    p.ctx->state().recipeToEdit = "Alpha soup";
+    auto* w = p.ctx->show<RedigeraRecept>();
     QCOMPARE(Child<QLineEdit>(w, "t2")->text(), QStringLiteral("4"));
     QCOMPARE(Child<QLineEdit>(w, "t3")->text(), QStringLiteral("30"));
     // (The plain text shows a no-break space as a space.)
@@ -460,13 +449,13 @@ void TestRecipeWindows::editWritesTheChangesInPlace()
     QCOMPARE(p.pf.read("BOOK.TXT"), "[NAMN]\r\nAlpha soup\r\n[PORTIONER]\r\n6\r\n[TID]\r\n30\r\n[IND]\r\n3 dl milk\r\n\r\n"
                                     "[G\xD6RA]\r\nBoil.\r\n\r\nServe \xBD hot.\r\n[TYP]\r\nHot dish\r\n"
                                         + kBeta + kGamma);
-    QTRY_VERIFY(p.ctx.find<RedigeraRecept>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
 
     // A type that the list lacks: the last entry is chosen, and saved.
     p.pf.write("BOOK.TXT", kAlpha + "[NAMN]\r\nDelta\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n"
                                     "[TYP]\r\nBrunch\r\n");
-    p.ctx.state().recipeToEdit = "Delta";
-    w = p.ctx.show<RedigeraRecept>();
+    p.ctx->state().recipeToEdit = "Delta";
+    w = p.ctx->show<RedigeraRecept>();
     QCOMPARE(Child<QComboBox>(w, "Combo1")->currentIndex(), 5);
     Click(w, "Command1");
     QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha + "[NAMN]\r\nDelta\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n"
@@ -477,8 +466,8 @@ void TestRecipeWindows::editRefusesWhatWouldBreakTheRecord()
 {
     Program p;
     p.pf.write("BOOK.TXT", kBook);
-    p.ctx.state().recipeToEdit = "Beta stew";
-    auto* w = p.ctx.show<RedigeraRecept>();
+    p.ctx->state().recipeToEdit = "Beta stew";
+    auto* w = p.ctx->show<RedigeraRecept>();
     auto* method = Child<QPlainTextEdit>(w, "t5");
     method->setPlainText(QStringLiteral("Stew it.\n[NAMN]\nLonger."));
     Click(w, "Command1");
@@ -493,7 +482,7 @@ void TestRecipeWindows::editRefusesWhatWouldBreakTheRecord()
     QVERIFY(p.d.last().text.contains(QStringLiteral("\u4e09")));
     QCOMPARE(p.d.shown.size(), 3);
     QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
-    QVERIFY(p.ctx.find<RedigeraRecept>() != nullptr);
+    QVERIFY(p.ctx->find<RedigeraRecept>() != nullptr);
     QCOMPARE(Child<QLineEdit>(w, "t2")->text(), QStringLiteral("\u4e09"));
 
     // A write that fails leaves the cookbook whole.
@@ -503,11 +492,11 @@ void TestRecipeWindows::editRefusesWhatWouldBreakTheRecord()
     SimulateDiskFullAfterForTesting(-1);
     QCOMPARE(p.d.shown.size(), 4);
     QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
-    QVERIFY(p.ctx.find<RedigeraRecept>() != nullptr);
+    QVERIFY(p.ctx->find<RedigeraRecept>() != nullptr);
 
     // "Cancel" writes nothing.
     Click(w, "Command2");
-    QTRY_VERIFY(p.ctx.find<RedigeraRecept>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
     QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
 }
 
@@ -515,15 +504,15 @@ void TestRecipeWindows::editOfARecipeThatIsGone()
 {
     Program p;
     p.pf.write("BOOK.TXT", kBook);
-    p.ctx.state().recipeToEdit = "Omelette";
-    auto* w = p.ctx.show<RedigeraRecept>();
+    p.ctx->state().recipeToEdit = "Omelette";
+    auto* w = p.ctx->show<RedigeraRecept>();
     QVERIFY(!w->loaded());
-    QTRY_VERIFY(p.ctx.find<RedigeraRecept>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
     QCOMPARE(p.d.shown.size(), 1);
     QVERIFY(p.d.last().text.contains(QStringLiteral("Omelette")));
     QVERIFY(p.d.last().text.contains(QStringLiteral("BOOK.TXT")));
     QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
-    QVERIFY(p.ctx.cookbookMenuEnabled());
+    QVERIFY(p.ctx->cookbookMenuEnabled());
 }
 
 void TestRecipeWindows::editPicture()
@@ -536,8 +525,8 @@ void TestRecipeWindows::editPicture()
 
     // An entry: its path line changes, every other line stays. A cancelled
     // dialog keeps the registered path.
-    p.ctx.state().recipeToEdit = "Beta stew";
-    auto* w = p.ctx.show<RedigeraRecept>();
+    p.ctx->state().recipeToEdit = "Beta stew";
+    auto* w = p.ctx->show<RedigeraRecept>();
     Click(w, "Command3");
     QCOMPARE(p.d.last().kind, QStringLiteral("openFile"));
     QCOMPARE(p.d.last().title, QStringLiteral("V\u00e4lj bild f\u00f6r recept"));
@@ -548,17 +537,17 @@ void TestRecipeWindows::editPicture()
         others + "Beta stew\r\n" + picture.toStdString() + "\r\nLast\r\n/pictures/last.gif\r\n";
     QCOMPARE(p.pf.read("bilder.txt"), replaced);
     Click(w, "Command2");
-    QTRY_VERIFY(p.ctx.find<RedigeraRecept>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
 
     // No entry: one is appended, empty after a cancel.
-    p.ctx.state().recipeToEdit = "Gamma cake";
-    w = p.ctx.show<RedigeraRecept>();
+    p.ctx->state().recipeToEdit = "Gamma cake";
+    w = p.ctx->show<RedigeraRecept>();
     Click(w, "Command3");
     QCOMPARE(p.pf.read("bilder.txt"), replaced + "Gamma cake\r\n\r\n");
-    p.ctx.state().recipeToEdit = "Alpha soup";
+    p.ctx->state().recipeToEdit = "Alpha soup";
     Click(w, "Command2");
-    QTRY_VERIFY(p.ctx.find<RedigeraRecept>() == nullptr);
-    w = p.ctx.show<RedigeraRecept>();
+    QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
+    w = p.ctx->show<RedigeraRecept>();
     p.d.files.enqueue(picture);
     Click(w, "Command3");
     QCOMPARE(p.pf.read("bilder.txt"), replaced + "Gamma cake\r\n\r\nAlpha soup\r\n" + picture.toStdString() + "\r\n");
@@ -570,46 +559,46 @@ void TestRecipeWindows::theRoadOfANewRecipe()
     Program p(true);
     p.pf.write("BOOK.TXT", kAlpha);
     p.pf.write("sok.txt", "milk\r\n");
-    QVERIFY(p.ctx.open(QStringLiteral("recept")));
-    QPointer<recept> list = p.ctx.find<recept>();
+    QVERIFY(p.ctx->open(window::recept));
+    QPointer<recept> list = p.ctx->find<recept>();
     QVERIFY(list);
     QTest::mouseClick(Child<QToolButton>(list, "Command2"), Qt::LeftButton);
-    auto* w = p.ctx.find<NyttRecept>();
+    auto* w = p.ctx->find<NyttRecept>();
     QVERIFY(w != nullptr);
     Child<QLineEdit>(w, "t1")->setText(QStringLiteral("Cabbage rolls"));
     Child<QPlainTextEdit>(w, "t4")->setPlainText(QStringLiteral("1 Cabbage\n2 dl Milk"));
     Click(w, "Command1");
-    auto* add = p.ctx.find<frmAdd>();
+    auto* add = p.ctx->find<frmAdd>();
     QVERIFY(add != nullptr);
     QCOMPARE(add->words(), QStringList{"cabbage"});
     // The list is still open: the menu stays off.
-    QTRY_VERIFY(p.ctx.find<NyttRecept>() == nullptr);
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
+    QTRY_VERIFY(p.ctx->find<NyttRecept>() == nullptr);
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
     Child<QListWidget>(add, "List1")->item(0)->setCheckState(Qt::Checked);
     Click(add, "Command1");
     QCOMPARE(p.pf.read("sok.txt"), std::string("milk\r\ncabbage\r\n"));
 
     // The list is built anew from the cookbook and shows the new recipe.
     QTRY_VERIFY(list.isNull());
-    QVERIFY(p.ctx.find<recept>() != nullptr);
-    QVERIFY(p.ctx.find<recept>()->listEntries().contains(QStringLiteral("Cabbage rolls")));
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
+    QVERIFY(p.ctx->find<recept>() != nullptr);
+    QVERIFY(p.ctx->find<recept>()->listEntries().contains(QStringLiteral("Cabbage rolls")));
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
 
     // The recipe view's "Edit": the view goes, the editor loads the recipe.
-    p.ctx.state().recipeToShow = "Cabbage rolls";
-    QVERIFY(p.ctx.open(QStringLiteral("Visa")));
-    auto* edit = p.ctx.find<Visa>()->findChild<QAction*>(QStringLiteral("Toolbar1(2)"));
+    p.ctx->state().recipeToShow = "Cabbage rolls";
+    QVERIFY(p.ctx->open(window::Visa));
+    auto* edit = p.ctx->find<Visa>()->findChild<QAction*>(QStringLiteral("Toolbar1(2)"));
     QVERIFY(edit != nullptr);
     edit->trigger();
-    auto* editor = p.ctx.find<RedigeraRecept>();
+    auto* editor = p.ctx->find<RedigeraRecept>();
     QVERIFY(editor != nullptr);
     QVERIFY(editor->loaded());
     QCOMPARE(Child<QPlainTextEdit>(editor, "t4")->toPlainText(), QStringLiteral("1 Cabbage\n2 dl Milk"));
-    QTRY_VERIFY(p.ctx.find<Visa>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<Visa>() == nullptr);
     // The view closes the list after opening the editor; the menu stays off
     // under the editor.
-    QTRY_VERIFY(p.ctx.find<recept>() == nullptr);
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
+    QTRY_VERIFY(p.ctx->find<recept>() == nullptr);
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
 }
 
 QTEST_MAIN(TestRecipeWindows)

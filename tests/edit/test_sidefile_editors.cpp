@@ -12,6 +12,8 @@
 #include "program.h"
 
 using namespace pottiva;
+using test::Child;
+using test::Click;
 
 namespace {
 
@@ -62,15 +64,15 @@ void TestSideFileEditors::dishTypesAreEditedInASortedList()
 {
     Program p;
     p.pf.write("typer.txt", kTypes);
-    QVERIFY(p.ctx.open(QStringLiteral("nytyp")));
-    auto* w = p.ctx.find<nytyp>();
+    QVERIFY(p.ctx->open(window::nytyp));
+    auto* w = p.ctx->find<nytyp>();
     QVERIFY(w != nullptr);
     QCOMPARE(w->windowTitle(), QStringLiteral("Types of recipes"));
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
-    auto* list = p.child<QListWidget>(w, QStringLiteral("List1"));
-    auto* name = p.child<QLineEdit>(w, QStringLiteral("Text1"));
-    auto* add = p.child<QPushButton>(w, QStringLiteral("Command1"));
-    auto* del = p.child<QPushButton>(w, QStringLiteral("Command4"));
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
+    auto* list = Child<QListWidget>(w, "List1");
+    auto* name = Child<QLineEdit>(w, "Text1");
+    auto* add = Child<QPushButton>(w, "Command1");
+    auto* del = Child<QPushButton>(w, "Command4");
     QCOMPARE(Items(list), (QStringList{"Accessories", "Desserts", "First Course", "Hot dish", "Imported", "Soups"}));
 
     // Enter adds once the name box has had the focus; the text stays, as typed.
@@ -103,52 +105,52 @@ void TestSideFileEditors::dishTypesAreEditedInASortedList()
     QCOMPARE(p.d.shown.size(), shown);
     QCOMPARE(p.d.beeps, 0);
 
-    QTest::mouseClick(p.child<QPushButton>(w, QStringLiteral("Command2")), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(w, "Command2"), Qt::LeftButton);
     QCOMPARE(p.pf.read("typer.txt"), std::string(" Soups \r\nAccessories\r\napple pies\r\nDesserts\r\nFirst Course\r\n"
                                                   "Hot dish\r\nImported\r\nSoups\r\nSoups\r\n"));
     QVERIFY(!p.pf.exists("typer.txt.new"));
-    QTRY_VERIFY(p.ctx.find<nytyp>() == nullptr);
-    QVERIFY(p.ctx.cookbookMenuEnabled());
+    QTRY_VERIFY(p.ctx->find<nytyp>() == nullptr);
+    QVERIFY(p.ctx->cookbookMenuEnabled());
 }
 
 void TestSideFileEditors::dishTypesCancelWritesNothing()
 {
     Program p;
     p.pf.write("typer.txt", kTypes);
-    auto* w = p.ctx.show<nytyp>();
-    auto* list = p.child<QListWidget>(w, QStringLiteral("List1"));
-    Add(p.child<QLineEdit>(w, QStringLiteral("Text1")), QStringLiteral("Brunch"));
+    auto* w = p.ctx->show<nytyp>();
+    auto* list = Child<QListWidget>(w, "List1");
+    Add(Child<QLineEdit>(w, "Text1"), QStringLiteral("Brunch"));
     Select(list, QStringLiteral("Soups"));
-    QTest::mouseClick(p.child<QPushButton>(w, QStringLiteral("Command4")), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(w, "Command4"), Qt::LeftButton);
     QCOMPARE(list->count(), 6);
-    QTest::mouseClick(p.child<QPushButton>(w, QStringLiteral("Command3")), Qt::LeftButton);
-    QTRY_VERIFY(p.ctx.find<nytyp>() == nullptr);
+    QTest::mouseClick(Child<QPushButton>(w, "Command3"), Qt::LeftButton);
+    QTRY_VERIFY(p.ctx->find<nytyp>() == nullptr);
     QCOMPARE(p.pf.read("typer.txt"), kTypes);
-    QVERIFY(p.ctx.cookbookMenuEnabled());
+    QVERIFY(p.ctx->cookbookMenuEnabled());
 
     // Esc is the cancel button.
-    w = p.ctx.show<nytyp>();
-    Add(p.child<QLineEdit>(w, QStringLiteral("Text1")), QStringLiteral("Brunch"));
-    QTest::keyClick(p.child<QLineEdit>(w, QStringLiteral("Text1")), Qt::Key_Escape);
-    QTRY_VERIFY(p.ctx.find<nytyp>() == nullptr);
+    w = p.ctx->show<nytyp>();
+    Add(Child<QLineEdit>(w, "Text1"), QStringLiteral("Brunch"));
+    QTest::keyClick(Child<QLineEdit>(w, "Text1"), Qt::Key_Escape);
+    QTRY_VERIFY(p.ctx->find<nytyp>() == nullptr);
     QCOMPARE(p.pf.read("typer.txt"), kTypes);
 }
 
 void TestSideFileEditors::dishTypeEditorKeepsTheCookbookMenuOff()
 {
     Program p;
-    auto* types = p.ctx.show<nytyp>();
-    p.ctx.show<listan>();
+    auto* types = p.ctx->show<nytyp>();
+    p.ctx->show<listan>();
     // Something else switched the menu on; activating the editor again
     // switches it off.
-    p.ctx.setCookbookMenuEnabled(true);
+    p.ctx->setCookbookMenuEnabled(true);
     p.area.setActiveSubWindow(FrameOf(types));
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
     FrameOf(types)->showMinimized();
-    p.ctx.setCookbookMenuEnabled(true);
+    p.ctx->setCookbookMenuEnabled(true);
     p.area.activateNextSubWindow();
     p.area.setActiveSubWindow(FrameOf(types));
-    QVERIFY(!p.ctx.cookbookMenuEnabled());
+    QVERIFY(!p.ctx->cookbookMenuEnabled());
     QVERIFY(!FrameOf(types)->isMinimized());
 }
 
@@ -156,24 +158,24 @@ void TestSideFileEditors::dishTypeEditorWithoutItsFile()
 {
     Program p;
     std::filesystem::remove(p.pf.path() / "typer.txt");
-    p.ctx.show<nytyp>();
-    QTRY_VERIFY(p.ctx.find<nytyp>() == nullptr);
+    p.ctx->show<nytyp>();
+    QTRY_VERIFY(p.ctx->find<nytyp>() == nullptr);
     QVERIFY(p.d.last().text.contains(QStringLiteral("typer.txt")));
     QVERIFY(!p.pf.exists("typer.txt"));
-    QVERIFY(p.ctx.cookbookMenuEnabled());
+    QVERIFY(p.ctx->cookbookMenuEnabled());
 }
 
 void TestSideFileEditors::vocabularyIsEditedInASortedList()
 {
     Program p;
     p.pf.write("sok.txt", "salt\r\nMilk\r\negg\r\n");
-    QVERIFY(p.ctx.open(QStringLiteral("listan")));
-    auto* w = p.ctx.find<listan>();
+    QVERIFY(p.ctx->open(window::listan));
+    auto* w = p.ctx->find<listan>();
     QCOMPARE(w->windowTitle(), QStringLiteral("The refrigerator index"));
-    auto* list = p.child<QListWidget>(w, QStringLiteral("List1"));
-    auto* word = p.child<QLineEdit>(w, QStringLiteral("Text1"));
-    auto* count = p.child<QLabel>(w, QStringLiteral("Label3"));
-    auto* del = p.child<QPushButton>(w, QStringLiteral("Command2"));
+    auto* list = Child<QListWidget>(w, "List1");
+    auto* word = Child<QLineEdit>(w, "Text1");
+    auto* count = Child<QLabel>(w, "Label3");
+    auto* del = Child<QPushButton>(w, "Command2");
     QCOMPARE(Items(list), (QStringList{"egg", "Milk", "salt"}));
     QCOMPARE(count->text(), QStringLiteral("3"));
 
@@ -185,7 +187,7 @@ void TestSideFileEditors::vocabularyIsEditedInASortedList()
     Add(word, QStringLiteral("CARROT"));
     QCOMPARE(Items(list), (QStringList{"carrot", "carrot", "egg", "Milk", "salt"}));
     QCOMPARE(count->text(), QStringLiteral("5"));
-    QTest::mouseClick(p.child<QPushButton>(w, QStringLiteral("Command1")), Qt::LeftButton);  // empty box
+    QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);  // empty box
     QCOMPARE(count->text(), QStringLiteral("5"));
 
     // Delete without a selection beeps; the count follows every deletion.
@@ -199,21 +201,21 @@ void TestSideFileEditors::vocabularyIsEditedInASortedList()
     QCOMPARE(p.d.beeps, 2);
     QCOMPARE(count->text(), QStringLiteral("4"));
 
-    QTest::mouseClick(p.child<QPushButton>(w, QStringLiteral("Command3")), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(w, "Command3"), Qt::LeftButton);
     QCOMPARE(p.pf.read("sok.txt"), std::string("carrot\r\ncarrot\r\negg\r\nsalt\r\n"));
-    QTRY_VERIFY(p.ctx.find<listan>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<listan>() == nullptr);
 }
 
 void TestSideFileEditors::vocabularyCancelAndEmptyFile()
 {
     Program p;
     p.pf.write("sok.txt", "");
-    auto* w = p.ctx.show<listan>();
-    QCOMPARE(p.child<QListWidget>(w, QStringLiteral("List1"))->count(), 0);
-    QCOMPARE(p.child<QLabel>(w, QStringLiteral("Label3"))->text(), QStringLiteral("0"));
-    Add(p.child<QLineEdit>(w, QStringLiteral("Text1")), QStringLiteral("dill"));
-    QTest::mouseClick(p.child<QPushButton>(w, QStringLiteral("Command4")), Qt::LeftButton);
-    QTRY_VERIFY(p.ctx.find<listan>() == nullptr);
+    auto* w = p.ctx->show<listan>();
+    QCOMPARE(Child<QListWidget>(w, "List1")->count(), 0);
+    QCOMPARE(Child<QLabel>(w, "Label3")->text(), QStringLiteral("0"));
+    Add(Child<QLineEdit>(w, "Text1"), QStringLiteral("dill"));
+    QTest::mouseClick(Child<QPushButton>(w, "Command4"), Qt::LeftButton);
+    QTRY_VERIFY(p.ctx->find<listan>() == nullptr);
     QCOMPARE(p.pf.read("sok.txt"), std::string());
 }
 
@@ -221,37 +223,37 @@ void TestSideFileEditors::vocabularyWriteFailureKeepsTheFile()
 {
     Program p;
     p.pf.write("sok.txt", "salt\r\n");
-    auto* w = p.ctx.show<listan>();
-    Add(p.child<QLineEdit>(w, QStringLiteral("Text1")), QStringLiteral("dill"));
+    auto* w = p.ctx->show<listan>();
+    Add(Child<QLineEdit>(w, "Text1"), QStringLiteral("dill"));
     SimulateDiskFullAfterForTesting(3);
-    QTest::mouseClick(p.child<QPushButton>(w, QStringLiteral("Command3")), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(w, "Command3"), Qt::LeftButton);
     SimulateDiskFullAfterForTesting(-1);
     QCOMPARE(p.pf.read("sok.txt"), std::string("salt\r\n"));
     QCOMPARE(p.d.last().title, QStringLiteral("Error"));
-    QVERIFY(p.ctx.find<listan>() != nullptr);
-    QVERIFY(p.child<QListWidget>(w, QStringLiteral("List1"))->isVisible());
+    QVERIFY(p.ctx->find<listan>() != nullptr);
+    QVERIFY(Child<QListWidget>(w, "List1")->isVisible());
 }
 
 void TestSideFileEditors::newIngredientsDoneWithNothingChecked()
 {
     Program p;
     p.pf.write("sok.txt", "salt\r\n");
-    p.ctx.open(QStringLiteral("recept"));
+    p.ctx->open(window::recept);
     const int built = stub::recept::built;
-    QVERIFY(p.ctx.open(QStringLiteral("frmAdd")));
-    auto* w = p.ctx.find<frmAdd>();
+    QVERIFY(p.ctx->open(window::frmAdd));
+    auto* w = p.ctx->find<frmAdd>();
     QCOMPARE(w->windowTitle(), QStringLiteral("New ingredients?"));
     w->addWords({QStringLiteral("onion"), QStringLiteral("leek")});
-    auto* list = p.child<QListWidget>(w, QStringLiteral("List1"));
+    auto* list = Child<QListWidget>(w, "List1");
     QCOMPARE(Items(list), (QStringList{"leek", "onion"}));
     QCOMPARE(list->item(0)->checkState(), Qt::Unchecked);
 
-    QTest::mouseClick(p.child<QPushButton>(w, QStringLiteral("Command1")), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
     QCOMPARE(p.pf.read("sok.txt"), std::string("salt\r\n"));
     // The recipe list is built anew.
     QCOMPARE(stub::recept::built, built + 1);
-    QVERIFY(p.ctx.window(QStringLiteral("recept")) != nullptr);
-    QTRY_VERIFY(p.ctx.find<frmAdd>() == nullptr);
+    QVERIFY(p.ctx->window(QStringLiteral("recept")) != nullptr);
+    QTRY_VERIFY(p.ctx->find<frmAdd>() == nullptr);
     QTRY_COMPARE(p.area.findChildren<stub::recept*>().size(), 1);
 }
 
@@ -260,11 +262,11 @@ void TestSideFileEditors::newIngredientsDoneAppendsCheckedWordsInListOrder()
     Program p;
     p.pf.write("sok.txt", "salt");
     const int built = stub::recept::built;
-    auto* w = p.ctx.show<frmAdd>();
+    auto* w = p.ctx->show<frmAdd>();
     w->addWords({QStringLiteral("onion"), QStringLiteral("leek"), QStringLiteral("leek")});
     // Words added while the window is open join the others.
     w->addWords({QStringLiteral("apple"), QStringLiteral("chives")});
-    auto* list = p.child<QListWidget>(w, QStringLiteral("List1"));
+    auto* list = Child<QListWidget>(w, "List1");
     QCOMPARE(Items(list), (QStringList{"apple", "chives", "leek", "leek", "onion"}));
     for (int row : {4, 2, 3, 0})
         list->item(row)->setCheckState(Qt::Checked);
@@ -272,11 +274,11 @@ void TestSideFileEditors::newIngredientsDoneAppendsCheckedWordsInListOrder()
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(p.pf.read("sok.txt"), std::string("salt\r\napple\r\nleek\r\nleek\r\nonion\r\n"));
     QCOMPARE(stub::recept::built, built + 1);
-    QTRY_VERIFY(p.ctx.find<frmAdd>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<frmAdd>() == nullptr);
 
     // The vocabulary editor shows them sorted among the others.
-    auto* editor = p.ctx.show<listan>();
-    QCOMPARE(Items(p.child<QListWidget>(editor, QStringLiteral("List1"))),
+    auto* editor = p.ctx->show<listan>();
+    QCOMPARE(Items(Child<QListWidget>(editor, "List1")),
              (QStringList{"apple", "leek", "leek", "onion", "salt"}));
 }
 
@@ -285,11 +287,11 @@ void TestSideFileEditors::newIngredientsClosedAppendsNothing()
     Program p;
     p.pf.write("sok.txt", "salt\r\n");
     const int built = stub::recept::built;
-    auto* w = p.ctx.show<frmAdd>();
+    auto* w = p.ctx->show<frmAdd>();
     w->addWords({QStringLiteral("onion")});
-    p.child<QListWidget>(w, QStringLiteral("List1"))->item(0)->setCheckState(Qt::Checked);
+    Child<QListWidget>(w, "List1")->item(0)->setCheckState(Qt::Checked);
     FrameOf(w)->close();
-    QTRY_VERIFY(p.ctx.find<frmAdd>() == nullptr);
+    QTRY_VERIFY(p.ctx->find<frmAdd>() == nullptr);
     QCOMPARE(p.pf.read("sok.txt"), std::string("salt\r\n"));
     QCOMPARE(stub::recept::built, built);
 }

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "app/huvud.h"
+#include "app/om.h"
 #include "app/twips.h"
 #include "app/welcome.h"
 #include "support/programfolder.h"
@@ -249,7 +250,7 @@ void TestHuvud::welcomeAreasAndTheirPlaces()
     QCOMPARE(w->windowTitle(), QStringLiteral("Main menu"));
     QStringList openedNames;
     for (const auto& a : kWelcomeAreas)
-        frame.context().registerOpener(QString::fromLatin1(a.opens), [&openedNames, a] { openedNames << QString::fromLatin1(a.opens); });
+        frame.context().registerOpener(a.opens, [&openedNames, a] { openedNames << a.opens.text(); });
 
     struct Area {
         const char* name;

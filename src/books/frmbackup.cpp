@@ -1,4 +1,4 @@
-#include "books/backupwindow.h"
+#include "books/frmbackup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +14,6 @@
 
 #include "app/twips.h"
 #include "books/backup.h"
-#include "books/windowkeys.h"
 
 namespace pottiva {
 
@@ -88,8 +87,7 @@ frmBackup::frmBackup(AppContext& context, QWidget* parent) : QWidget(parent), m_
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     cancel->setGeometry(PxRect(3465, 4155, 1215, 375));
-    BindKeys(this, EnterKeys(), m_ok);
-    BindKeys(this, EscapeKeys(), cancel);
+    UseDialogKeys(this, cancel);
     setFixedSize(Px(4800), Px(4680));
 
     // The drives are the mounted file systems; each starts on its root,

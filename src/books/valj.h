@@ -45,40 +45,4 @@ private:
     QPushButton* m_cancel = nullptr;
 };
 
-// The title and file name of a new cookbook; opened by the chooser, which
-// tells how many books its list holds.
-class nybok final : public QWidget {
-    Q_OBJECT
-
-public:
-    nybok(AppContext& context, std::size_t books, QWidget* parent = nullptr);
-
-private:
-    void ok();
-
-    AppContext& m_ctx;
-    QLineEdit* m_title = nullptr;
-    QLineEdit* m_file = nullptr;
-};
-
-// The destination chooser: which cookbook receives imported or downloaded
-// recipes. It opens in its download form.
-class frmWhere final : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit frmWhere(AppContext& context, QWidget* parent = nullptr);
-
-    // The import form: the check box cleared and locked, the button "Import".
-    void setImportForm();
-
-private:
-    void go();
-
-    AppContext& m_ctx;
-    QComboBox* m_books = nullptr;
-    QCheckBox* m_check = nullptr;
-    QPushButton* m_go = nullptr;
-};
-
 }  // namespace pottiva

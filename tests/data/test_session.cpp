@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/session.h"
-#include "app/settings.h"
+#include "data/session.h"
+#include "data/settings.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
@@ -22,6 +22,26 @@ TEST(Session, ReadsLineOneAndWritesBothLines)
 
     std::filesystem::remove(dir / "pottiva.ini");
     EXPECT_EQ(ReadCurrentFile(dir.path()).error().code, ErrorCode::FileError);
+}
+
+// The program and the command line agree on the current cookbook.
+TEST(Session, CurrentBookFallsBackToTheFirstBook)
+{
+    test::TempFolder dir;
+    dir.write("bocker.txt", "Alpha\r\nA.TXT\r\nBeta\r\nB.TXT\r\n");
+    dir.write("pottiva.ini", "B.TXT\r\n1\r\n");
+    EXPECT_EQ(*CurrentBook(dir.path()), "B.TXT");
+    EXPECT_TRUE(ReadTipsFlag(dir.path()));
+    dir.write("pottiva.ini", "\r\n");
+    EXPECT_EQ(*CurrentBook(dir.path()), "A.TXT");
+    std::filesystem::remove(dir / "pottiva.ini");
+    EXPECT_EQ(*CurrentBook(dir.path()), "A.TXT");
+    EXPECT_FALSE(ReadTipsFlag(dir.path()));
+    std::filesystem::remove(dir / "bocker.txt");
+    auto none = CurrentBook(dir.path());
+    ASSERT_FALSE(none.ok());
+    EXPECT_EQ(none.error().code, ErrorCode::FileError);
+    EXPECT_NE(none.error().message.find("bocker.txt"), std::string::npos);
 }
 
 TEST(Settings, KeysCommentsAndDefaults)

@@ -1,4 +1,6 @@
-#include "app/session.h"
+#include "data/session.h"
+
+#include "data/catalogue.h"
 
 namespace pottiva {
 
@@ -37,6 +39,27 @@ Result<void> WriteSession(const fs::path& folder, const SessionSettings& setting
     fs::path scratch = FileIn(folder, kSessionFile);
     scratch += ".new";
     return WriteFileAtomic(FileIn(folder, kSessionFile), bytes, scratch);
+}
+
+bool ReadTipsFlag(const fs::path& folder)
+{
+    auto lines = ReadSessionLines(folder);
+    return lines && lines->line2 == "1";
+}
+
+Result<std::string> CurrentBook(const fs::path& folder)
+{
+    auto line1 = ReadCurrentFile(folder);
+    if (line1 && !line1->empty())
+        return *line1;
+    auto cat = ReadCatalogue(folder, {});
+    if (cat && !cat->entries.empty())
+        return cat->entries.front().file;
+    std::string why = !line1 ? "\"pottiva.ini\" could not be read (" + line1.error().message + ")"
+                             : std::string("\"pottiva.ini\" names no cookbook");
+    why += !cat ? " and the list of cookbooks \"bocker.txt\" could not be read (" + cat.error().message + ")"
+                : std::string(" and the list of cookbooks \"bocker.txt\" is empty");
+    return FileError("There is no current cookbook: " + why + ".");
 }
 
 }  // namespace pottiva

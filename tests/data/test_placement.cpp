@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/placement.h"
+#include "data/placement.h"
 
 using namespace pottiva;
 

@@ -1,0 +1,60 @@
+#include "app/om.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/appcontext.h"
+#include "app/twips.h"
+#include "app/windowkit.h"
+
+namespace pottiva {
+
+om::om(AppContext& context, QWidget* parent) : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("About"));
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    pal.setColor(QPalette::WindowText, Qt::white);
+    setPalette(pal);
+
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("Image1"));
+    icon->setPixmap(QPixmap(context.path(QStringLiteral("icon.gif"))));
+    icon->setAccessibleName(QStringLiteral("Pottiva"));
+    icon->setGeometry(PxRect(240, 240, 480, 480));
+
+    auto* title = new QLabel(QStringLiteral("Pottiva 99"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    QFont big(QStringLiteral("Arial"), 14, QFont::Bold);
+    title->setFont(big);
+    title->setGeometry(PxRect(960, 240, 3000, 420));
+    auto* version = new QLabel(QStringLiteral("Version 3.1.8"), this);
+    version->setObjectName(QStringLiteral("Label2"));
+    version->setGeometry(PxRect(960, 660, 3000, 300));
+
+    for (int i = 0; i < 2; ++i) {
+        auto* line = new QFrame(this);
+        line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
+        line->setFrameShape(QFrame::HLine);
+        line->setStyleSheet(QStringLiteral("color: white; background: white;"));
+        line->setGeometry(PxRect(120, 1140 + 60 * i, 4200, 15));
+    }
+
+    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("Command1"));
+    close->setDefault(true);
+    close->setGeometry(PxRect(3000, 1440, 1215, 375));
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto* escape = new QAction(this);
+    escape->setShortcut(Qt::Key_Escape);
+    connect(escape, &QAction::triggered, this, &QWidget::close);
+    addAction(escape);
+    setFixedSize(Px(4440), Px(2040));
+    OnActivation(this);
+}
+
+}  // namespace pottiva

@@ -1,0 +1,84 @@
+#pragma once
+
+// What every window test needs: a program folder, a scripted desktop, a
+// shown and active frame area and a context on them, as the main frame sets
+// them up; and finding and clicking a window's controls by name.
+
+#include <QAbstractButton>
+#include <QMdiArea>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QtTest>
+#include <memory>
+#include <string>
+
+#include "app/appcontext.h"
+#include "app/windows.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+
+namespace pottiva::test {
+
+// A control of a window by its name; a missing control ends the test run,
+// since every later step would only fail more obscurely.
+template <class T = QWidget>
+T* Child(const QWidget* window, const char* name)
+{
+    T* c = window != nullptr ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (c == nullptr)
+        qFatal("no control %s", name);
+    return c;
+}
+
+// A click as the user makes it: press and release on the button.
+inline void Click(const QWidget* window, const char* name)
+{
+    QTest::mouseClick(Child<QAbstractButton>(window, name), Qt::LeftButton);
+}
+
+// Opening a window that nothing registered is a mistake in a test: call this
+// in each test's init() so the warning fails the test.
+inline void FailOnUnknownWindows()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("^No window is registered as")));
+}
+
+struct WindowFixture {
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    QMdiArea area;
+    std::unique_ptr<AppContext> ctx;
+    // Windows of other subsystems that a test stands in for: opening one
+    // records its name.
+    QStringList opened;
+
+    // `withAssets`: the shipped files in the folder. The context starts on
+    // the cookbook `currentFile`.
+    explicit WindowFixture(bool withAssets = true, const std::string& currentFile = "BOOK.TXT",
+                           const std::function<void(AppState&)>& adjust = {})
+        : pf(withAssets)
+    {
+        AppState s;
+        s.folder = pf.path();
+        s.currentFile = currentFile;
+        if (adjust)
+            adjust(s);
+        ctx = std::make_unique<AppContext>(s, d, &area);
+        // Shown and active, so keys reach the child windows as a user's do.
+        area.resize(1280, 900);
+        area.show();
+        area.activateWindow();
+        if (!QTest::qWaitForWindowActive(&area))
+            qWarning("the test window did not become active");
+    }
+    ~WindowFixture() { area.closeAllSubWindows(); }
+    WindowFixture(const WindowFixture&) = delete;
+    WindowFixture& operator=(const WindowFixture&) = delete;
+
+    void standIn(WindowName name)
+    {
+        ctx->registerOpener(name, [this, name] { opened << name.text(); });
+    }
+};
+
+}  // namespace pottiva::test
