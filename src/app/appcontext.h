@@ -97,6 +97,9 @@ Q_SIGNALS:
     void cookbookMenuEnabledChanged(bool enabled);
     // Asks the frame to start its one-shot import timer.
     void importRequested();
+    // A recipe has been deleted from a cookbook; windows that show that
+    // cookbook update themselves. Names and files as the files hold them.
+    void recipeDeleted(const std::string& bookFile, const std::string& name);
 
 private:
     void adopt(const QString& key, QWidget* window);

@@ -17,6 +17,7 @@ struct AppState {
     std::string currentFile;       // the open cookbook, a plain file name
     std::string recipeToShow;
     std::string recipeToEdit;
+    std::string recipeToEditBook;  // the cookbook of that recipe; empty: the open one
     std::string recipeToSend;
     std::string destinationBook;
     bool checkNewIngredients = true;

@@ -14,7 +14,7 @@
 #include "app/twips.h"
 #include "browse/booksort.h"
 #include "browse/pictures.h"
-#include "browse/visa.h"
+#include "browse/deleterecipe.h"
 #include "data/recipebook.h"
 
 namespace pottiva {
@@ -84,11 +84,6 @@ void SetFillColour(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-std::string_view View(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
 }  // namespace
 
 recept::recept(AppContext& context, QWidget* parent)
@@ -102,6 +97,8 @@ recept::recept(AppContext& context, QWidget* parent)
 
     // Load: no switching cookbooks underneath the list.
     m_menuHold = new CookbookMenuHold(m_ctx, this);
+    m_file = m_ctx.state().currentFile;
+    connect(&m_ctx, &AppContext::recipeDeleted, this, &recept::recipeDeleted);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     buildControls();
     FillRecipeList();
@@ -243,73 +240,33 @@ void recept::buildControls()
 
 void recept::FillRecipeList()
 {
-    const AppState& s = m_ctx.state();
-    auto names = ReadRecipeNames(s.folder, s.currentFile);
+    auto names = ReadRecipeNames(m_ctx.folder(), m_file);
     if (!names) {
         ShowError(m_ctx, this, names.error());
         names = std::vector<std::string>{};
     }
     m_names = std::move(*names);
-    m_nameTexts = FromFile(m_names);
-    m_order = BookCollation().sortBook(m_nameTexts);
-    m_list.clear();
-    m_list.reserve(static_cast<qsizetype>(m_order.size()));
-    for (const BookListEntry& e : m_order) {
-        if (e.heading)
-            m_list.append(QString::fromStdString(BookHeadingEntry(kBookLetters[e.index])));
-        else
-            m_list.append(m_nameTexts[static_cast<qsizetype>(e.index)]);
-    }
+    m_order = BookCollation().sortBook(FromFile(m_names));
     m_count->setText(QStringLiteral("Number of recipes: ") + QString::number(m_names.size()));
 }
 
 void recept::layOutBook()
 {
-    // The names are tested as the cookbook holds them: "-" is the same byte.
-    std::vector<bool> heading;
-    heading.reserve(m_order.size());
-    for (const BookListEntry& e : m_order)
-        heading.push_back(e.heading || IsBookHeading(m_names[e.index]));
-    const std::vector<TwipPoint> places = LayOutBook(heading);
-
-    m_book.clear();
-    m_book.reserve(places.size());
-    m_recipeEntry.assign(1, 0);
-    m_headingEntry.assign(1, 0);
-    m_letterEntry.assign(kBookLetterCount, 0);
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const BookListEntry& e = m_order[i];
-        Placed p;
-        p.place = places[i];
-        p.heading = heading[i];
-        const int entry = static_cast<int>(i);
-        if (!e.heading)
-            p.name = m_names[e.index];
-        if (p.heading) {
-            const QByteArray first = m_list[static_cast<qsizetype>(i)].left(1).toUtf8();
-            p.caption = QString::fromStdString(BookHeadingCaption(View(first)));
-            p.label = static_cast<int>(m_headingEntry.size());
-            m_headingEntry.push_back(entry);
-            if (e.heading)
-                m_letterEntry[e.index] = entry;
-        } else {
-            p.caption = m_list[static_cast<qsizetype>(i)];
-            p.label = static_cast<int>(m_recipeEntry.size());
-            m_recipeEntry.push_back(entry);
-        }
-        m_book.push_back(std::move(p));
-    }
-    m_entryLabel.assign(m_book.size(), nullptr);
+    m_pages.layOut(m_names, m_order, m_viewWidth);
+    m_entryLabel.assign(m_pages.entries().size(), nullptr);
     m_shownEntries.clear();
-
-    m_extent.viewWidth = m_viewWidth;
-    m_extent.lastHeadingLeft = m_book[static_cast<std::size_t>(m_headingEntry.back())].place.left;
-    m_extent.lastEntryLeft = kBookFirstLeft + kBookColumnWidth * BookColumn(m_book.size() - 1);
-    m_turn = {};
     showColumns();
 }
 
-QLabel* recept::labelFor(const Placed& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings)
+QStringList recept::listEntries() const
+{
+    QStringList out;
+    for (const std::string& e : BookListEntries(m_names, m_order))
+        out << FromFile(e);
+    return out;
+}
+
+QLabel* recept::labelFor(const PageEntry& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings)
 {
     std::vector<QLabel*>& pool = entry.heading ? m_headingLabels : m_recipeLabels;
     std::size_t& used = entry.heading ? usedHeadings : usedRecipes;
@@ -329,11 +286,12 @@ QLabel* recept::labelFor(const Placed& entry, int entryIndex, std::size_t& usedR
         pool.push_back(l);
     }
     QLabel* l = pool[used++];
-    if (l->property("entry").toInt() != entryIndex || l->text() != entry.caption) {
+    const QString caption = FromFile(entry.caption);
+    if (l->property("entry").toInt() != entryIndex || l->text() != caption) {
         l->setProperty("entry", entryIndex);
         l->setObjectName(entry.heading ? QStringLiteral("bokstav(%1)").arg(entry.label)
                                        : QStringLiteral("ratt(%1)").arg(entry.label));
-        l->setText(entry.caption);
+        l->setText(caption);
         l->adjustSize();
     }
     if (!entry.heading && l != m_pressed)
@@ -347,17 +305,16 @@ void recept::showColumns()
         m_entryLabel[static_cast<std::size_t>(e)] = nullptr;
     m_shownEntries.clear();
 
-    const ColumnRange columns = VisibleColumns(m_turn, m_viewWidth);
-    const std::size_t first = static_cast<std::size_t>(columns.first) * kBookColumnEntries;
-    const std::size_t end = std::min(m_book.size(), static_cast<std::size_t>(columns.last + 1) * kBookColumnEntries);
+    const auto [first, end] = m_pages.entriesInSight();
     std::size_t usedRecipes = 0;
     std::size_t usedHeadings = 0;
     for (std::size_t i = first; i < end; ++i) {
-        const Placed& p = m_book[i];
+        const PageEntry& p = m_pages.entries()[i];
         if (p.hidden)
             continue;
         QLabel* l = labelFor(p, static_cast<int>(i), usedRecipes, usedHeadings);
-        l->move(Px(m_turn.left(p.place.left)), Px(p.place.top));
+        const TwipPoint at = m_pages.placeNow(p);
+        l->move(Px(at.left), Px(at.top));
         l->show();
         m_entryLabel[i] = l;
         m_shownEntries.push_back(static_cast<int>(i));
@@ -375,70 +332,54 @@ void recept::showColumns()
     update();
 }
 
-const recept::Placed* recept::recipeEntry(int index) const
+QLabel* recept::shownLabel(int entry) const
 {
-    if (index < 1 || index >= static_cast<int>(m_recipeEntry.size()))
-        return nullptr;
-    return &m_book[static_cast<std::size_t>(m_recipeEntry[static_cast<std::size_t>(index)])];
-}
-
-const recept::Placed* recept::headingEntry(int index) const
-{
-    if (index < 1 || index >= static_cast<int>(m_headingEntry.size()))
-        return nullptr;
-    return &m_book[static_cast<std::size_t>(m_headingEntry[static_cast<std::size_t>(index)])];
-}
-
-QLabel* recept::shownLabel(const Placed* entry) const
-{
-    if (entry == nullptr)
-        return nullptr;
-    return m_entryLabel[static_cast<std::size_t>(entry - m_book.data())];
+    return entry >= 0 ? m_entryLabel[static_cast<std::size_t>(entry)] : nullptr;
 }
 
 QString recept::recipeCaption(int index) const
 {
-    const Placed* p = recipeEntry(index);
-    return p != nullptr ? p->caption : QString();
+    const PageEntry* p = m_pages.recipe(index);
+    return p != nullptr ? FromFile(p->caption) : QString();
 }
 
 QString recept::headingCaption(int index) const
 {
-    const Placed* p = headingEntry(index);
-    return p != nullptr ? p->caption : QString();
+    const PageEntry* p = m_pages.heading(index);
+    return p != nullptr ? FromFile(p->caption) : QString();
 }
 
 TwipPoint recept::recipePlace(int index) const
 {
-    const Placed* p = recipeEntry(index);
-    return p != nullptr ? TwipPoint{m_turn.left(p->place.left), p->place.top} : TwipPoint{};
+    const PageEntry* p = m_pages.recipe(index);
+    return p != nullptr ? m_pages.placeNow(*p) : TwipPoint{};
 }
 
 TwipPoint recept::headingPlace(int index) const
 {
-    const Placed* p = headingEntry(index);
-    return p != nullptr ? TwipPoint{m_turn.left(p->place.left), p->place.top} : TwipPoint{};
+    const PageEntry* p = m_pages.heading(index);
+    return p != nullptr ? m_pages.placeNow(*p) : TwipPoint{};
 }
 
 bool recept::recipeShown(int index) const
 {
-    const Placed* p = recipeEntry(index);
+    const PageEntry* p = m_pages.recipe(index);
     return p != nullptr && !p->hidden;
 }
 
 QLabel* recept::recipeLabel(int index) const
 {
-    return shownLabel(recipeEntry(index));
+    return shownLabel(m_pages.recipeEntry(index));
 }
 
 QLabel* recept::headingLabel(int index) const
 {
-    return shownLabel(headingEntry(index));
+    return shownLabel(m_pages.headingEntry(index));
 }
 
 bool recept::scrollRight()
 {
-    if (!TurnRight(m_turn, m_extent))
+    if (!m_pages.turnRight())
         return false;
     showColumns();
     return true;
@@ -446,7 +387,7 @@ bool recept::scrollRight()
 
 bool recept::scrollLeft()
 {
-    if (!TurnLeft(m_turn))
+    if (!m_pages.turnLeft())
         return false;
     showColumns();
     return true;
@@ -454,13 +395,8 @@ bool recept::scrollLeft()
 
 void recept::turnToLetter(int index)
 {
-    if (index >= 0 && index < static_cast<int>(kBookLetterCount) && !m_book.empty()) {
-        const int entry = m_letterEntry[static_cast<std::size_t>(index)];
-        const BookTurn before = m_turn;
-        TurnToHeading(m_turn, m_extent, m_book[static_cast<std::size_t>(entry)].place.left);
-        if (m_turn.shift != before.shift)
-            showColumns();
-    }
+    if (m_pages.turnToLetter(index))
+        showColumns();
     m_focusHolder->setFocus();
 }
 
@@ -487,7 +423,7 @@ void recept::press(QLabel* label)
     const int entry = label->property("entry").toInt();
     if (entry < 0)
         return;
-    m_dragIndex = m_book[static_cast<std::size_t>(entry)].label;
+    m_dragIndex = m_pages.entries()[static_cast<std::size_t>(entry)].label;
     m_pressed = label;
     m_holdState = Hold::Pressed;
     m_hold->start();
@@ -507,13 +443,15 @@ void recept::release()
         SetTextColour(m_pressed, Qt::black);
     m_pressed = nullptr;
     SetFillColour(m_underline, Qt::black);
-    const Placed* p = recipeEntry(m_dragIndex);
+    const PageEntry* p = m_pages.recipe(m_dragIndex);
     if (p == nullptr || p->hidden)
         return;
     m_ctx.state().recipeToShow = p->name;
-    const QString caption = p->caption;
-    if (Visa* view = Visa::open(m_ctx))
-        view->setWindowTitle(QStringLiteral("Read recipe: ") + caption);
+    const QString caption = FromFile(p->caption);
+    if (m_ctx.open(window::Visa)) {
+        if (QWidget* view = m_ctx.window(window::Visa.text()))
+            view->setWindowTitle(QStringLiteral("Read recipe: ") + caption);
+    }
 }
 
 void recept::holdElapsed()
@@ -530,7 +468,7 @@ void recept::holdElapsed()
 
 void recept::startDrag()
 {
-    const Placed* p = recipeEntry(m_dragIndex);
+    const PageEntry* p = m_pages.recipe(m_dragIndex);
     if (p == nullptr)
         return;
     QObject* source = m_pressed ? static_cast<QObject*>(m_pressed.data()) : this;
@@ -632,15 +570,18 @@ void recept::dropEvent(QDropEvent* event)
 
 void recept::dropOn(QWidget* control, int index)
 {
-    const Placed* p = recipeEntry(index);
+    const PageEntry* p = m_pages.recipe(index);
     if (p == nullptr || p->hidden)
         return;
     const std::string name = p->name;
     if (control == m_edit) {
         m_ctx.state().recipeToEdit = name;
+        m_ctx.state().recipeToEditBook = m_file;
         m_ctx.open(window::RedigeraRecept);
     } else if (control == m_delete) {
-        ConfirmAndDeleteRecipe(p->caption, index);
+        m_deleting = index;
+        ConfirmAndDeleteRecipe(m_ctx, this, m_file, name);
+        m_deleting = 0;
     } else if (control == m_upload) {
         repaint();
         m_ctx.state().recipeToSend = name;
@@ -653,34 +594,17 @@ void recept::buttonMessage()
     m_ctx.desktop().message(this, QStringLiteral("Drag and drop a recipe to do this"), QStringLiteral("User error"));
 }
 
-void recept::ConfirmAndDeleteRecipe(const QString& name, int labelIndex)
+void recept::recipeDeleted(const std::string& bookFile, const std::string& name)
 {
-    const QChar mark(0x00B4);
-    const bool yes = m_ctx.desktop().question(
-        this, QStringLiteral("Are you sure you want to delete the recipe ") + mark + name + mark + QLatin1Char('?'),
-        QStringLiteral("Delete ") + name, Desktop::Icon::Question);
-    if (!yes)
+    if (bookFile != m_file)
         return;
-    auto bytes = ToFile(name);
-    if (!bytes) {
-        ShowError(m_ctx, this, bytes.error());
-        return;
-    }
-    const AppState& s = m_ctx.state();
-    auto deleted = DeleteRecipe(s.folder, s.currentFile, *bytes);
-    // A recipe that is already gone from the file still leaves the page;
-    // a file that could not be rewritten is still whole and says why.
-    if (!deleted && deleted.error().code != ErrorCode::NotFound) {
-        ShowError(m_ctx, this, deleted.error());
-        return;
-    }
+    // The label that was dropped, or the first that shows the name.
+    const PageEntry* dropped = m_pages.recipe(m_deleting);
+    const int label = dropped != nullptr && dropped->name == name ? m_deleting : m_pages.findRecipe(name);
     FillRecipeList();
     // The other labels keep their places: the page shows a gap until the
     // window is opened again.
-    if (labelIndex >= 1 && labelIndex < static_cast<int>(m_recipeEntry.size())) {
-        Placed& p = m_book[static_cast<std::size_t>(m_recipeEntry[static_cast<std::size_t>(labelIndex)])];
-        p.hidden = true;
-        p.caption.clear();
+    if (m_pages.hideRecipe(label)) {
         hideUnderline();
         showColumns();
     }
@@ -697,7 +621,7 @@ bool recept::eventFilter(QObject* watched, QEvent* event)
     auto* label = qobject_cast<QLabel*>(watched);
     if (label == nullptr || label->property("entry").toInt() < 0)
         return QWidget::eventFilter(watched, event);
-    const Placed& p = m_book[static_cast<std::size_t>(label->property("entry").toInt())];
+    const PageEntry& p = m_pages.entries()[static_cast<std::size_t>(label->property("entry").toInt())];
     switch (event->type()) {
     case QEvent::MouseMove:
         if (p.heading)

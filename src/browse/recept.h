@@ -16,6 +16,7 @@
 
 #include "app/appcontext.h"
 #include "browse/booklayout.h"
+#include "browse/bookpages.h"
 
 class QDrag;
 class QMimeData;
@@ -37,18 +38,17 @@ class recept final : public QWidget {
 public:
     explicit recept(AppContext& context, QWidget* parent = nullptr);
 
-    // Refills the sorted list and the count line from the open cookbook.
+    // Refills the sorted list and the count line from the window's cookbook.
     void FillRecipeList();
-    // Asks, deletes the recipe from the cookbook and leaves its place on
-    // the page empty. Also the recipe view's way to delete.
-    void ConfirmAndDeleteRecipe(const QString& name, int labelIndex);
+    // The cookbook the window was opened on, which it shows and changes.
+    const std::string& bookFile() const { return m_file; }
 
     // The sorted list: the 25 headings ("A -------") and the names.
-    const QStringList& listEntries() const { return m_list; }
+    QStringList listEntries() const;
     // The labels of the book, numbered from 1 as they were laid out. The
     // caption of a deleted recipe's label is empty; label 0 is nobody.
-    int recipeLabelCount() const { return static_cast<int>(m_recipeEntry.size()) - 1; }
-    int headingLabelCount() const { return static_cast<int>(m_headingEntry.size()) - 1; }
+    int recipeLabelCount() const { return m_pages.recipeCount(); }
+    int headingLabelCount() const { return m_pages.headingCount(); }
     QString recipeCaption(int index) const;
     QString headingCaption(int index) const;
     // Where a label stands now, in twips; whether it is shown at all.
@@ -64,7 +64,7 @@ public:
     bool scrollRight();
     bool scrollLeft();
     void turnToLetter(int index);
-    int columnsTurned() const { return m_turn.shift; }
+    int columnsTurned() const { return m_pages.columnsTurned(); }
 
     // Dragging a name. The drag itself runs through `DragRunner`, which
     // by default runs the desktop's drag and drop; tests replace it to see
@@ -91,23 +91,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // One laid-out entry of the book: a heading or a recipe label.
-    struct Placed {
-        QString caption;
-        std::string name;  // the recipe name as the cookbook holds it
-        TwipPoint place;   // before the book is turned
-        bool heading = false;
-        int label = 0;     // its number among the recipe or heading labels
-        bool hidden = false;
-    };
-
     void buildControls();
     void layOutBook();
     void showColumns();
-    QLabel* labelFor(const Placed& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings);
-    const Placed* recipeEntry(int index) const;
-    const Placed* headingEntry(int index) const;
-    QLabel* shownLabel(const Placed* entry) const;
+    QLabel* labelFor(const PageEntry& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings);
+    QLabel* shownLabel(int entry) const;
+    void recipeDeleted(const std::string& bookFile, const std::string& name);
 
     void pointAt(QLabel* label);
     void hideUnderline();
@@ -141,16 +130,11 @@ private:
     QLabel* m_imgNo = nullptr;
     QTimer* m_hold = nullptr;  // Timer2
 
-    QStringList m_list;  // List1
-    std::vector<std::string> m_names;  // as the cookbook lists them
-    QStringList m_nameTexts;
-    std::vector<BookListEntry> m_order;    // List1 as headings and name numbers
-    std::vector<Placed> m_book;
-    std::vector<int> m_recipeEntry{0};   // recipe label -> entry of m_book
-    std::vector<int> m_headingEntry{0};  // heading label -> entry of m_book
-    std::vector<int> m_letterEntry;      // letter button -> entry of m_book
-    BookTurn m_turn;
-    BookExtent m_extent;
+    std::string m_file;                  // the cookbook the window shows
+    std::vector<std::string> m_names;    // as the cookbook lists them
+    std::vector<BookListEntry> m_order;  // List1 as headings and name numbers
+    BookPages m_pages;
+    int m_deleting = 0;                  // the label dropped on "Delete"
 
     // The labels in the window, reused as the book turns.
     std::vector<QLabel*> m_recipeLabels;

@@ -12,7 +12,7 @@
 #include "app/twips.h"
 #include "browse/booksort.h"
 #include "browse/pictures.h"
-#include "browse/recept.h"
+#include "browse/deleterecipe.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 
@@ -58,6 +58,7 @@ Visa::Visa(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(contex
     setWindowTitle(QStringLiteral("Read recipe"));
     setProperty("centerAbove", 400);
     m_menuHold = new CookbookMenuHold(m_ctx, this, true);
+    m_file = m_ctx.state().currentFile;
     buildControls();
     OnActivation(this);
     ShowRecipe();
@@ -67,6 +68,7 @@ Visa* Visa::open(AppContext& context)
 {
     if (Visa* open = context.find<Visa>()) {
         context.show<Visa>();
+        open->m_file = context.state().currentFile;
         open->ShowRecipe();
         return open;
     }
@@ -211,7 +213,7 @@ void Visa::ShowRecipe()
     m_selected = -1;
 
     const AppState& s = m_ctx.state();
-    auto recipe = ReadRecipe(s.folder, s.currentFile, s.recipeToShow);
+    auto recipe = ReadRecipe(s.folder, m_file, s.recipeToShow);
     if (recipe) {
         m_shown = recipe->name;
         m_name->setText(FromFile(recipe->name));
@@ -229,7 +231,7 @@ void Visa::ShowRecipe()
     }
 
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto names = ReadRecipeNames(s.folder, s.currentFile);
+    auto names = ReadRecipeNames(s.folder, m_file);
     if (names) {
         const QStringList texts = FromFile(*names);
         for (std::size_t i : BookCollation().sortNames(texts)) {
@@ -291,16 +293,11 @@ void Visa::print()
 void Visa::editRecipe()
 {
     m_ctx.state().recipeToEdit = m_shown;
+    m_ctx.state().recipeToEditBook = m_file;
     // The edit window closes this view as it loads; the list would show
     // the old name, so it goes too.
-    if (m_ctx.open(window::RedigeraRecept)) {
-        if (recept* list = m_ctx.find<recept>()) {
-            if (QMdiSubWindow* frame = FrameOf(list))
-                frame->close();
-            else
-                list->close();
-        }
-    }
+    if (m_ctx.open(window::RedigeraRecept))
+        m_ctx.close(window::recept);
 }
 
 void Visa::search()
@@ -352,20 +349,14 @@ void Visa::showPicture()
 
 void Visa::deleteRecipe()
 {
-    const QString name = m_name->text();
-    if (name.isEmpty())
+    if (m_shown.empty())
         return;
-    // The recipe list does the deleting, so it opens if it is not open.
-    recept* list = m_ctx.find<recept>();
-    if (list == nullptr)
-        list = m_ctx.show<recept>();
-    for (int i = 1; i <= list->recipeLabelCount(); ++i) {
-        if (list->recipeCaption(i) == name) {
-            list->ConfirmAndDeleteRecipe(name, i);
-            closeWindow();
-            return;
-        }
-    }
+    // The recipe list opens if it is not open, and leaves a gap where the
+    // name stood.
+    if (m_ctx.window(window::recept.text()) == nullptr)
+        m_ctx.open(window::recept);
+    ConfirmAndDeleteRecipe(m_ctx, this, m_file, m_shown);
+    closeWindow();
 }
 
 void Visa::upload()

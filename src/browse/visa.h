@@ -67,6 +67,7 @@ private:
 
     AppContext& m_ctx;
     CookbookMenuHold* m_menuHold = nullptr;
+    std::string m_file;  // the cookbook the window shows
     QSize m_size;
 
     QLabel* m_book = nullptr;           // Picture1

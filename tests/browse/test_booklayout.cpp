@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "browse/booklayout.h"
+#include "browse/bookpages.h"
 
 using namespace pottiva;
 
@@ -251,4 +252,56 @@ TEST(RecipeView, StepsRunRound)
         EXPECT_EQ(NextName(c.selected, c.count), c.next) << c.selected << "/" << c.count;
         EXPECT_EQ(PreviousName(c.selected, c.count), c.previous) << c.selected << "/" << c.count;
     }
+}
+
+// The window's book without the window: labels, captions, turning and the gap.
+TEST(BookPages, LabelsCaptionsTurnsAndTheGapOfADelete)
+{
+    const std::vector<std::string> names = {"Banana", "apple", "Vodka punch", "Soup --", "Apple"};
+    Caseless compare{names};
+    const std::vector<BookListEntry> order = SortBookList(names.size(), compare);
+    EXPECT_EQ(BookListEntries(names, order)[0], "A -------");
+
+    BookPages pages;
+    pages.layOut(names, order, 9000);
+    // 25 letter headings plus the name that ends with "--", which is laid
+    // out as a heading and shows its first character.
+    EXPECT_EQ(pages.headingCount(), 26);
+    EXPECT_EQ(pages.recipeCount(), 4);
+    EXPECT_EQ(pages.heading(1)->caption, "- A -");
+    const PageEntry* apple = pages.recipe(1);
+    ASSERT_NE(apple, nullptr);
+    EXPECT_EQ(apple->caption, "apple");
+    EXPECT_EQ(apple->place, (TwipPoint{500, 1450 + 480}));
+    bool sawSoup = false, sawVw = false;
+    for (const PageEntry& e : pages.entries()) {
+        sawSoup |= e.heading && e.name == "Soup --" && e.caption == "- S -";
+        sawVw |= e.heading && e.caption == "- V/W -";
+    }
+    EXPECT_TRUE(sawSoup);
+    EXPECT_TRUE(sawVw);
+    EXPECT_EQ(pages.recipe(0), nullptr);
+    EXPECT_EQ(pages.recipe(5), nullptr);
+
+    // A letter near the end turns the book; its entries come into sight.
+    EXPECT_TRUE(pages.turnToLetter(24));
+    EXPECT_GT(pages.columnsTurned(), 0);
+    const auto [first, end] = pages.entriesInSight();
+    EXPECT_LT(first, end);
+    EXPECT_EQ(pages.placeNow(*pages.recipe(1)).left, 500 - 3000 * pages.columnsTurned());
+    while (pages.turnLeft()) {
+    }
+    EXPECT_EQ(pages.columnsTurned(), 0);
+
+    // Deleting "Apple" (second of the two) leaves its place empty; the rest
+    // stand where they stood.
+    const int label = pages.findRecipe("Apple");
+    EXPECT_EQ(label, 2);
+    const TwipPoint banana = pages.recipe(3)->place;
+    EXPECT_TRUE(pages.hideRecipe(label));
+    EXPECT_FALSE(pages.hideRecipe(label));
+    EXPECT_TRUE(pages.recipe(label)->hidden);
+    EXPECT_EQ(pages.recipe(label)->caption, "");
+    EXPECT_EQ(pages.findRecipe("Apple"), 0);
+    EXPECT_EQ(pages.recipe(3)->place, banana);
 }

@@ -1,0 +1,132 @@
+#include "browse/bookpages.h"
+
+#include <algorithm>
+
+namespace pottiva {
+
+void BookPages::layOut(const std::vector<std::string>& names, const std::vector<BookListEntry>& order, int viewWidth)
+{
+    // The names are tested as the cookbook holds them: "-" is the same byte.
+    std::vector<bool> heading;
+    heading.reserve(order.size());
+    for (const BookListEntry& e : order)
+        heading.push_back(e.heading || IsBookHeading(names[e.index]));
+    const std::vector<TwipPoint> places = LayOutBook(heading);
+
+    m_entries.clear();
+    m_entries.reserve(places.size());
+    m_recipeEntry.assign(1, 0);
+    m_headingEntry.assign(1, 0);
+    m_letterEntry.assign(kBookLetterCount, 0);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const BookListEntry& e = order[i];
+        PageEntry p;
+        p.place = places[i];
+        p.heading = heading[i];
+        const int entry = static_cast<int>(i);
+        if (!e.heading)
+            p.name = names[e.index];
+        if (p.heading) {
+            // A heading label shows its entry's first character: the letter,
+            // or the first character of a name that looks like a heading.
+            const std::string first = e.heading ? std::string(1, kBookLetters[e.index]) : p.name.substr(0, 1);
+            p.caption = BookHeadingCaption(first);
+            p.label = static_cast<int>(m_headingEntry.size());
+            m_headingEntry.push_back(entry);
+            if (e.heading)
+                m_letterEntry[e.index] = entry;
+        } else {
+            p.caption = p.name;
+            p.label = static_cast<int>(m_recipeEntry.size());
+            m_recipeEntry.push_back(entry);
+        }
+        m_entries.push_back(std::move(p));
+    }
+
+    m_extent.viewWidth = viewWidth;
+    m_extent.lastHeadingLeft =
+        m_headingEntry.size() > 1 ? m_entries[static_cast<std::size_t>(m_headingEntry.back())].place.left
+                                  : kBookHomeHeadingLeft;
+    m_extent.lastEntryLeft =
+        kBookFirstLeft + kBookColumnWidth * (m_entries.empty() ? 0 : BookColumn(m_entries.size() - 1));
+    m_turn = {};
+}
+
+std::vector<std::string> BookListEntries(const std::vector<std::string>& names,
+                                         const std::vector<BookListEntry>& order)
+{
+    std::vector<std::string> out;
+    out.reserve(order.size());
+    for (const BookListEntry& e : order)
+        out.push_back(e.heading ? BookHeadingEntry(kBookLetters[e.index]) : names[e.index]);
+    return out;
+}
+
+int BookPages::recipeEntry(int label) const
+{
+    return label >= 1 && label < static_cast<int>(m_recipeEntry.size())
+               ? m_recipeEntry[static_cast<std::size_t>(label)]
+               : -1;
+}
+
+int BookPages::headingEntry(int label) const
+{
+    return label >= 1 && label < static_cast<int>(m_headingEntry.size())
+               ? m_headingEntry[static_cast<std::size_t>(label)]
+               : -1;
+}
+
+const PageEntry* BookPages::recipe(int label) const
+{
+    const int e = recipeEntry(label);
+    return e >= 0 ? &m_entries[static_cast<std::size_t>(e)] : nullptr;
+}
+
+const PageEntry* BookPages::heading(int label) const
+{
+    const int e = headingEntry(label);
+    return e >= 0 ? &m_entries[static_cast<std::size_t>(e)] : nullptr;
+}
+
+std::pair<std::size_t, std::size_t> BookPages::entriesInSight() const
+{
+    const ColumnRange columns = VisibleColumns(m_turn, m_extent.viewWidth);
+    const std::size_t first = static_cast<std::size_t>(std::max(0, columns.first)) * kBookColumnEntries;
+    const std::size_t end =
+        std::min(m_entries.size(), static_cast<std::size_t>(std::max(0, columns.last + 1)) * kBookColumnEntries);
+    return {std::min(first, end), end};
+}
+
+bool BookPages::turnToLetter(int index)
+{
+    if (index < 0 || index >= static_cast<int>(kBookLetterCount) || m_entries.empty())
+        return false;
+    const int entry = m_letterEntry[static_cast<std::size_t>(index)];
+    const BookTurn before = m_turn;
+    TurnToHeading(m_turn, m_extent, m_entries[static_cast<std::size_t>(entry)].place.left);
+    return m_turn.shift != before.shift;
+}
+
+bool BookPages::hideRecipe(int label)
+{
+    const int e = recipeEntry(label);
+    if (e < 0)
+        return false;
+    PageEntry& p = m_entries[static_cast<std::size_t>(e)];
+    const bool wasShown = !p.hidden;
+    p.hidden = true;
+    p.caption.clear();
+    return wasShown;
+}
+
+int BookPages::findRecipe(std::string_view name) const
+{
+    for (std::size_t label = 1; label < m_recipeEntry.size(); ++label) {
+        const PageEntry& p = m_entries[static_cast<std::size_t>(m_recipeEntry[label])];
+        if (!p.hidden && p.name == name)
+            return static_cast<int>(label);
+    }
+    return 0;
+}
+
+}  // namespace pottiva

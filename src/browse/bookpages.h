@@ -1,0 +1,72 @@
+#pragma once
+
+// The recipe list's laid-out book without the window: which entry stands
+// where, what each label shows, which labels are recipes and which headings,
+// how the book is turned, and the gap a deleted recipe leaves. No Qt: the
+// window makes labels for the columns in sight and draws them.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browse/booklayout.h"
+
+namespace pottiva {
+
+// One laid-out entry: a heading label or a recipe label.
+struct PageEntry {
+    std::string caption;  // what the label shows (Windows-1252)
+    std::string name;     // the recipe name as the cookbook holds it; empty for a letter heading
+    TwipPoint place;      // before the book is turned
+    bool heading = false;
+    int label = 0;        // its number among the recipe or the heading labels, from 1
+    bool hidden = false;  // a deleted recipe: its place stays empty
+};
+
+// The sorted list as the list box holds it: "A -------" and the names.
+std::vector<std::string> BookListEntries(const std::vector<std::string>& names,
+                                         const std::vector<BookListEntry>& order);
+
+// The laid-out pages stay as they were laid out while the window is open:
+// a deleted recipe leaves a gap rather than moving the names after it.
+class BookPages {
+public:
+    // `names` as the cookbook lists them, `order` the sorted list of
+    // headings and name numbers; `viewWidth` the width of the window in twips.
+    void layOut(const std::vector<std::string>& names, const std::vector<BookListEntry>& order, int viewWidth);
+
+    const std::vector<PageEntry>& entries() const { return m_entries; }
+    int recipeCount() const { return static_cast<int>(m_recipeEntry.size()) - 1; }
+    int headingCount() const { return static_cast<int>(m_headingEntry.size()) - 1; }
+    // The entry of a recipe or heading label (from 1), or -1.
+    int recipeEntry(int label) const;
+    int headingEntry(int label) const;
+    const PageEntry* recipe(int label) const;
+    const PageEntry* heading(int label) const;
+
+    // Where an entry stands as the book is turned now, in twips.
+    TwipPoint placeNow(const PageEntry& entry) const { return {m_turn.left(entry.place.left), entry.place.top}; }
+    // The entries of the columns in sight, first and one past the last.
+    std::pair<std::size_t, std::size_t> entriesInSight() const;
+
+    bool turnRight() { return TurnRight(m_turn, m_extent); }
+    bool turnLeft() { return TurnLeft(m_turn); }
+    // A letter button (index into kBookLetters); false when the book does not move.
+    bool turnToLetter(int index);
+    int columnsTurned() const { return m_turn.shift; }
+
+    // Leaves the place of a recipe label empty; answers whether it was shown.
+    bool hideRecipe(int label);
+    // The first shown recipe label with that name, or 0.
+    int findRecipe(std::string_view name) const;
+
+private:
+    std::vector<PageEntry> m_entries;
+    std::vector<int> m_recipeEntry{0};
+    std::vector<int> m_headingEntry{0};
+    std::vector<int> m_letterEntry;
+    BookTurn m_turn;
+    BookExtent m_extent;
+};
+
+}  // namespace pottiva

@@ -1,0 +1,30 @@
+#include "browse/deleterecipe.h"
+
+#include "app/appcontext.h"
+#include "app/qtext.h"
+#include "data/recipebook.h"
+
+namespace pottiva {
+
+bool ConfirmAndDeleteRecipe(AppContext& context, QWidget* parent, const std::string& bookFile,
+                            const std::string& name)
+{
+    const QString text = FromFile(name);
+    const QChar mark(0x00B4);
+    const bool yes = context.desktop().question(
+        parent, QStringLiteral("Are you sure you want to delete the recipe ") + mark + text + mark + QLatin1Char('?'),
+        QStringLiteral("Delete ") + text, Desktop::Icon::Question);
+    if (!yes)
+        return false;
+    auto deleted = DeleteRecipe(context.folder(), bookFile, name);
+    // A recipe that is already gone from the file still leaves the page;
+    // a file that could not be rewritten is still whole and says why.
+    if (!deleted && deleted.error().code != ErrorCode::NotFound) {
+        ShowError(context, parent, deleted.error());
+        return false;
+    }
+    Q_EMIT context.recipeDeleted(bookFile, name);
+    return true;
+}
+
+}  // namespace pottiva
