@@ -12,6 +12,7 @@
 #include "edit/newingredients.h"
 #include "data/catalogue.h"
 #include "data/codec.h"
+#include "data/folderlock.h"
 #include "data/programfolder.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
@@ -249,6 +250,11 @@ const std::map<std::string, CommandInfo>& Commands()
              auto title = Arg(a[0]);
              if (!title)
                  return c.fail(title.error());
+             // The default name is counted and taken under one lock, so two
+             // runs at once never pick the same name.
+             auto lock = FolderLock::acquire(c.folder);
+             if (!lock)
+                 return c.fail(lock.error());
              std::string file;
              if (a.size() > 1) {
                  auto f = Arg(a[1]);
@@ -278,6 +284,10 @@ const std::map<std::string, CommandInfo>& Commands()
              auto title = Arg(a[0]);
              if (!title)
                  return c.fail(title.error());
+             // The tips flag read is the flag written back.
+             auto lock = FolderLock::acquire(c.folder);
+             if (!lock)
+                 return c.fail(lock.error());
              auto session = ReadSessionLines(c.folder);
              const bool tips = session && session->line2 == "1";
              auto file = ChooseBook(c.folder, *title, tips);
