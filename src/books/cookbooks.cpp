@@ -17,6 +17,7 @@
 #include "app/twips.h"
 #include "books/windowkeys.h"
 #include "data/catalogue.h"
+#include "data/folderlock.h"
 
 namespace pottiva {
 
@@ -173,11 +174,18 @@ void Valj::use()
                                 QStringLiteral("Fel"), Desktop::Icon::None, true);
         return;
     }
-    // The tips flag is the frame's to set: keep what the file holds.
-    bool tips = false;
-    if (auto session = ReadSessionLines(m_ctx.folder()))
-        tips = session->line2 == "1";
-    auto chosen = ChooseBook(m_ctx.folder(), Bytes(selected.first()->data(kTitleRole)), tips);
+    // The tips flag is the frame's to set: keep what the file holds, read
+    // and written under one lock that is let go before any message.
+    const auto chooseUnderLock = [&]() -> Result<std::string> {
+        auto lock = FolderLock::acquire(m_ctx.folder());
+        if (!lock)
+            return lock.error();
+        bool tips = false;
+        if (auto session = ReadSessionLines(m_ctx.folder()))
+            tips = session->line2 == "1";
+        return ChooseBook(m_ctx.folder(), Bytes(selected.first()->data(kTitleRole)), tips);
+    };
+    auto chosen = chooseUnderLock();
     if (!chosen) {
         ShowRefusal(m_ctx, this, chosen.error(), QStringLiteral("Error"));
         return;
