@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/frmsplash.h"
+#include "app/folderuse.h"
 #include "app/huvud.h"
 #include "app/qtdesktop.h"
 #include "data/programfolder.h"
@@ -65,12 +66,19 @@ int main(int argc, char** argv)
     }
     QApplication::setWindowIcon(QIcon(QString::fromStdString((folder / "icon.gif").string())));
 
+    pottiva::QtDesktop desktop;
+    // Held until the program ends, so a second program on this folder knows.
+    const pottiva::InstanceLock instance(folder);
+    if (!pottiva::MayRunOnFolder(instance, desktop))
+        return 0;
+    pottiva::BusyPointer busy;
+    pottiva::SetFolderLockWait(pottiva::kProgramFolderLockWait, &busy);
+
     pottiva::frmSplash splash(QString::fromStdString(folder.string()));
     splash.show();
     splash.repaint();
     QApplication::processEvents();
 
-    pottiva::QtDesktop desktop;
     pottiva::Huvud frame(folder, desktop);
     CloseOnTerminate(&frame);
     // Filling the screen first keeps the frame full-size where no window

@@ -23,6 +23,7 @@
 #include "app/welcome.h"
 #include "app/windows.h"
 #include "data/catalogue.h"
+#include "data/folderlock.h"
 
 namespace pottiva {
 
@@ -224,9 +225,18 @@ void Huvud::loadSession()
 bool Huvud::saveSession()
 {
     const AppState& s = m_context->state();
-    auto lines = ReadSessionLines(s.folder);
-    std::string line1 = lines && lines->lineCount >= 1 && !lines->line1.empty() ? lines->line1 : s.currentFile;
-    auto written = WriteSession(s.folder, SessionSettings{line1, m_tips->isChecked()});
+    // Line 1 as it stands when written, so read and written under one lock:
+    // the command line may have chosen another book meanwhile. The lock is
+    // let go before any message.
+    const auto saveUnderLock = [&]() -> Result<void> {
+        auto lock = FolderLock::acquire(s.folder);
+        if (!lock)
+            return lock.error();
+        auto lines = ReadSessionLines(s.folder);
+        std::string line1 = lines && lines->lineCount >= 1 && !lines->line1.empty() ? lines->line1 : s.currentFile;
+        return WriteSession(s.folder, SessionSettings{line1, m_tips->isChecked()});
+    };
+    const auto written = saveUnderLock();
     if (!written) {
         m_context->desktop().message(this,
                                      QStringLiteral("The session settings could not be saved: %1")

@@ -12,6 +12,7 @@
 #include "edit/newingredients.h"
 #include "data/catalogue.h"
 #include "data/codec.h"
+#include "data/folderlock.h"
 #include "data/programfolder.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
@@ -246,6 +247,11 @@ const std::map<std::string, CommandInfo>& Commands()
              auto title = Arg(a[0]);
              if (!title)
                  return c.fail(title.error());
+             // The default name is counted and taken under one lock, so two
+             // runs at once never pick the same name.
+             auto lock = FolderLock::acquire(c.folder);
+             if (!lock)
+                 return c.fail(lock.error());
              std::string file;
              if (a.size() > 1) {
                  auto f = Arg(a[1]);

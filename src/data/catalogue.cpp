@@ -5,12 +5,18 @@
 
 #include "data/session.h"
 #include "data/codec.h"
+#include "data/folderlock.h"
 
 namespace pottiva {
 
 namespace {
 
 constexpr std::string_view kScratch = "bocker.new";
+
+// The scratch files of the rewrites that a new book's name could meet. A
+// book under one of these names would be cut short or renamed away by the
+// next rewrite of another file.
+constexpr std::string_view kScratchNames[] = {"recept.tmp", "bocker.new", "bilder.tmp", "sok.txt.new"};
 
 Result<std::vector<BookEntry>> ReadEntries(const fs::path& folder)
 {
@@ -116,8 +122,15 @@ Result<void> AddBook(const fs::path& folder, std::string_view title, std::string
 {
     if (auto ok = CheckBookFileName(file); !ok)
         return ok;
+    if (std::find(std::begin(kScratchNames), std::end(kScratchNames), file) != std::end(kScratchNames))
+        return Refused(Quoted(file)
+                       + " is the name of a working file of the program. Please choose another file name.");
     if (title.find_first_of("\r\n") != std::string_view::npos)
         return Refused("The title of the book must fit on one line.");
+    // From the check that the file is new to the catalogue's new entry.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     const fs::path path = FileIn(folder, file);
     std::error_code ec;
     if (fs::exists(path, ec) || fs::is_symlink(path, ec))
@@ -143,6 +156,9 @@ Result<void> AddBook(const fs::path& folder, std::string_view title, std::string
 
 Result<void> DeleteBook(const fs::path& folder, std::string_view title)
 {
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     auto entries = ReadEntries(folder);
     if (!entries)
         return entries.error();
@@ -190,6 +206,10 @@ Result<void> DeleteBook(const fs::path& folder, std::string_view title)
 
 Result<std::string> ChooseBook(const fs::path& folder, std::string_view title)
 {
+    // The book found is the book written, even beside a concurrent delete.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     auto file = FindBookFile(folder, title);
     if (!file)
         return file.error();

@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "data/codec.h"
+#include "data/folderlock.h"
 
 namespace pottiva {
 
 namespace {
 
+// One scratch name for every cookbook: the folder lock keeps two rewrites
+// from ever writing it at once.
 constexpr std::string_view kScratch = "recept.tmp";
 
 bool IsTagLine(std::string_view line)
@@ -290,6 +293,11 @@ Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const R
 {
     if (auto check = CheckRecipe(recipe); !check)
         return check;
+    // Held across the look at the end and the write: a rewrite renaming its
+    // copy over the book in between would drop the record.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     // Only the end of the file decides how the record starts.
     auto tail = ReadLastLineBytes(FileIn(folder, file));
     if (!tail)
@@ -299,6 +307,10 @@ Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const R
 
 Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name)
 {
+    // From the read to the rename, so no append lands in the old copy alone.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     auto bytes = ReadBook(folder, file, false);
     if (!bytes)
         return bytes.error();
@@ -313,6 +325,9 @@ Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::s
 {
     if (auto check = CheckRecipe(recipe); !check)
         return check;
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     auto bytes = ReadBook(folder, file, false);
     if (!bytes)
         return bytes.error();
@@ -326,6 +341,9 @@ Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::s
 Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile, std::string_view name,
                              std::string_view targetFile)
 {
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     auto bytes = ReadBook(folder, sourceFile, false);
     if (!bytes)
         return bytes.error();

@@ -2,6 +2,8 @@
 
 #include "data/catalogue.h"
 
+#include "data/folderlock.h"
+
 namespace pottiva {
 
 Result<SessionLines> ReadSessionLines(const fs::path& folder)
@@ -34,6 +36,9 @@ Result<void> WriteSession(const fs::path& folder, const SessionSettings& setting
 {
     if (settings.currentFile.find_first_of("\r\n") != std::string::npos)
         return Refused("A cookbook file name must fit on one line.");
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     const std::string bytes = settings.currentFile + std::string(kCrLf) + (settings.tips ? "1" : "0")
                               + std::string(kCrLf);
     fs::path scratch = FileIn(folder, kSessionFile);

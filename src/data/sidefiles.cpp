@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/folderlock.h"
+
 namespace pottiva {
 
 namespace {
@@ -32,14 +34,23 @@ Result<std::vector<std::string>> ReadList(const fs::path& folder, std::string_vi
 
 Result<void> RewriteList(const fs::path& folder, std::string_view file, const std::vector<std::string>& lines)
 {
+    // A whole new list, but an append to it must not land in the old copy
+    // between our write and our rename.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     fs::path scratch = FileIn(folder, file);
     scratch += ".new";
     return WriteFileAtomic(FileIn(folder, file), JoinCrLf(lines), scratch);
 }
 
 // Appends whole lines; a file whose last line lacks its end gets it first.
-Result<void> AppendLines(const fs::path& path, const std::vector<std::string>& lines)
+Result<void> AppendLines(const fs::path& folder, std::string_view file, const std::vector<std::string>& lines)
 {
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
+    const fs::path path = FileIn(folder, file);
     std::string add;
     std::error_code ec;
     if (fs::exists(path, ec)) {
@@ -97,7 +108,7 @@ Result<void> AppendVocabulary(const fs::path& folder, const std::vector<std::str
         return ok;
     if (words.empty())
         return {};
-    return AppendLines(FileIn(folder, kVocabularyFile), words);
+    return AppendLines(folder, kVocabularyFile, words);
 }
 
 Result<std::optional<std::string>> FindPicture(const fs::path& folder, std::string_view recipeName)
@@ -144,13 +155,16 @@ Result<void> RegisterPicture(const fs::path& folder, std::string_view recipeName
         return ok;
     if (auto ok = CheckOneLine(path, "picture path"); !ok)
         return ok;
-    return AppendLines(FileIn(folder, kPictureFile), {std::string(recipeName), std::string(path)});
+    return AppendLines(folder, kPictureFile, {std::string(recipeName), std::string(path)});
 }
 
 Result<void> ReplacePicture(const fs::path& folder, std::string_view recipeName, std::string_view path)
 {
     if (auto ok = CheckOneLine(path, "picture path"); !ok)
         return ok;
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     auto bytes = ReadFileBytes(FileIn(folder, kPictureFile));
     if (!bytes)
         return bytes.error();
@@ -177,6 +191,11 @@ Result<void> ReplacePicture(const fs::path& folder, std::string_view recipeName,
 
 Result<void> SetPicture(const fs::path& folder, std::string_view recipeName, std::string_view path)
 {
+    // One lock for the choice between replacing and registering and for the
+    // write it leads to.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     std::error_code ec;
     if (!fs::exists(FileIn(folder, kPictureFile), ec))
         return RegisterPicture(folder, recipeName, path);

@@ -345,6 +345,12 @@ Result<void> WriteFileAtomic(const fs::path& target, std::string_view bytes, con
 
 Result<void> WriteFileAtomic(const fs::path& target, const Pieces& pieces, const fs::path& scratch)
 {
+    // A scratch file left behind by a rewrite that was killed half way
+    // ("recept.tmp", "bocker.new", "bilder.tmp", ...) is cut to nothing here
+    // and written afresh, so its old bytes never reach the target; until the
+    // rename the target is untouched, and no reader ever opens a scratch
+    // name. Writers in the program folder hold its FolderLock, so no living
+    // process writes the same scratch file meanwhile.
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int err = errno;

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "cli/cli.h"
+#include "data/folderlock.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
@@ -156,6 +160,43 @@ TEST_F(Cli, MissingFilesAreFileErrors)
     EXPECT_NE(err.find("pottiva.ini"), std::string::npos);
     EXPECT_EQ(run({"use", "Standard"}), 3);
     EXPECT_EQ(run({"frobnicate"}), 2);
+}
+
+// Another Pottiva holding the folder: every writing command waits, then
+// exits 3 with the message and writes nothing.
+TEST_F(Cli, BusyFolderExitsThreeAndWritesNothing)
+{
+    const int other = ::open((dir / std::string(kFolderLockFile)).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    SetFolderLockWait(std::chrono::milliseconds(100));
+    const std::string cake = "[NAMN]\nCake\n[PORTIONER]\n8\n[TID]\n60\n[IND]\n3 egg\n[G\xC3\x96RA]\nBake.\n[TYP]\nDesserts\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> writers = {
+        {{"add"}, cake},
+        {{"replace", "Tea"}, cake},
+        {{"delete", "Tea"}, {}},
+        {{"add-book", "Vinter"}, {}},
+        {{"delete-book", "Sommar"}, {}},
+        {{"use", "Sommar"}, {}},
+        {{"set-picture", "Tea", "tea.gif"}, {}},
+    };
+    const std::vector<std::string> files = {"STANDARD.TXT", "bocker.txt", "pottiva.ini", "B2.TXT", "sok.txt"};
+    std::vector<std::string> before;
+    for (const auto& f : files)
+        before.push_back(dir.read(f));
+    for (const auto& [args, input] : writers) {
+        EXPECT_EQ(run(args, input), 3) << args[0];
+        EXPECT_EQ(err, "pottiva-cli: The program folder is busy: another Pottiva is writing to it.\n") << args[0];
+    }
+    for (std::size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(dir.read(files[i]), before[i]) << files[i];
+    EXPECT_FALSE(dir.exists("BOOK3.TXT"));
+    EXPECT_FALSE(dir.exists("bilder.txt"));
+    // Readers never wait.
+    EXPECT_EQ(run({"names"}), 0);
+
+    ::close(other);
+    SetFolderLockWait(kDefaultFolderLockWait);
+    EXPECT_EQ(run({"add"}, cake), 0) << err;
 }
 
 // The real program in a pipe: show | replace leaves the cookbook as it was.

@@ -71,7 +71,9 @@ TEST_F(CatalogueTest, AddBook)
     EXPECT_EQ(exists.error().message, "This file already exists.");
     EXPECT_EQ(dir.read("bocker.txt"), before);
 
-    for (const char* bad : {"", "../x.txt", "a/b", "LONGERTHAN12.TXT", "..", "x?.txt"}) {
+    // The scratch names: the next rewrite of another file would take the book's place.
+    for (const char* bad : {"", "../x.txt", "a/b", "LONGERTHAN12.TXT", "..", "x?.txt", "recept.tmp", "bocker.new",
+                            "bilder.tmp", "sok.txt.new"}) {
         auto r = AddBook(dir.path(), "Bad", bad);
         EXPECT_EQ(r.error().code, ErrorCode::Refused) << bad;
     }

@@ -7,7 +7,11 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QtTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include "app/folderuse.h"
 #include "app/twips.h"
 #include "browse/recept.h"
 #include "browse/visa.h"
@@ -56,6 +60,7 @@ private Q_SLOTS:
     void saveAppendsTheRecordAndOffersNewWords();
     void saveWithoutNameOrWithBadInput();
     void saveThatCannotBeWrittenChangesNothing();
+    void saveIntoABusyFolderWaitsThenSaysSo();
     void servingsKeys_data();
     void servingsKeys();
     void insertTarget();
@@ -213,6 +218,40 @@ void TestRecipeWindows::saveThatCannotBeWrittenChangesNothing()
     QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha);
     QCOMPARE(p.d.shown.size(), 1);
     QCOMPARE(p.d.last().title, QStringLiteral("Error"));
+    QVERIFY(p.ctx->find<NyttRecept>() != nullptr);
+    QCOMPARE(p.ctx->find<frmAdd>(), nullptr);
+}
+
+// Another Pottiva writing to the folder: the save waits under a busy
+// pointer, then says the folder is busy and writes nothing.
+void TestRecipeWindows::saveIntoABusyFolderWaitsThenSaysSo()
+{
+    struct Probe final : BusyPointer {
+        QList<Qt::CursorShape> seen;
+        void started() override
+        {
+            BusyPointer::started();
+            const QCursor* c = QGuiApplication::overrideCursor();
+            seen.append(c != nullptr ? c->shape() : Qt::ArrowCursor);
+        }
+    } probe;
+    Program p;
+    p.pf.write("BOOK.TXT", kAlpha);
+    auto* w = p.ctx->show<NyttRecept>();
+    QTest::keyClicks(Child<QLineEdit>(w, "t1"), QStringLiteral("Eggs"));
+
+    const int other = ::open((p.pf.path() / std::string(kFolderLockFile)).c_str(), O_RDONLY | O_CREAT, 0644);
+    QCOMPARE(::flock(other, LOCK_EX), 0);
+    SetFolderLockWait(std::chrono::milliseconds(300), &probe);
+    Click(w, "Command1");
+    SetFolderLockWait(kDefaultFolderLockWait);
+    ::close(other);
+
+    QCOMPARE(probe.seen, QList<Qt::CursorShape>{Qt::BusyCursor});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(p.d.shown.size(), 1);
+    QCOMPARE(p.d.last().text, QStringLiteral("The program folder is busy: another Pottiva is writing to it."));
+    QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha);
     QVERIFY(p.ctx->find<NyttRecept>() != nullptr);
     QCOMPARE(p.ctx->find<frmAdd>(), nullptr);
 }
