@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pottiva {
+
+// Old recipe archives come from DOS programs as often as from Windows ones,
+// and a file may mix both. These tell the two apart by the bytes above 0x7F
+// and bring DOS text into the Windows-1252 bytes that a cookbook holds.
+
+enum class CodePage { Windows1252, Dos437 };
+
+// Which page reads `text` as the more plausible recipe text: accented
+// letters inside words, a degree sign after a number, fractions beside
+// digits, typographic quotes where quotes go. Text without such bytes, and a
+// tie, is Windows-1252.
+CodePage GuessCodePage(std::string_view text);
+
+// Turns DOS code page 437 bytes into Windows-1252 in place, byte for byte.
+// A character that Windows-1252 cannot hold becomes its closest letter or
+// sign (α a, ≥ >, a box-drawing line - | +); gives back how many did.
+std::size_t Dos437ToWindows1252(std::string& text);
+
+}  // namespace pottiva
