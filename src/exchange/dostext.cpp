@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 namespace pottiva {
 
@@ -125,6 +127,16 @@ int Score(std::string_view text, const Table& t)
     const std::size_t n = text.size();
     auto at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     for (std::size_t i = 0; i < n; ++i) {
+        // Recipe text is mostly ASCII: pass over it eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080ULL) != 0)
+                break;
+            i += 8;
+        }
+        if (i >= n)
+            break;
         const unsigned char b = at(i);
         if (b < 0x80)
             continue;
@@ -180,24 +192,20 @@ int Score(std::string_view text, const Table& t)
 
 }  // namespace
 
-CodePage GuessCodePage(std::string_view text)
+int DosLeaning(std::string_view text)
 {
-    bool high = false;
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            high = true;
-            break;
-        }
-    }
-    if (!high)
-        return CodePage::Windows1252;
-    return Score(text, kDos) > Score(text, kWindows) ? CodePage::Dos437 : CodePage::Windows1252;
+    return Score(text, kDos) - Score(text, kWindows);
 }
 
-std::size_t Dos437ToWindows1252(std::string& text)
+CodePage GuessCodePage(std::string_view text)
+{
+    return DosLeaning(text) > 0 ? CodePage::Dos437 : CodePage::Windows1252;
+}
+
+std::size_t Dos437ToWindows1252(char* text, std::size_t size)
 {
     std::size_t replaced = 0;
-    for (char& c : text) {
+    for (char& c : std::span<char>(text, size)) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x80)
             continue;

@@ -42,6 +42,59 @@ std::string Quoted(std::string_view cp1252)
     return "\"" + Cp1252ToUtf8(cp1252) + "\"";
 }
 
+// The offset of the first CR or LF in [from, to), or `to`. Eight bytes at a
+// time: lines are short and many, and this is the import's innermost loop.
+std::size_t LineBreak(const char* base, std::size_t from, std::size_t to)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t i = from;
+    for (; i + 8 <= to; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, base + i, 8);
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        // A byte of a word is zero where the word matched: the classic test.
+        const std::uint64_t hits = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+        if (hits != 0)
+            return i + static_cast<std::size_t>(__builtin_ctzll(hits) / 8);
+    }
+    for (; i < to; ++i) {
+        if (base[i] == '\n' || base[i] == '\r')
+            return i;
+    }
+    return to;
+}
+
+// Removes the DOS paragraph marks 0x14 and end-of-file bytes 0x1A from
+// `size` bytes in place and gives back how many bytes remain.
+std::size_t Dropped(char* bytes, std::size_t size)
+{
+    char* const end = bytes + size;
+    auto find = [end](char* from, char c) {
+        auto* hit = static_cast<char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+        return hit != nullptr ? hit : end;
+    };
+    char* mark = find(bytes, '\x14');
+    char* eof = find(bytes, '\x1A');
+    char* out = bytes;
+    char* in = bytes;
+    for (;;) {
+        char* const next = std::min(mark, eof);
+        if (out != in)
+            std::memmove(out, in, static_cast<std::size_t>(next - in));
+        out += next - in;
+        if (next == end)
+            break;
+        in = next + 1;
+        if (next == mark)
+            mark = find(in, '\x14');
+        else
+            eof = find(in, '\x1A');
+    }
+    return static_cast<std::size_t>(out - bytes);
+}
+
 // Reads a file in chunks and hands out its lines as the original program's
 // line reading did: a line ends at CR LF, at a lone CR or at a lone LF. The
 // DOS paragraph mark 0x14 and the end-of-file byte 0x1A are dropped wherever
@@ -88,11 +141,8 @@ public:
         for (;;) {
             const char* base = m_buf.data();
             const std::size_t avail = m_end - m_pos;
-            const auto* lf = static_cast<const char*>(std::memchr(base + m_pos, '\n', avail));
-            const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(lf - base) : m_end;
-            const auto* cr = static_cast<const char*>(std::memchr(base + m_pos, '\r', stop - m_pos));
-            if (cr != nullptr) {
-                const auto at = static_cast<std::size_t>(cr - base);
+            const std::size_t at = LineBreak(base, m_pos, m_end);
+            if (at < m_end && base[at] == '\r') {
                 if (at + 1 == m_end && !m_eof) {
                     // Whether an LF follows decides where the next line starts.
                     if (!fill())
@@ -103,9 +153,9 @@ public:
                 m_pos = at + 1 < m_end && base[at + 1] == '\n' ? at + 2 : at + 1;
                 return Got::Line;
             }
-            if (lf != nullptr) {
-                line = std::string_view(base + m_pos, stop - m_pos);
-                m_pos = stop + 1;
+            if (at < m_end) {
+                line = std::string_view(base + m_pos, at - m_pos);
+                m_pos = at + 1;
                 return Got::Line;
             }
             if (m_eof) {
@@ -152,9 +202,7 @@ private:
             return true;
         }
         m_read += static_cast<std::uint64_t>(n);
-        char* first = m_buf.data() + m_end;
-        char* last = std::remove_if(first, first + n, [](char c) { return c == '\x14' || c == '\x1A'; });
-        m_end += static_cast<std::size_t>(last - first);
+        m_end += Dropped(m_buf.data() + m_end, static_cast<std::size_t>(n));
         return true;
     }
 
@@ -284,6 +332,15 @@ unsigned char Upper1252(unsigned char c)
     }
 }
 
+// The name from the title text, byte for byte in place.
+void NameInPlace(char* text, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        text[i] = static_cast<char>(i == 0 ? Upper1252(c) : Lower1252(c));
+    }
+}
+
 // Whether a block of lines (each ended by CR LF) holds a line that would
 // end a block or start a record in the cookbook.
 bool HoldsTagLine(std::string_view block)
@@ -301,7 +358,28 @@ bool HoldsTagLine(std::string_view block)
 
 bool HasHighBytes(std::string_view s)
 {
-    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0)
+            return true;
+    }
+    for (; i < s.size(); ++i) {
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The first character that is not a blank, or 0.
+char Lead(std::string_view line)
+{
+    for (const char c : line) {
+        if (c != ' ' && c != '\t')
+            return c;
+    }
+    return 0;
 }
 
 std::string Counted(std::size_t n, const char* one, const char* many)
@@ -344,18 +422,22 @@ std::string MealMasterServings(std::string_view yieldText)
 {
     // General number format: up to 15 significant digits, no trailing
     // zeros, the system's decimal separator.
+    const double value = LeadingNumber(yieldText);
     char number[64];
-    std::snprintf(number, sizeof number, "%.15G", LeadingNumber(yieldText));
+    if (value < 1e15 && value == static_cast<double>(static_cast<std::uint64_t>(value))) {
+        const auto [end, ec] = std::to_chars(number, number + sizeof number, static_cast<std::uint64_t>(value));
+        (void)ec;
+        *end = '\0';
+    } else {
+        std::snprintf(number, sizeof number, "%.15G", value);
+    }
     return " " + std::string(number) + " ";
 }
 
 std::string MealMasterName(std::string_view titleText)
 {
     std::string name(titleText);
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const auto c = static_cast<unsigned char>(name[i]);
-        name[i] = static_cast<char>(i == 0 ? Upper1252(c) : Lower1252(c));
-    }
+    NameInPlace(name.data(), name.size());
     return name;
 }
 
@@ -376,80 +458,54 @@ struct MealMasterImport::State {
     MealMasterEnd end = MealMasterEnd::Complete;
     std::string failure;  // what stopped the import, for the final message
 
-    // The recipe being read, in the file's bytes until it is complete.
+    // Records go straight into the batch as their lines are read: a record
+    // is begun once its heading is read and counts only once it is whole.
+    // Everything before `recordStart` is whole records waiting to be written.
+    std::string batch;
+    std::size_t batched = 0;
+    bool inRecord = false;
+    std::size_t recordStart = 0;
+    std::size_t nameAt = 0;
+    std::size_t ingredientsAt = 0;
+    std::size_t methodTagAt = 0;
+    std::size_t methodAt = 0;
+
+    // The recipe being read.
     Phase phase = Phase::Seek;
     bool mmmmm = false;  // framed by "MMMMM----- ..." and "MMMMM"
     std::string title;
     std::string servings;
-    std::string ingredients;  // trimmed lines, each with CR LF
-    std::string method;
-    std::string held;  // a hyphen rule and blank lines after it, not yet known to be text
+    std::string held;   // a hyphen rule and blank lines after it, not yet known to be text
+    bool high = false;  // bytes above 0x7F: the code page must be decided
     std::size_t finished = 0;  // recipes read to their end, written or left out
 
-    // Complete records waiting to be appended, each from its "[NAMN]" on.
-    std::string batch;
-    std::size_t batched = 0;
     std::size_t written = 0;
     std::size_t replaced = 0;
     std::size_t leftOut = 0;
+    bool unflushed = false;  // appended without waiting for the disk
 
-    bool isEnd(std::string_view line) const
+    bool isEnd(std::string_view line, char lead) const
     {
-        return (!mmmmm && line == "-----") || Trim(line) == "MMMMM";
+        return (lead == '-' && !mmmmm && line == "-----") || (lead == 'M' && Trim(line) == "MMMMM");
     }
 
     void start(std::string_view titleText)
     {
         title.assign(titleText);
         servings = MealMasterServings({});
-        ingredients.clear();
-        method.clear();
         held.clear();
+        high = HasHighBytes(title);
+        inRecord = false;
         phase = Phase::Heading;
     }
 
-    void addLine(std::string& block, std::string_view trimmed)
+    void beginRecord()
     {
-        block.append(trimmed);
-        block.append(kCrLf);
-    }
-
-    void keepHeld()
-    {
-        method += held;
-        held.clear();
-    }
-
-    // The recipe is whole: convert it, name it and put it in the batch.
-    void complete()
-    {
-        phase = Phase::Seek;
-        ++finished;
-        held.clear();
-        // The ingredient block always ends with one empty line, as when it
-        // ends at its blank line.
-        if (!(ingredients == kCrLf || (ingredients.size() >= 4 && ingredients.ends_with("\r\n\r\n"))))
-            ingredients.append(kCrLf);
-        if (HasHighBytes(title) || HasHighBytes(ingredients) || HasHighBytes(method)) {
-            // The page is decided once for the whole recipe: archives mix
-            // recipes of both, but a recipe was typed in one.
-            std::string all = title;
-            all += kCrLf;
-            all += ingredients;
-            all += method;
-            if (GuessCodePage(all) == CodePage::Dos437) {
-            replaced += Dos437ToWindows1252(title);
-            replaced += Dos437ToWindows1252(ingredients);
-            replaced += Dos437ToWindows1252(method);
-            }
-        }
-        if (HoldsTagLine(ingredients) || HoldsTagLine(method)) {
-            ++leftOut;
-            return;
-        }
+        recordStart = batch.size();
         batch.append(tag::kName);
         batch.append(kCrLf);
-        batch.append(MealMasterName(title));
+        nameAt = batch.size();
+        batch.append(title);
         batch.append(kCrLf);
         batch.append(tag::kServings);
         batch.append(kCrLf);
@@ -459,19 +515,89 @@ struct MealMasterImport::State {
         batch.append("\r\n0\r\n");
         batch.append(tag::kIngredients);
         batch.append(kCrLf);
-        batch.append(ingredients);
+        ingredientsAt = batch.size();
+        inRecord = true;
+    }
+
+    void addLine(std::string_view trimmed)
+    {
+        batch.append(trimmed);
+        batch.append(kCrLf);
+        high = high || HasHighBytes(trimmed);
+    }
+
+    void openMethod()
+    {
+        methodTagAt = batch.size();
         batch.append(tag::kMethod);
         batch.append(kCrLf);
-        batch.append(method);
+        methodAt = batch.size();
+    }
+
+    void keepHeld()
+    {
+        batch += held;
+        held.clear();
+    }
+
+    void dropRecord()
+    {
+        if (inRecord)
+            batch.resize(recordStart);
+        inRecord = false;
+    }
+
+    std::string_view piece(std::size_t from, std::size_t to) const
+    {
+        return std::string_view(batch).substr(from, to - from);
+    }
+
+    // The recipe is whole: close the record, convert it, name it.
+    void complete()
+    {
+        if (!inRecord)
+            beginRecord();
+        if (phase != Phase::Directions) {
+            // The ingredients always end with one empty line, as when they
+            // end at their blank line.
+            batch.append(kCrLf);
+            openMethod();
+        }
+        const std::size_t methodEnd = batch.size();
         batch.append(tag::kType);
         batch.append(kCrLf);
         batch.append(kImportedDishType);
         batch.append(kCrLf);
+        phase = Phase::Seek;
+        held.clear();
+        inRecord = false;
+        ++finished;
+
+        char* base = batch.data();
+        const std::size_t nameEnd = nameAt + title.size();
+        if (high) {
+            // One page for the whole recipe: archives mix recipes of both,
+            // but each was typed in one.
+            const int leaning = DosLeaning(piece(nameAt, nameEnd)) + DosLeaning(piece(ingredientsAt, methodTagAt))
+                                + DosLeaning(piece(methodAt, methodEnd));
+            if (leaning > 0) {
+                replaced += Dos437ToWindows1252(base + nameAt, nameEnd - nameAt);
+                replaced += Dos437ToWindows1252(base + ingredientsAt, methodTagAt - ingredientsAt);
+                replaced += Dos437ToWindows1252(base + methodAt, methodEnd - methodAt);
+            }
+        }
+        NameInPlace(base + nameAt, nameEnd - nameAt);
+        if (HoldsTagLine(piece(ingredientsAt, methodTagAt)) || HoldsTagLine(piece(methodAt, methodEnd))) {
+            batch.resize(recordStart);
+            ++leftOut;
+            return;
+        }
         ++batched;
     }
 
     void stop(MealMasterEnd why, std::string message = {})
     {
+        dropRecord();
         done = true;
         end = why;
         failure = std::move(message);
@@ -481,87 +607,89 @@ struct MealMasterImport::State {
     // at again, because it ended one recipe and may begin the next.
     bool take(std::string_view line)
     {
+        // Headers, closing lines and hyphen rules all begin with "-" or "M":
+        // any other line is plain text, told at a glance.
+        const std::string_view t = Trim(line);
+        char lead = t.empty() ? 0 : t[0];
+        if (lead == '\t')
+            lead = Lead(t);
+        const bool marker = lead == '-' || lead == 'M';
         std::string_view text;
         switch (phase) {
         case Phase::Seek:
-            if (IsHeader(line))
+            if (marker && IsHeader(line))
                 mmmmm = IsMmmmmHeader(line);
             else if (TextAfter(line, "Title:", text))
                 start(text);
             return false;
         case Phase::Heading:
+        case Phase::AfterYield:
             // The heading ends at the next recipe at the latest, so a
             // recipe without a yield line never takes another's.
-            if (IsHeader(line) || TextAfter(line, "Title:", text)) {
+            if ((marker && IsHeader(line)) || TextAfter(line, "Title:", text)) {
                 complete();
                 return true;
             }
-            if (isEnd(line)) {
+            if (marker && isEnd(line, lead)) {
                 complete();
                 return false;
             }
-            if (YieldText(line, text)) {
+            if (phase == Phase::Heading && YieldText(line, text)) {
                 servings = MealMasterServings(text);
                 phase = Phase::AfterYield;
                 return false;
             }
-            if (Trim(line).empty() || IsLabelLine(Trim(line)))
-                return false;
-            phase = Phase::Ingredients;  // no yield line: the ingredients have begun
-            return true;
-        case Phase::AfterYield:
-            if (IsHeader(line) || TextAfter(line, "Title:", text)) {
-                complete();
-                return true;
-            }
-            if (isEnd(line)) {
-                complete();
+            if (t.empty()) {
+                // The blank line under the heading is dropped.
+                if (phase == Phase::AfterYield) {
+                    beginRecord();
+                    phase = Phase::Ingredients;
+                }
                 return false;
             }
-            // The blank line under the heading is dropped; an ingredient
-            // standing right under the yield line is not.
-            if (Trim(line).empty()) {
-                phase = Phase::Ingredients;
+            if (IsLabelLine(t))
                 return false;
-            }
-            if (IsLabelLine(Trim(line)))
-                return false;
+            // An ingredient right under the heading: with no yield line, or
+            // no blank line after it, the ingredients have begun.
+            beginRecord();
             phase = Phase::Ingredients;
             return true;
         case Phase::Ingredients: {
-            if (IsHeader(line)) {
+            if (marker && IsHeader(line)) {
                 complete();
                 return true;
             }
-            if (isEnd(line)) {
+            if (marker && isEnd(line, lead)) {
                 complete();
                 return false;
             }
-            const std::string_view t = Trim(line);
-            addLine(ingredients, t);
-            if (t.empty())
+            addLine(t);
+            if (t.empty()) {
+                openMethod();
                 phase = Phase::Directions;
+            }
             return false;
         }
         case Phase::Directions: {
-            if (isEnd(line)) {
+            if (marker && isEnd(line, lead)) {
                 keepHeld();
                 complete();
                 return false;
             }
-            if (IsHeader(line)) {
+            if (marker && IsHeader(line)) {
                 complete();  // drops a closing rule of hyphens
                 return true;
             }
-            const std::string_view t = Trim(line);
-            if (IsHyphenRule(t)) {
+            if (lead == '-' && IsHyphenRule(t)) {
                 keepHeld();
-                addLine(held, t);
+                held.append(t);
+                held.append(kCrLf);
             } else if (!held.empty() && t.empty()) {
-                addLine(held, t);
+                held.append(kCrLf);
             } else {
-                keepHeld();
-                addLine(method, t);
+                if (!held.empty())
+                    keepHeld();
+                addLine(t);
             }
             return false;
         }
@@ -572,42 +700,61 @@ struct MealMasterImport::State {
     // The end of the file.
     void atEnd()
     {
-        if (phase == Phase::Directions && !held.empty()) {
+        if (phase == Phase::Directions && !held.empty())
             complete();  // closed by a rule of hyphens
-        } else if (phase != Phase::Seek) {
-            stop(MealMasterEnd::CutOff);
-            return;
-        }
+        else if (phase != Phase::Seek)
+            return stop(MealMasterEnd::CutOff);
         stop(MealMasterEnd::Complete);
     }
 
-    std::size_t recipeBytes() const { return title.size() + ingredients.size() + method.size() + held.size(); }
+    std::size_t recipeBytes() const { return (inRecord ? batch.size() - recordStart : 0) + held.size(); }
+    std::size_t wholeBytes() const { return inRecord ? recordStart : batch.size(); }
 
-    void flush()
+    // Appends the whole records of the batch; the record being read stays.
+    // The disk is waited for once, with the last append.
+    void flush(bool last)
     {
-        if (batch.empty() || end == MealMasterEnd::WriteFailed)
+        if (end == MealMasterEnd::WriteFailed)
             return;
-        auto tail = ReadLastLineBytes(destination);
-        if (!tail) {
-            stop(MealMasterEnd::WriteFailed, tail.error().message);
-            return;
+        const std::size_t whole = wholeBytes();
+        if (whole > 0) {
+            auto tail = ReadLastLineBytes(destination);
+            if (!tail)
+                return writeFailed(tail.error().message);
+            std::string_view records = piece(0, whole);
+            // The cookbook's trailing name tag serves as the first start tag.
+            if (book::LastLine(*tail) == std::optional<std::string>(std::string(tag::kName)))
+                records.remove_prefix(tag::kName.size() + kCrLf.size());
+            const Flush when = last ? Flush::Now : Flush::Later;
+            auto appended = !tail->empty() && tail->back() != '\n'
+                                ? AppendToFile(destination, std::string(kCrLf) + std::string(records), when)
+                                : AppendToFile(destination, records, when);
+            if (!appended)
+                return writeFailed(appended.error().message);
+            written += batched;
+            batched = 0;
+            unflushed = !last;
+            batch.erase(0, whole);
+            if (inRecord) {
+                recordStart -= whole;
+                nameAt -= whole;
+                ingredientsAt -= whole;
+                methodTagAt -= whole;
+                methodAt -= whole;
+            }
+        } else if (last && unflushed) {
+            if (auto synced = AppendToFile(destination, {}); !synced)
+                return writeFailed(synced.error().message);
+            unflushed = false;
         }
-        std::string_view records = batch;
-        // The cookbook's trailing name tag serves as the first start tag.
-        if (book::LastLine(*tail) == std::optional<std::string>(std::string(tag::kName)))
-            records.remove_prefix(tag::kName.size() + kCrLf.size());
-        Result<void> appended;
-        if (!tail->empty() && tail->back() != '\n')
-            appended = AppendToFile(destination, std::string(kCrLf) + std::string(records));
-        else
-            appended = AppendToFile(destination, records);
-        if (!appended) {
-            stop(MealMasterEnd::WriteFailed, appended.error().message);
-            return;
-        }
-        written += batched;
-        batched = 0;
+    }
+
+    void writeFailed(std::string message)
+    {
         batch.clear();
+        batched = 0;
+        inRecord = false;
+        stop(MealMasterEnd::WriteFailed, std::move(message));
     }
 
     MealMasterProgress progress() const
@@ -618,6 +765,7 @@ struct MealMasterImport::State {
 
 MealMasterImport::MealMasterImport(fs::path folder, std::string destinationFile) : m_state(std::make_unique<State>())
 {
+    m_state->batch.reserve(kBatch + kBatch / 4);
     m_state->folder = std::move(folder);
     m_state->destinationFile = std::move(destinationFile);
     m_state->destination = FileIn(m_state->folder, m_state->destinationFile);
@@ -694,17 +842,17 @@ MealMasterProgress MealMasterImport::step(std::size_t maxRecipes)
         }
         while (s.take(line)) {
         }
-        if (s.phase != State::Phase::Seek && s.recipeBytes() > kMaxRecipe) {
+        if (s.recipeBytes() > kMaxRecipe) {
             s.stop(MealMasterEnd::Unreadable, "It holds a recipe of more than "
                                                   + std::to_string(kMaxRecipe / (1024 * 1024))
                                                   + " MB, which cannot be a recipe.");
             break;
         }
-        if (s.batch.size() >= kBatch)
-            s.flush();
+        if (s.wholeBytes() >= kBatch)
+            s.flush(false);
     }
     if (s.done)
-        s.flush();
+        s.flush(true);
     return s.progress();
 }
 
@@ -724,7 +872,7 @@ MealMasterReport MealMasterImport::finish()
 {
     State& s = *m_state;
     cancel();
-    s.flush();
+    s.flush(true);
     s.lines.close();
     MealMasterReport r;
     r.end = s.end;
