@@ -20,6 +20,7 @@ enum Kind : std::uint8_t {
     OpQ,     // opening double quote
     ClQ,     // closing double quote
     Dash,    // en or em dash
+    Ell,     // ellipsis
     Rare,    // a sign that recipes hardly use
     Unl,     // box drawing, Greek, mathematics: not recipe text
     Und,     // no character at all
@@ -30,7 +31,7 @@ using Table = std::array<Kind, 128>;
 
 // Windows-1252, bytes 0x80 to 0xFF.
 constexpr Table kWindows = {
-    Pun, Und, Rare, Rare, Rare, Pun, Rare, Rare, Rare, Rare, Up, Rare, Up, Und, Up, Und,          // 80
+    Pun, Und, Rare, Rare, Rare, Ell, Rare, Rare, Rare, Rare, Up, Rare, Up, Und, Up, Und,          // 80
     Und, Apo, Apo, OpQ, ClQ, Pun, Dash, Dash, Rare, Pun, Lo, Rare, Lo, Und, Lo, Up,               // 90
     Sp, Pun, Pun, Pun, Rare, Pun, Rare, Pun, Rare, Pun, Rare, Pun, Rare, Rare, Pun, Rare,         // A0
     Deg, Pun, Pun, Pun, Rare, Pun, Rare, Pun, Rare, Rare, Deg, Pun, Frac, Frac, Frac, Pun,        // B0
@@ -115,6 +116,11 @@ bool IsSmall(unsigned char c, const Table& t)
     return (c >= 'a' && c <= 'z') || (c >= 0x80 && t[c - 0x80] == Lo);
 }
 
+bool IsBlank(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 bool IsAsciiPunct(unsigned char c)
 {
     return c == '.' || c == ',' || c == '!' || c == '?' || c == ';' || c == ':' || c == ')';
@@ -152,7 +158,10 @@ int Score(std::string_view text, const Table& t)
             // after a digit, or a capital inside a small word, is not one.
             if (IsDigit(prev) || (t[b - 0x80] == Up && IsSmall(prev, t)))
                 break;
-            score += letterBefore && letterAfter ? 2 : (letterBefore || letterAfter ? 1 : 0);
+            if (letterBefore || letterAfter)
+                score += letterBefore && letterAfter ? 2 : 1;
+            else if (t[b - 0x80] == Lo && IsBlank(prev) && IsBlank(next))
+                score += 1;  // a word of its own: "à la mode"
             break;
         case Deg:
             if (IsDigit(prev) || (prev == ' ' && IsDigit(prev2)))
@@ -164,8 +173,16 @@ int Score(std::string_view text, const Table& t)
             score += IsDigit(prev) || IsDigit(next) || prev == ' ' || next == ' ' || prev == '\n' || next == '\r' ? 2 : 1;
             break;
         case Pun:
-        case Dash:
             score += 1;
+            break;
+        case Dash:
+            score += (IsBlank(prev) && IsBlank(next)) || (letterBefore && letterAfter)
+                             || (IsDigit(prev) && IsDigit(next))
+                         ? 2
+                         : 1;
+            break;
+        case Ell:
+            score += letterBefore || prev == '.' ? 1 : 0;
             break;
         case Apo:
             score += letterBefore && letterAfter ? 2 : 1;

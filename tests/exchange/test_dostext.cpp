@@ -19,6 +19,7 @@ TEST(DosText, TellsThePagesApartByWhatReadsAsRecipeText)
         {"Mojo Isle\xA4o", CodePage::Dos437},
         {"\xAB" " c  sugar", CodePage::Dos437},
         {"M\x81sli with \x84pfel", CodePage::Dos437},
+        {"Serve \x85 la mode.", CodePage::Dos437},
         // Windows: é 0xE9, ° 0xB0, ½ 0xBD, quotes 0x93 0x94, apostrophe 0x92, dash 0x96.
         {"saut\xE9 pan", CodePage::Windows1252},
         {"Bake at 180\xB0" "C.", CodePage::Windows1252},
@@ -26,6 +27,8 @@ TEST(DosText, TellsThePagesApartByWhatReadsAsRecipeText)
         {"the \x93" "best\x94 cake", CodePage::Windows1252},
         {"don\x92t stir", CodePage::Windows1252},
         {"10 \x96 12 minutes", CodePage::Windows1252},
+        {"the flour\x97sifted twice\x85", CodePage::Windows1252},
+        {"Serve at once \x96 hot.", CodePage::Windows1252},
         {"Cr\xE8me br\xFBl\xE9" "e", CodePage::Windows1252},
         {"\xC4rtsoppa med fl\xE4sk", CodePage::Windows1252},
     };
