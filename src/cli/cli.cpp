@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "data/session.h"
+#include "data/settings.h"
 #include "books/backup.h"
 #include "edit/newingredients.h"
 #include "data/catalogue.h"
@@ -18,6 +19,9 @@
 #include "data/sidefiles.h"
 #include "nutrition/calculator.h"
 #include "nutrition/nutritiontable.h"
+#include "exchange/exchangefile.h"
+#include "exchange/htmlexport.h"
+#include "exchange/mealmaster.h"
 
 namespace pottiva {
 
@@ -61,6 +65,12 @@ constexpr const char* kUsage =
     "  kcal NAME=GRAMS...      the ten totals of a meal, \"label<TAB>total unit\" per line;\n"
     "                          exit 1 for a name not in the table, 2 for an amount that\n"
     "                          is not a number\n"
+    "Exchange:\n"
+    "  import-mm MMFILE        append the recipes of a Meal-Master file\n"
+    "  export-pvx NAME [OUT]   write the recipe's exchange file to OUT, or into the\n"
+    "                          program folder named after the time; print its name\n"
+    "  import-pvx FILE         append the recipes of an exchange or cookbook file\n"
+    "  export-html NAME OUT    save the recipe as an HTML page\n"
     "\n"
     "Exit status: 0 done, 1 not found, 2 refused input, 3 file error.\n";
 
@@ -433,6 +443,69 @@ const std::map<std::string, CommandInfo>& Commands()
     return commands;
 }
 
+// Exchange files, the Meal-Master import and the HTML page: each prints
+// what the window would show when it is done.
+const std::map<std::string, CommandInfo>& ExchangeCommands()
+{
+    static const std::map<std::string, CommandInfo> commands = {
+        {"import-mm", {1, 1, [](const Context& c, const auto& a) {
+             return WithBook(c, [&](const std::string& file) {
+                 auto report = ImportMealMaster(c.folder, file, fs::path(a[0]));
+                 if (!report)
+                     return c.fail(report.error());
+                 if (report->stoppedShort())
+                     return c.fail(FileError(report->message));
+                 c.out << report->message << '\n';
+                 return kOk;
+             });
+         }}},
+        {"export-pvx", {1, 2, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             return WithBook(c, [&](const std::string& file) {
+                 if (a.size() > 1) {
+                     auto done = WriteExchangeFileTo(c.folder, file, *name, fs::path(a[1]));
+                     if (!done)
+                         return c.fail(done.error());
+                     c.out << a[1] << '\n';
+                     return kOk;
+                 }
+                 auto written = WriteExchangeFile(c.folder, file, *name);
+                 if (!written)
+                     return c.fail(written.error());
+                 c.line(*written);
+                 return kOk;
+             });
+         }}},
+        {"import-pvx", {1, 1, [](const Context& c, const auto& a) {
+             return WithBook(c, [&](const std::string& file) {
+                 auto added = ImportExchangeFile(c.folder, file, fs::path(a[0]));
+                 return added ? kOk : c.fail(added.error());
+             });
+         }}},
+        {"export-html", {2, 2, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             auto settings = LoadSettings(c.folder);
+             if (!settings)
+                 return c.fail(settings.error());
+             auto url = Utf8ToCp1252(settings->homePageUrl);
+             if (!url)
+                 return c.fail(url.error());
+             return WithBook(c, [&](const std::string& file) {
+                 auto r = ReadRecipe(c.folder, file, *name);
+                 if (!r)
+                     return c.fail(r.error());
+                 auto done = WriteHtmlPage(fs::path(a[1]), HtmlPageOf(*r), *url);
+                 return done ? kOk : c.fail(done.error());
+             });
+         }}},
+    };
+    return commands;
+}
+
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
@@ -464,9 +537,13 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     if (i >= args.size())
         return probe.usage("No command given.");
-    const auto& commands = Commands();
-    const auto it = commands.find(args[i]);
-    if (it == commands.end())
+    const auto* commands = &Commands();
+    auto it = commands->find(args[i]);
+    if (it == commands->end()) {
+        commands = &ExchangeCommands();
+        it = commands->find(args[i]);
+    }
+    if (it == commands->end())
         return probe.usage("Unknown command \"" + args[i] + "\".");
     const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     if (rest.size() < it->second.minArgs || rest.size() > it->second.maxArgs)

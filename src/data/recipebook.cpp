@@ -221,6 +221,17 @@ Pieces WithReplaced(std::string_view bytes, const RecipePosition& pos, const Rec
     return out;
 }
 
+std::string CopiedRecordBytes(std::string_view bytes, const RecipePosition& pos)
+{
+    const std::size_t next = FindNameTag(bytes, AfterLine(bytes, pos.nameOffset));
+    const std::size_t end = next == std::string_view::npos ? bytes.size() : next;
+    std::string out;
+    out.append(tag::kName);
+    out.append(kCrLf);
+    AppendCopiedLines(out, bytes.substr(pos.nameOffset, end - pos.nameOffset));
+    return out;
+}
+
 }  // namespace book
 
 Result<void> CheckRecipe(const Recipe& recipe)
@@ -350,13 +361,7 @@ Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile
     const auto pos = book::Find(bytes->bytes(), name);
     if (!pos)
         return NoSuchRecipe(name, sourceFile);
-    const std::string_view src = bytes->bytes();
-    const std::size_t next = FindNameTag(src, AfterLine(src, pos->nameOffset));
-    const std::size_t end = next == std::string_view::npos ? src.size() : next;
-    std::string out;
-    out.append(tag::kName);
-    out.append(kCrLf);
-    AppendCopiedLines(out, src.substr(pos->nameOffset, end - pos->nameOffset));
+    const std::string out = book::CopiedRecordBytes(bytes->bytes(), *pos);
     const fs::path target = FileIn(folder, targetFile);
     fs::path scratch = target;
     scratch += ".part";

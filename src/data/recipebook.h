@@ -78,6 +78,9 @@ Pieces WithoutRecord(std::string_view bytes, const RecipePosition& pos);
 Pieces WithReplaced(std::string_view bytes, const RecipePosition& pos, const Recipe& recipe);
 // The record from its name line on, every line with CR LF.
 std::string RecordBodyBytes(const Recipe& recipe);
+// What CopyRecipeLines writes for the record at `pos`: "[NAMN]", then the
+// file's lines from the name line up to the next "[NAMN]" line or the end.
+std::string CopiedRecordBytes(std::string_view bytes, const RecipePosition& pos);
 }  // namespace book
 
 }  // namespace pottiva

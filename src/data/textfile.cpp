@@ -384,7 +384,7 @@ Result<void> WriteFileAtomic(const fs::path& target, const Pieces& pieces, const
     return {};
 }
 
-Result<void> AppendToFile(const fs::path& target, std::string_view bytes)
+Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush flush)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -396,7 +396,7 @@ Result<void> AppendToFile(const fs::path& target, std::string_view bytes)
     const bool sized = ::fstat(fd, &st) == 0;
     int err = 0;
     bool ok = WriteAll(fd, bytes, err);
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && flush == Flush::Now && ::fsync(fd) != 0) {
         err = errno;
         ok = false;
     }

@@ -103,9 +103,13 @@ void AppendCopiedLines(std::string& out, std::string_view region);
 Result<void> WriteFileAtomic(const fs::path& target, std::string_view bytes, const fs::path& scratch);
 Result<void> WriteFileAtomic(const fs::path& target, const Pieces& pieces, const fs::path& scratch);
 
+// Whether an append waits until the disk holds the bytes. A long series of
+// appends (an import) waits once, with its last append.
+enum class Flush { Now, Later };
+
 // Adds `bytes` at the end of the file (created when missing) in one write; a
 // failed write cuts the file back to its old length.
-Result<void> AppendToFile(const fs::path& target, std::string_view bytes);
+Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush flush = Flush::Now);
 
 // Test seam for the one failure a test cannot cause for real: a disk that
 // fills up. After `bytes` more bytes every write fails as with ENOSPC.

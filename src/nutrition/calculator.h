@@ -11,7 +11,7 @@
 
 #include "data/result.h"
 #include "data/textfile.h"
-#include "nutrition/leadingnumber.h"
+#include "data/leadingnumber.h"
 #include "nutrition/nutritiontable.h"
 
 namespace pottiva {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/placement.h"
+#include "data/placement.h"
 #include "nutrition/nutritiontable.h"
 
 namespace pottiva {

@@ -9,7 +9,7 @@
 
 #include "data/result.h"
 #include "data/textfile.h"
-#include "nutrition/leadingnumber.h"
+#include "data/leadingnumber.h"
 
 namespace pottiva {
 

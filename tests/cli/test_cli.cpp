@@ -9,6 +9,7 @@
 
 #include "cli/cli.h"
 #include "data/folderlock.h"
+#include "data/recipebook.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
@@ -197,6 +198,66 @@ TEST_F(Cli, BusyFolderExitsThreeAndWritesNothing)
     ::close(other);
     SetFolderLockWait(kDefaultFolderLockWait);
     EXPECT_EQ(run({"add"}, cake), 0) << err;
+}
+
+TEST_F(Cli, ExchangeFilesAndPages)
+{
+    const std::string pvx = (dir / "tea.pvx").string();
+    EXPECT_EQ(run({"export-pvx", "Tea", pvx}), 0) << err;
+    EXPECT_EQ(out, pvx + "\n");
+    EXPECT_EQ(dir.read("tea.pvx"), kTea);
+    EXPECT_EQ(run({"export-pvx", "Tea"}), 0) << err;
+    ASSERT_EQ(out.size(), 19u);
+    EXPECT_EQ(out.substr(14), ".pvx\n");
+    EXPECT_EQ(dir.read(out.substr(0, 18)), kTea);
+
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-pvx", pvx}), 0) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(dir.read("B2.TXT"), kTea);
+    dir.write("bad.pvx", "[PORTIONER]\r\n4\r\n");
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-pvx", (dir / "bad.pvx").string()}), 2);
+    EXPECT_EQ(err, "pottiva-cli: Ej en Pottiva-fil\n");
+    EXPECT_EQ(dir.read("B2.TXT"), kTea);
+
+    const std::string page = (dir / "tea.htm").string();
+    EXPECT_EQ(run({"export-html", "Tea", page}), 0) << err;
+    const std::string html = dir.read("tea.htm");
+    EXPECT_EQ(html.rfind("<HTML>\r\n<!-- HTML-file created by Pottiva, visit us at https://www.pottiva.example/ -->\r\n", 0), 0u);
+    EXPECT_NE(html.find("(Serves 1)<BR>\r\nTime to cook: 5 min<BR><BR>\r\n"), std::string::npos);
+    EXPECT_NE(html.find("1 teabag<BR>\r\n</FONT>"), std::string::npos);
+    EXPECT_EQ(run({"export-html", "Coffee", page}), 1);
+    EXPECT_EQ(dir.read("tea.htm"), html);
+}
+
+TEST_F(Cli, MealMasterImport)
+{
+    const std::string recipe =
+        "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: PLAIN RICE\r\n      Yield: 2 servings\r\n"
+        "\r\n      1 c  Rice\r\n\r\n  Boil gently.\r\n-----\r\n";
+    dir.write("rice.mmf", recipe);
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-mm", (dir / "rice.mmf").string()}), 0) << err;
+    EXPECT_EQ(out, "1 recipes imported.\n");
+    EXPECT_EQ(dir.read("B2.TXT"), "[NAMN]\r\nPlain rice\r\n[PORTIONER]\r\n 2 \r\n[TID]\r\n0\r\n[IND]\r\n1 c  Rice\r\n\r\n"
+                                  "[G\xD6RA]\r\nBoil gently.\r\n[TYP]\r\nImported\r\n");
+
+    // Into the current cookbook; a file cut inside its second recipe.
+    dir.write("cut.mmf", recipe + recipe.substr(0, recipe.find("  Boil")));
+    EXPECT_EQ(run({"import-mm", (dir / "cut.mmf").string()}), 3);
+    EXPECT_EQ(err, "pottiva-cli: 1 recipes imported. The file ends inside a recipe, so the rest of it could not be "
+                   "read.\n");
+    EXPECT_EQ(*ReadRecipeNames(dir.path(), "STANDARD.TXT"), (std::vector<std::string>{"L\xF6ksoppa", "Tea", "Plain rice"}));
+
+    const std::string before = dir.read("STANDARD.TXT");
+    EXPECT_EQ(run({"import-mm", (dir / "bocker.txt").string()}), 2);
+    EXPECT_EQ(err, "pottiva-cli: Sorry, not a Meal Master document!\n");
+    EXPECT_EQ(run({"import-mm", (dir / "none.mmf").string()}), 3);
+    EXPECT_EQ(run({"--book", "NONE.TXT", "import-mm", (dir / "rice.mmf").string()}), 3);
+    EXPECT_EQ(dir.read("STANDARD.TXT"), before);
+    EXPECT_FALSE(dir.exists("NONE.TXT"));
+
+    EXPECT_EQ(run({"--help"}), 0);
+    for (const char* command : {"import-mm MMFILE", "export-pvx NAME [OUT]", "import-pvx FILE", "export-html NAME OUT"})
+        EXPECT_NE(out.find(command), std::string::npos) << command;
 }
 
 // The real program in a pipe: show | replace leaves the cookbook as it was.

@@ -1,4 +1,4 @@
-#include "nutrition/leadingnumber.h"
+#include "data/leadingnumber.h"
 
 namespace pottiva {
 

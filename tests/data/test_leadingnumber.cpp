@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "nutrition/leadingnumber.h"
+#include "data/leadingnumber.h"
 
 using namespace pottiva;
 

@@ -1,0 +1,148 @@
+#include "exchange/exchangefile.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "data/codec.h"
+#include "data/recipebook.h"
+
+namespace pottiva {
+
+namespace {
+
+bool IsTag(std::string_view line)
+{
+    return line == tag::kName || line == tag::kServings || line == tag::kTime || line == tag::kIngredients
+           || line == tag::kMethod || line == tag::kType;
+}
+
+std::string Quoted(std::string_view cp1252)
+{
+    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
+}
+
+Error Damaged(std::string_view name)
+{
+    return Refused("This is not a whole Pottiva file: the recipe " + Quoted(name)
+                   + " is cut short or damaged. Nothing was imported.");
+}
+
+}  // namespace
+
+LocalTime LocalTimeNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+std::string ExchangeFileName(const LocalTime& at)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%04d%02d%02d%02d%02d%02d.pvx", at.year, at.month, at.day, at.hour, at.minute,
+                  at.second);
+    return name;
+}
+
+Result<std::string> WriteExchangeFile(const fs::path& folder, std::string_view bookFile,
+                                      std::string_view recipeName, const LocalTime& at)
+{
+    const std::string name = ExchangeFileName(at);
+    if (auto done = CopyRecipeLines(folder, bookFile, recipeName, name); !done)
+        return done.error();
+    return name;
+}
+
+Result<void> WriteExchangeFileTo(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,
+                                 const fs::path& target)
+{
+    auto book = MappedFile::open(FileIn(folder, bookFile));
+    if (!book)
+        return book.error();
+    const auto pos = book::Find(book->bytes(), recipeName);
+    if (!pos)
+        return NotFound("There is no recipe " + Quoted(recipeName) + " in " + Quoted(bookFile) + ".");
+    fs::path scratch = target;
+    scratch += ".part";
+    return WriteFileAtomic(target, book::CopiedRecordBytes(book->bytes(), *pos), scratch);
+}
+
+Result<std::size_t> CheckExchangeBytes(std::string_view bytes)
+{
+    LineCursor cur(bytes);
+    if (cur.atEnd() || cur.next() != tag::kName)
+        return Refused(std::string(kNotPottivaFile));
+    std::size_t count = 0;
+    // Each turn starts just after a "[NAMN]" line. The readers of a cookbook
+    // take the values by position, so a record is accepted only when every
+    // tag stands where they expect it.
+    for (;;) {
+        if (cur.atEnd())
+            return count;  // the trailing name tag
+        Recipe r;
+        r.name = cur.next();
+        auto tagLine = [&](std::string_view t) { return !cur.atEnd() && cur.next() == t; };
+        auto value = [&](std::string& v) {
+            if (cur.atEnd())
+                return false;
+            v = cur.next();
+            return true;
+        };
+        auto block = [&](std::vector<std::string>& lines, std::string_view end) {
+            while (!cur.atEnd()) {
+                const std::string_view line = cur.next();
+                if (line == end)
+                    return true;
+                lines.emplace_back(line);
+            }
+            return false;
+        };
+        if (!tagLine(tag::kServings) || !value(r.servings) || !tagLine(tag::kTime) || !value(r.time)
+            || !tagLine(tag::kIngredients) || !block(r.ingredients, tag::kMethod) || !block(r.method, tag::kType)
+            || !value(r.type) || !CheckRecipe(r))
+            return Damaged(r.name);
+        ++count;
+        // Readers pass over lines between records, but not over a stray tag.
+        for (;;) {
+            if (cur.atEnd())
+                return count;
+            const std::string_view line = cur.next();
+            if (line == tag::kName)
+                break;
+            if (IsTag(line))
+                return Damaged(r.name);
+        }
+    }
+}
+
+Result<std::size_t> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source)
+{
+    auto src = MappedFile::open(source);
+    if (!src)
+        return src.error();
+    const std::string_view bytes = src->bytes();
+    auto count = CheckExchangeBytes(bytes);
+    if (!count)
+        return count.error();
+    const fs::path target = FileIn(folder, bookFile);
+    auto tail = ReadLastLineBytes(target);
+    if (!tail)
+        return tail.error();
+    std::string out;
+    // A last line without its line end would otherwise take the first line.
+    if (!tail->empty() && tail->back() != '\n')
+        out.append(kCrLf);
+    LineCursor cur(bytes);
+    cur.next();
+    if (book::LastLine(*tail) != std::optional<std::string>(std::string(tag::kName))) {
+        out.append(tag::kName);
+        out.append(kCrLf);
+    }
+    AppendCopiedLines(out, bytes.substr(cur.position()));
+    if (auto done = AppendToFile(target, out); !done)
+        return done.error();
+    return *count;
+}
+
+}  // namespace pottiva

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "data/result.h"
+#include "data/textfile.h"
+
+namespace pottiva {
+
+// The texts of the exchange-file dialog and its one refusal.
+inline constexpr std::string_view kExchangeDialogTitle = "Import recipes";
+inline constexpr std::string_view kExchangeDialogFilter = "Pottiva (*.pvx)|*.pvx|All files (*.*)|*.*";
+inline constexpr std::string_view kNotPottivaFile = "Ej en Pottiva-fil";
+inline constexpr std::string_view kNotPottivaFileTitle = "Fel";
+
+// A moment of the local calendar, as the exchange file's name spells it.
+struct LocalTime {
+    int year = 0;
+    int month = 0;  // 1..12
+    int day = 0;
+    int hour = 0;  // 0..23
+    int minute = 0;
+    int second = 0;
+};
+
+LocalTime LocalTimeNow();
+
+// Fourteen digits and ".pvx": "19991214170509.pvx" for 14 December 1999, 17:05:09.
+std::string ExchangeFileName(const LocalTime& at);
+
+// Writes the exchange file of the first recipe called `recipeName` in
+// `bookFile` into the program folder, named after `at`, and gives back the
+// file name. A file of the same name is replaced, so two files written in
+// the same second share it. NotFound when the book has no such recipe.
+Result<std::string> WriteExchangeFile(const fs::path& folder, std::string_view bookFile,
+                                      std::string_view recipeName, const LocalTime& at = LocalTimeNow());
+
+// The same exchange file written to any path.
+Result<void> WriteExchangeFileTo(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,
+                                 const fs::path& target);
+
+// "&Import cookbook...": appends every record of `source` (an exchange file
+// or a whole cookbook) to `bookFile`, its lines unchanged. A cookbook that
+// ends with the trailing name tag lends it to the first record.
+// Refused with kNotPottivaFile (shown with the title kNotPottivaFileTitle)
+// when the first line is not "[NAMN]", and with a message naming the
+// recipe when a record is cut short or holds a line that would break the
+// cookbook; nothing is written then. Gives back the number of records added.
+Result<std::size_t> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source);
+
+// The check of ImportExchangeFile on bytes: the number of records, or the refusal.
+Result<std::size_t> CheckExchangeBytes(std::string_view bytes);
+
+}  // namespace pottiva

@@ -1,0 +1,897 @@
+#include "exchange/mealmaster.h"
+
+#include "data/leadingnumber.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfloat>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/catalogue.h"
+#include "data/codec.h"
+#include "data/recipebook.h"
+#include "exchange/dostext.h"
+
+namespace pottiva {
+
+namespace {
+
+constexpr std::size_t kChunk = 256 * 1024;
+// A line longer than this is handed on in pieces: no recipe has such lines,
+// and memory must not follow whatever a file holds.
+constexpr std::size_t kMaxLine = 256 * 1024;
+// A Meal-Master header must come this early for the file to count as one.
+constexpr std::size_t kHeaderWithin = 64 * 1024;
+// One recipe longer than this is no recipe; the import stops there.
+constexpr std::size_t kMaxRecipe = 4 * 1024 * 1024;
+// Complete records are appended in batches of about this size.
+constexpr std::size_t kBatch = 4 * 1024 * 1024;
+// The most one step reads.
+constexpr std::uint64_t kStepBytes = 1024 * 1024;
+
+std::string Shown(const fs::path& p)
+{
+    return p.filename().string();
+}
+
+std::string Quoted(std::string_view cp1252)
+{
+    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
+}
+
+// The offset of the first CR or LF in [from, to), or `to`. Eight bytes at a
+// time: lines are short and many, and this is the import's innermost loop.
+std::size_t LineBreak(const char* base, std::size_t from, std::size_t to)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t i = from;
+    for (; i + 8 <= to; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, base + i, 8);
+        const std::uint64_t lf = word ^ (kOnes * '\n');
+        const std::uint64_t cr = word ^ (kOnes * '\r');
+        // A byte of a word is zero where the word matched: the classic test.
+        const std::uint64_t hits = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
+        if (hits != 0)
+            return i + static_cast<std::size_t>(__builtin_ctzll(hits) / 8);
+    }
+    for (; i < to; ++i) {
+        if (base[i] == '\n' || base[i] == '\r')
+            return i;
+    }
+    return to;
+}
+
+// Removes the DOS paragraph marks 0x14 and end-of-file bytes 0x1A from
+// `size` bytes in place and gives back how many bytes remain.
+std::size_t Dropped(char* bytes, std::size_t size)
+{
+    char* const end = bytes + size;
+    auto find = [end](char* from, char c) {
+        auto* hit = static_cast<char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
+        return hit != nullptr ? hit : end;
+    };
+    char* mark = find(bytes, '\x14');
+    char* eof = find(bytes, '\x1A');
+    char* out = bytes;
+    char* in = bytes;
+    for (;;) {
+        char* const next = std::min(mark, eof);
+        if (out != in)
+            std::memmove(out, in, static_cast<std::size_t>(next - in));
+        out += next - in;
+        if (next == end)
+            break;
+        in = next + 1;
+        if (next == mark)
+            mark = find(in, '\x14');
+        else
+            eof = find(in, '\x1A');
+    }
+    return static_cast<std::size_t>(out - bytes);
+}
+
+// Reads a file in chunks and hands out its lines as the original program's
+// line reading did: a line ends at CR LF, at a lone CR or at a lone LF. The
+// DOS paragraph mark 0x14 and the end-of-file byte 0x1A are dropped wherever
+// they stand, so a file's ^Z (or one in the middle of joined files) is no text.
+class ChunkedLines {
+public:
+    enum class Got { Line, End, Failed };
+
+    ChunkedLines() = default;
+    ~ChunkedLines() { close(); }
+    ChunkedLines(const ChunkedLines&) = delete;
+    ChunkedLines& operator=(const ChunkedLines&) = delete;
+
+    Result<void> open(const fs::path& path)
+    {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            const int err = errno;
+            if (err == ENOENT)
+                return FileError("The file \"" + Shown(path) + "\" is missing.");
+            return FileError("The file \"" + Shown(path) + "\" could not be read: " + std::strerror(err) + ".");
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+            close();
+            return FileError("\"" + Shown(path) + "\" is not a file that can be read.");
+        }
+        m_total = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        m_name = Shown(path);
+        m_buf.resize(kChunk);
+        return {};
+    }
+
+    void close()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    // The line stays valid until the next call.
+    Got next(std::string_view& line)
+    {
+        for (;;) {
+            const char* base = m_buf.data();
+            const std::size_t avail = m_end - m_pos;
+            const std::size_t at = LineBreak(base, m_pos, m_end);
+            if (at < m_end && base[at] == '\r') {
+                if (at + 1 == m_end && !m_eof) {
+                    // Whether an LF follows decides where the next line starts.
+                    if (!fill())
+                        return Got::Failed;
+                    continue;
+                }
+                line = std::string_view(base + m_pos, at - m_pos);
+                m_pos = at + 1 < m_end && base[at + 1] == '\n' ? at + 2 : at + 1;
+                return Got::Line;
+            }
+            if (at < m_end) {
+                line = std::string_view(base + m_pos, at - m_pos);
+                m_pos = at + 1;
+                return Got::Line;
+            }
+            if (m_eof) {
+                if (avail == 0)
+                    return Got::End;
+                line = std::string_view(base + m_pos, avail);
+                m_pos = m_end;
+                return Got::Line;
+            }
+            if (avail >= kMaxLine) {
+                line = std::string_view(base + m_pos, kMaxLine);
+                m_pos += kMaxLine;
+                return Got::Line;
+            }
+            if (!fill())
+                return Got::Failed;
+        }
+    }
+
+    std::uint64_t bytesRead() const { return m_read; }
+    std::uint64_t bytesTotal() const { return std::max(m_total, m_read); }
+    const std::string& failure() const { return m_failure; }
+
+private:
+    bool fill()
+    {
+        if (m_pos > 0) {
+            std::memmove(m_buf.data(), m_buf.data() + m_pos, m_end - m_pos);
+            m_end -= m_pos;
+            m_pos = 0;
+        }
+        if (m_buf.size() < m_end + kChunk)
+            m_buf.resize(m_end + kChunk);
+        ssize_t n;
+        do {
+            n = ::read(m_fd, m_buf.data() + m_end, kChunk);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            m_failure = "The file \"" + m_name + "\" could not be read further: " + std::strerror(errno) + ".";
+            return false;
+        }
+        if (n == 0) {
+            m_eof = true;
+            return true;
+        }
+        m_read += static_cast<std::uint64_t>(n);
+        m_end += Dropped(m_buf.data() + m_end, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int m_fd = -1;
+    std::string m_name;
+    std::string m_buf;
+    std::size_t m_pos = 0;
+    std::size_t m_end = 0;
+    bool m_eof = false;
+    std::uint64_t m_read = 0;
+    std::uint64_t m_total = 0;
+    std::string m_failure;
+};
+
+// Blanks as the original trimming knew them: spaces only.
+std::string_view Trim(std::string_view s)
+{
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+std::string_view TrimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+        ++i;
+    return s.substr(i);
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix)
+{
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+bool ContainsMealMaster(std::string_view s)
+{
+    constexpr std::string_view kWord = "meal-master";
+    if (s.size() < kWord.size())
+        return false;
+    for (std::size_t i = 0; i + kWord.size() <= s.size(); ++i) {
+        std::size_t k = 0;
+        while (k < kWord.size() && (s[i + k] | 0x20) == kWord[k])
+            ++k;
+        if (k == kWord.size())
+            return true;
+    }
+    return false;
+}
+
+// "---------- Recipe via Meal-Master (tm) v8.05", "MMMMM----- Recipe via
+// Meal-Master", "----- Now You're Cooking! [Meal-Master Export Format]",
+// "-----Meal-Master" and the like: the line that opens a recipe.
+bool IsHeader(std::string_view line)
+{
+    const std::string_view s = TrimLeft(line);
+    return (StartsWith(s, "-----") || StartsWith(s, "MMMMM")) && ContainsMealMaster(s);
+}
+
+bool IsMmmmmHeader(std::string_view line)
+{
+    return StartsWith(TrimLeft(line), "MMMMM");
+}
+
+// A rule of hyphens, such as the 77 that older versions close a recipe with.
+bool IsHyphenRule(std::string_view trimmed)
+{
+    return trimmed.size() >= 5 && trimmed.find_first_not_of('-') == std::string_view::npos;
+}
+
+// "Categories: Soups", "Servings: 4": a line of the heading above the ingredients.
+bool IsLabelLine(std::string_view trimmed)
+{
+    if (trimmed.empty() || !((trimmed[0] | 0x20) >= 'a' && (trimmed[0] | 0x20) <= 'z'))
+        return false;
+    for (std::size_t i = 1; i < trimmed.size() && i < 24; ++i) {
+        const char c = trimmed[i];
+        if (c == ':')
+            return true;
+        if (!(((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c == ' ' || c == '-' || c == '/'))
+            return false;
+    }
+    return false;
+}
+
+// The text after a label, trimmed, or nothing when the line lacks the label.
+// The label's own character after the colon, normally a space, is part of
+// the trimming rather than dropped, so "Title:Soup" keeps its first letter.
+bool TextAfter(std::string_view line, std::string_view label, std::string_view& text)
+{
+    const std::size_t at = line.find(label);
+    if (at == std::string_view::npos)
+        return false;
+    text = Trim(line.substr(at + label.size()));
+    return true;
+}
+
+bool YieldText(std::string_view line, std::string_view& text)
+{
+    return TextAfter(line, "Yield:", text) || TextAfter(line, "Servings:", text);
+}
+
+unsigned char Lower1252(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+        return static_cast<unsigned char>(c + 0x20);
+    switch (c) {
+    case 0x8A: return 0x9A;
+    case 0x8C: return 0x9C;
+    case 0x8E: return 0x9E;
+    case 0x9F: return 0xFF;
+    default: return c;
+    }
+}
+
+unsigned char Upper1252(unsigned char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
+        return static_cast<unsigned char>(c - 0x20);
+    switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+    }
+}
+
+// The name from the title text, byte for byte in place.
+void NameInPlace(char* text, std::size_t size)
+{
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        text[i] = static_cast<char>(i == 0 ? Upper1252(c) : Lower1252(c));
+    }
+}
+
+// Whether a block of lines (each ended by CR LF) holds a line that would
+// end a block or start a record in the cookbook.
+bool HoldsTagLine(std::string_view block)
+{
+    if (block.find('[') == std::string_view::npos)
+        return false;
+    LineCursor cur(block);
+    while (!cur.atEnd()) {
+        const std::string_view line = cur.next();
+        if (line == tag::kName || line == tag::kMethod || line == tag::kType)
+            return true;
+    }
+    return false;
+}
+
+bool HasHighBytes(std::string_view s)
+{
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if ((word & 0x8080808080808080ULL) != 0)
+            return true;
+    }
+    for (; i < s.size(); ++i) {
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return true;
+    }
+    return false;
+}
+
+// The first character that is not a blank, or 0.
+char Lead(std::string_view line)
+{
+    for (const char c : line) {
+        if (c != ' ' && c != '\t')
+            return c;
+    }
+    return 0;
+}
+
+std::string Counted(std::size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string MealMasterServings(std::string_view yieldText)
+{
+    // General number format: up to 15 significant digits, no trailing
+    // zeros, the system's decimal separator.
+    const double value = LeadingNumber(yieldText).toDouble();
+    char number[64];
+    if (value < 1e15 && value == static_cast<double>(static_cast<std::uint64_t>(value))) {
+        const auto [end, ec] = std::to_chars(number, number + sizeof number, static_cast<std::uint64_t>(value));
+        (void)ec;
+        *end = '\0';
+    } else {
+        std::snprintf(number, sizeof number, "%.15G", value);
+    }
+    return " " + std::string(number) + " ";
+}
+
+std::string MealMasterName(std::string_view titleText)
+{
+    std::string name(titleText);
+    NameInPlace(name.data(), name.size());
+    return name;
+}
+
+Result<std::string> MealMasterDestination(const fs::path& folder, std::string_view bookTitle)
+{
+    return FindBookFile(folder, bookTitle);
+}
+
+struct MealMasterImport::State {
+    enum class Phase { Seek, Heading, AfterYield, Ingredients, Directions };
+
+    fs::path folder;
+    std::string destinationFile;
+    fs::path destination;
+    ChunkedLines lines;
+    bool opened = false;
+    bool done = false;
+    MealMasterEnd end = MealMasterEnd::Complete;
+    std::string failure;  // what stopped the import, for the final message
+
+    // Records go straight into the batch as their lines are read: a record
+    // is begun once its heading is read and counts only once it is whole.
+    // Everything before `recordStart` is whole records waiting to be written.
+    std::string batch;
+    std::size_t batched = 0;
+    bool inRecord = false;
+    std::size_t recordStart = 0;
+    std::size_t nameAt = 0;
+    std::size_t ingredientsAt = 0;
+    std::size_t methodTagAt = 0;
+    std::size_t methodAt = 0;
+
+    // The recipe being read.
+    Phase phase = Phase::Seek;
+    bool mmmmm = false;  // framed by "MMMMM----- ..." and "MMMMM"
+    std::string title;
+    std::string servings;
+    std::string held;   // a hyphen rule and blank lines after it, not yet known to be text
+    bool high = false;  // bytes above 0x7F: the code page must be decided
+    std::size_t finished = 0;  // recipes read to their end, written or left out
+
+    std::size_t written = 0;
+    std::size_t replaced = 0;
+    std::size_t leftOut = 0;
+    bool unflushed = false;  // appended without waiting for the disk
+
+    bool isEnd(std::string_view line, char lead) const
+    {
+        return (lead == '-' && !mmmmm && line == "-----") || (lead == 'M' && Trim(line) == "MMMMM");
+    }
+
+    void start(std::string_view titleText)
+    {
+        title.assign(titleText);
+        servings = MealMasterServings({});
+        held.clear();
+        high = HasHighBytes(title);
+        inRecord = false;
+        phase = Phase::Heading;
+    }
+
+    void beginRecord()
+    {
+        recordStart = batch.size();
+        batch.append(tag::kName);
+        batch.append(kCrLf);
+        nameAt = batch.size();
+        batch.append(title);
+        batch.append(kCrLf);
+        batch.append(tag::kServings);
+        batch.append(kCrLf);
+        batch.append(servings);
+        batch.append(kCrLf);
+        batch.append(tag::kTime);
+        batch.append("\r\n0\r\n");
+        batch.append(tag::kIngredients);
+        batch.append(kCrLf);
+        ingredientsAt = batch.size();
+        inRecord = true;
+    }
+
+    void addLine(std::string_view trimmed)
+    {
+        batch.append(trimmed);
+        batch.append(kCrLf);
+        high = high || HasHighBytes(trimmed);
+    }
+
+    void openMethod()
+    {
+        methodTagAt = batch.size();
+        batch.append(tag::kMethod);
+        batch.append(kCrLf);
+        methodAt = batch.size();
+    }
+
+    void keepHeld()
+    {
+        batch += held;
+        held.clear();
+    }
+
+    void dropRecord()
+    {
+        if (inRecord)
+            batch.resize(recordStart);
+        inRecord = false;
+    }
+
+    std::string_view piece(std::size_t from, std::size_t to) const
+    {
+        return std::string_view(batch).substr(from, to - from);
+    }
+
+    // The recipe is whole: close the record, convert it, name it.
+    void complete()
+    {
+        if (!inRecord)
+            beginRecord();
+        if (phase != Phase::Directions) {
+            // The ingredients always end with one empty line, as when they
+            // end at their blank line.
+            batch.append(kCrLf);
+            openMethod();
+        }
+        const std::size_t methodEnd = batch.size();
+        batch.append(tag::kType);
+        batch.append(kCrLf);
+        batch.append(kImportedDishType);
+        batch.append(kCrLf);
+        phase = Phase::Seek;
+        held.clear();
+        inRecord = false;
+        ++finished;
+
+        char* base = batch.data();
+        const std::size_t nameEnd = nameAt + title.size();
+        if (high) {
+            // One page for the whole recipe: archives mix recipes of both,
+            // but each was typed in one.
+            const int leaning = DosLeaning(piece(nameAt, nameEnd)) + DosLeaning(piece(ingredientsAt, methodTagAt))
+                                + DosLeaning(piece(methodAt, methodEnd));
+            if (leaning > 0) {
+                replaced += Dos437ToWindows1252(base + nameAt, nameEnd - nameAt);
+                replaced += Dos437ToWindows1252(base + ingredientsAt, methodTagAt - ingredientsAt);
+                replaced += Dos437ToWindows1252(base + methodAt, methodEnd - methodAt);
+            }
+        }
+        NameInPlace(base + nameAt, nameEnd - nameAt);
+        if (HoldsTagLine(piece(ingredientsAt, methodTagAt)) || HoldsTagLine(piece(methodAt, methodEnd))) {
+            batch.resize(recordStart);
+            ++leftOut;
+            return;
+        }
+        ++batched;
+    }
+
+    void stop(MealMasterEnd why, std::string message = {})
+    {
+        dropRecord();
+        done = true;
+        end = why;
+        failure = std::move(message);
+    }
+
+    // One line of the file. Returns true when the same line must be looked
+    // at again, because it ended one recipe and may begin the next.
+    bool take(std::string_view line)
+    {
+        // Headers, closing lines and hyphen rules all begin with "-" or "M":
+        // any other line is plain text, told at a glance.
+        const std::string_view t = Trim(line);
+        char lead = t.empty() ? 0 : t[0];
+        if (lead == '\t')
+            lead = Lead(t);
+        const bool marker = lead == '-' || lead == 'M';
+        std::string_view text;
+        switch (phase) {
+        case Phase::Seek:
+            if (marker && IsHeader(line))
+                mmmmm = IsMmmmmHeader(line);
+            else if (TextAfter(line, "Title:", text))
+                start(text);
+            return false;
+        case Phase::Heading:
+        case Phase::AfterYield:
+            // The heading ends at the next recipe at the latest, so a
+            // recipe without a yield line never takes another's.
+            if ((marker && IsHeader(line)) || TextAfter(line, "Title:", text)) {
+                complete();
+                return true;
+            }
+            if (marker && isEnd(line, lead)) {
+                complete();
+                return false;
+            }
+            if (phase == Phase::Heading && YieldText(line, text)) {
+                servings = MealMasterServings(text);
+                phase = Phase::AfterYield;
+                return false;
+            }
+            if (t.empty()) {
+                // The blank line under the heading is dropped.
+                if (phase == Phase::AfterYield) {
+                    beginRecord();
+                    phase = Phase::Ingredients;
+                }
+                return false;
+            }
+            if (IsLabelLine(t))
+                return false;
+            // An ingredient right under the heading: with no yield line, or
+            // no blank line after it, the ingredients have begun.
+            beginRecord();
+            phase = Phase::Ingredients;
+            return true;
+        case Phase::Ingredients: {
+            if (marker && IsHeader(line)) {
+                complete();
+                return true;
+            }
+            if (marker && isEnd(line, lead)) {
+                complete();
+                return false;
+            }
+            addLine(t);
+            if (t.empty()) {
+                openMethod();
+                phase = Phase::Directions;
+            }
+            return false;
+        }
+        case Phase::Directions: {
+            if (marker && isEnd(line, lead)) {
+                keepHeld();
+                complete();
+                return false;
+            }
+            if (marker && IsHeader(line)) {
+                complete();  // drops a closing rule of hyphens
+                return true;
+            }
+            if (lead == '-' && IsHyphenRule(t)) {
+                keepHeld();
+                held.append(t);
+                held.append(kCrLf);
+            } else if (!held.empty() && t.empty()) {
+                held.append(kCrLf);
+            } else {
+                if (!held.empty())
+                    keepHeld();
+                addLine(t);
+            }
+            return false;
+        }
+        }
+        return false;
+    }
+
+    // The end of the file.
+    void atEnd()
+    {
+        if (phase == Phase::Directions && !held.empty())
+            complete();  // closed by a rule of hyphens
+        else if (phase != Phase::Seek)
+            return stop(MealMasterEnd::CutOff);
+        stop(MealMasterEnd::Complete);
+    }
+
+    std::size_t recipeBytes() const { return (inRecord ? batch.size() - recordStart : 0) + held.size(); }
+    std::size_t wholeBytes() const { return inRecord ? recordStart : batch.size(); }
+
+    // Appends the whole records of the batch; the record being read stays.
+    // The disk is waited for once, with the last append.
+    void flush(bool last)
+    {
+        if (end == MealMasterEnd::WriteFailed)
+            return;
+        const std::size_t whole = wholeBytes();
+        if (whole > 0) {
+            auto tail = ReadLastLineBytes(destination);
+            if (!tail)
+                return writeFailed(tail.error().message);
+            std::string_view records = piece(0, whole);
+            // The cookbook's trailing name tag serves as the first start tag.
+            if (book::LastLine(*tail) == std::optional<std::string>(std::string(tag::kName)))
+                records.remove_prefix(tag::kName.size() + kCrLf.size());
+            const Flush when = last ? Flush::Now : Flush::Later;
+            auto appended = !tail->empty() && tail->back() != '\n'
+                                ? AppendToFile(destination, std::string(kCrLf) + std::string(records), when)
+                                : AppendToFile(destination, records, when);
+            if (!appended)
+                return writeFailed(appended.error().message);
+            written += batched;
+            batched = 0;
+            unflushed = !last;
+            batch.erase(0, whole);
+            if (inRecord) {
+                recordStart -= whole;
+                nameAt -= whole;
+                ingredientsAt -= whole;
+                methodTagAt -= whole;
+                methodAt -= whole;
+            }
+        } else if (last && unflushed) {
+            if (auto synced = AppendToFile(destination, {}); !synced)
+                return writeFailed(synced.error().message);
+            unflushed = false;
+        }
+    }
+
+    void writeFailed(std::string message)
+    {
+        batch.clear();
+        batched = 0;
+        inRecord = false;
+        stop(MealMasterEnd::WriteFailed, std::move(message));
+    }
+
+    MealMasterProgress progress() const
+    {
+        return MealMasterProgress{written + batched, lines.bytesRead(), lines.bytesTotal(), done};
+    }
+};
+
+MealMasterImport::MealMasterImport(fs::path folder, std::string destinationFile) : m_state(std::make_unique<State>())
+{
+    m_state->batch.reserve(kBatch + kBatch / 4);
+    m_state->folder = std::move(folder);
+    m_state->destinationFile = std::move(destinationFile);
+    m_state->destination = FileIn(m_state->folder, m_state->destinationFile);
+}
+
+MealMasterImport::~MealMasterImport() = default;
+
+Result<void> MealMasterImport::open(const fs::path& mealMasterFile)
+{
+    State& s = *m_state;
+    if (s.opened)
+        return Refused("This import has already begun.");
+    std::error_code ec;
+    const auto status = fs::status(s.destination, ec);
+    if (!fs::exists(status)) {
+        return FileError("The cookbook file " + Quoted(s.destinationFile)
+                         + " is missing, so nothing can be imported into it.");
+    }
+    if (fs::is_directory(status))
+        return FileError(Quoted(s.destinationFile) + " is a folder, not a cookbook file.");
+    const int fd = ::open(s.destination.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+        return FileError("The cookbook file " + Quoted(s.destinationFile) + " cannot be written ("
+                         + std::strerror(errno) + "), so nothing was imported.");
+    }
+    ::close(fd);
+    if (auto ok = s.lines.open(mealMasterFile); !ok)
+        return ok;
+    // A header line must open the file. Blank lines and a few lines of
+    // other text before it are passed over: archives often begin so.
+    std::size_t before = 0;
+    for (;;) {
+        std::string_view line;
+        const auto got = s.lines.next(line);
+        if (got == ChunkedLines::Got::Failed) {
+            s.lines.close();
+            return FileError(s.lines.failure());
+        }
+        if (got == ChunkedLines::Got::End)
+            break;
+        if (IsHeader(line)) {
+            s.mmmmm = IsMmmmmHeader(line);
+            s.opened = true;
+            return {};
+        }
+        std::string_view title;
+        if (TextAfter(line, "Title:", title))
+            break;  // a recipe without a header: not Meal-Master
+        before += line.size() + 1;
+        if (before > kHeaderWithin)
+            break;
+    }
+    s.lines.close();
+    return Refused(std::string(kNotMealMaster));
+}
+
+MealMasterProgress MealMasterImport::step(std::size_t maxRecipes)
+{
+    State& s = *m_state;
+    if (!s.opened || s.done)
+        return s.progress();
+    const std::size_t until = s.finished + maxRecipes;
+    const std::uint64_t readUntil = s.lines.bytesRead() + kStepBytes;
+    while (!s.done && s.finished < until && s.lines.bytesRead() < readUntil) {
+        std::string_view line;
+        const auto got = s.lines.next(line);
+        if (got == ChunkedLines::Got::Failed) {
+            s.stop(MealMasterEnd::Unreadable, s.lines.failure());
+            break;
+        }
+        if (got == ChunkedLines::Got::End) {
+            s.atEnd();
+            break;
+        }
+        while (s.take(line)) {
+        }
+        if (s.recipeBytes() > kMaxRecipe) {
+            s.stop(MealMasterEnd::Unreadable, "It holds a recipe of more than "
+                                                  + std::to_string(kMaxRecipe / (1024 * 1024))
+                                                  + " MB, which cannot be a recipe.");
+            break;
+        }
+        if (s.wholeBytes() >= kBatch)
+            s.flush(false);
+    }
+    if (s.done)
+        s.flush(true);
+    return s.progress();
+}
+
+MealMasterProgress MealMasterImport::progress() const
+{
+    return m_state->progress();
+}
+
+void MealMasterImport::cancel()
+{
+    State& s = *m_state;
+    if (!s.done)
+        s.stop(MealMasterEnd::Cancelled);
+}
+
+MealMasterReport MealMasterImport::finish()
+{
+    State& s = *m_state;
+    cancel();
+    s.flush(true);
+    s.lines.close();
+    MealMasterReport r;
+    r.end = s.end;
+    r.imported = s.written;
+    r.replaced = s.replaced;
+    r.leftOut = s.leftOut;
+    r.title = r.stoppedShort() ? "Error" : "Ok";
+    r.message = std::to_string(s.written) + " recipes imported.";
+    if (s.replaced > 0) {
+        r.message += " " + Counted(s.replaced, "character", "characters")
+                     + " that a cookbook cannot hold " + (s.replaced == 1 ? "was" : "were")
+                     + " replaced by the closest letter.";
+    }
+    if (s.leftOut > 0) {
+        r.message += " " + Counted(s.leftOut, "recipe was", "recipes were")
+                     + " left out because a line of " + (s.leftOut == 1 ? "it" : "them")
+                     + " reads like a cookbook tag ([NAMN], [G\xC3\x96RA] or [TYP]).";
+    }
+    switch (s.end) {
+    case MealMasterEnd::Complete:
+        break;
+    case MealMasterEnd::Cancelled:
+        r.message += " The import was cancelled; the rest of the file was not imported.";
+        break;
+    case MealMasterEnd::CutOff:
+        r.message += " The file ends inside a recipe, so the rest of it could not be read.";
+        break;
+    case MealMasterEnd::Unreadable:
+        r.message += " The rest of the file could not be read. " + s.failure;
+        break;
+    case MealMasterEnd::WriteFailed:
+        r.message += " " + s.failure + " The import stopped there.";
+        break;
+    }
+    return r;
+}
+
+Result<MealMasterReport> ImportMealMaster(const fs::path& folder, std::string_view destinationFile,
+                                          const fs::path& mealMasterFile)
+{
+    MealMasterImport job(folder, std::string(destinationFile));
+    if (auto ok = job.open(mealMasterFile); !ok)
+        return ok.error();
+    while (!job.step(1000).done) {
+    }
+    return job.finish();
+}
+
+}  // namespace pottiva

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include "data/recipebook.h"
+#include "exchange/exchangefile.h"
+#include "fixtures.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+using test::Fixture;
+
+namespace {
+
+// The three records of the fixture cookbook "book.txt", which ends with the
+// trailing name tag.
+const std::string kMiddle = Fixture("middle.pvx");
+const std::string kLast = Fixture("last.pvx");
+const std::string kBook = Fixture("book.txt");
+const std::string kFirst = kBook.substr(0, kBook.find(kMiddle));
+
+const std::string kOwn =
+    "[NAMN]\r\nTea\r\n[PORTIONER]\r\n1\r\n[TID]\r\n5\r\n[IND]\r\n1 teabag\r\n[G\xD6RA]\r\nSteep.\r\n[TYP]\r\nAccessories\r\n";
+
+struct ExchangeTest : testing::Test {
+    test::TempFolder dir;
+};
+
+}  // namespace
+
+TEST(ExchangeFile, NameIsTheLocalTimeInFourteenDigits)
+{
+    struct Case {
+        LocalTime at;
+        const char* name;
+    };
+    const Case cases[] = {
+        {{1999, 12, 14, 17, 5, 9}, "19991214170509.pvx"},
+        {{2000, 1, 2, 3, 4, 5}, "20000102030405.pvx"},
+        {{2024, 2, 29, 0, 0, 0}, "20240229000000.pvx"},
+        {{2031, 10, 31, 23, 59, 59}, "20311031235959.pvx"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ExchangeFileName(c.at), c.name);
+}
+
+TEST_F(ExchangeTest, WritesOneRecordWithoutItsNeighboursOrTheTrailingTag)
+{
+    dir.write("BOOK.TXT", kBook);
+    const LocalTime at{1999, 12, 14, 17, 5, 9};
+    auto name = WriteExchangeFile(dir.path(), "BOOK.TXT", "\xC4rtsoppa", at);
+    ASSERT_TRUE(name.ok()) << name.error().message;
+    EXPECT_EQ(*name, "19991214170509.pvx");
+    EXPECT_EQ(dir.read("19991214170509.pvx"), kMiddle);
+
+    // Written in the same second, the second file takes the first one's place.
+    ASSERT_TRUE(WriteExchangeFile(dir.path(), "BOOK.TXT", "Gl\xF6gg", at).ok());
+    EXPECT_EQ(dir.read("19991214170509.pvx"), kLast);
+
+    ASSERT_TRUE(WriteExchangeFileTo(dir.path(), "BOOK.TXT", "\xC4rtsoppa", dir / "out.pvx").ok());
+    EXPECT_EQ(dir.read("out.pvx"), kMiddle);
+
+    EXPECT_EQ(WriteExchangeFile(dir.path(), "BOOK.TXT", "Ingen", {2001, 1, 1, 0, 0, 0}).error().code,
+              ErrorCode::NotFound);
+    EXPECT_FALSE(dir.exists("20010101000000.pvx"));
+    EXPECT_EQ(WriteExchangeFile(dir.path(), "NONE.TXT", "Gl\xF6gg", {2001, 1, 1, 0, 0, 0}).error().code,
+              ErrorCode::FileError);
+    EXPECT_EQ(dir.read("BOOK.TXT"), kBook);
+}
+
+TEST_F(ExchangeTest, ImportAppendsTheLinesUnchangedAndKeepsOneStartTag)
+{
+    struct Case {
+        const char* what;
+        std::string cookbook;
+        std::string file;
+        std::string after;
+        std::size_t records;
+    };
+    const Case cases[] = {
+        {"trailing name tag", kOwn + "[NAMN]\r\n", kMiddle, kOwn + kMiddle, 1},
+        {"plain cookbook", kOwn, kMiddle, kOwn + kMiddle, 1},
+        {"zero-byte cookbook", "", kLast, kLast, 1},
+        {"last line without its line end", kOwn.substr(0, kOwn.size() - 2), kMiddle, kOwn + kMiddle, 1},
+        {"a whole cookbook, in order, its trailing tag too", kOwn, kBook, kOwn + kBook, 3},
+        {"LF line ends", kOwn,
+         "[NAMN]\nX\n[PORTIONER]\n\n[TID]\n\n[IND]\n\n[G\xD6RA]\n\n[TYP]\nDesserts",
+         kOwn + "[NAMN]\r\nX\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n[TYP]\r\nDesserts\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        dir.write("BOOK.TXT", c.cookbook);
+        dir.write("in.pvx", c.file);
+        auto added = ImportExchangeFile(dir.path(), "BOOK.TXT", dir / "in.pvx");
+        ASSERT_TRUE(added.ok()) << c.what << ": " << added.error().message;
+        EXPECT_EQ(*added, c.records) << c.what;
+        EXPECT_EQ(dir.read("BOOK.TXT"), c.after) << c.what;
+    }
+}
+
+TEST_F(ExchangeTest, ExportThenImportCarriesTheRecipeWhole)
+{
+    dir.write("BOOK.TXT", kBook);
+    dir.write("OTHER.TXT", kOwn);
+    auto name = WriteExchangeFile(dir.path(), "BOOK.TXT", "Pannkakor", {2005, 6, 7, 8, 9, 10});
+    ASSERT_TRUE(name.ok());
+    ASSERT_TRUE(ImportExchangeFile(dir.path(), "OTHER.TXT", dir / *name).ok());
+    EXPECT_EQ(dir.read("OTHER.TXT"), kOwn + kFirst);
+    EXPECT_EQ(*ReadRecipe(dir.path(), "OTHER.TXT", "Pannkakor"), *ReadRecipe(dir.path(), "BOOK.TXT", "Pannkakor"));
+}
+
+TEST_F(ExchangeTest, RefusalsChangeNothing)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string message;  // empty: any message
+    };
+    const Case cases[] = {
+        {"first line is another tag", "[PORTIONER]\r\n4\r\n", "Ej en Pottiva-fil"},
+        {"zero bytes", "", "Ej en Pottiva-fil"},
+        {"a blank line first", "\r\n" + kMiddle, "Ej en Pottiva-fil"},
+        {"binary", std::string("\x89PNG\r\n\x1A\n\0\0", 10), "Ej en Pottiva-fil"},
+        {"cut short in the method", kMiddle.substr(0, kMiddle.find("[TYP]")), ""},
+        {"no dish type line", kMiddle.substr(0, kMiddle.size() - 10), ""},
+        {"cut short after the name", "[NAMN]\r\nX\r\n", ""},
+        {"a tag out of place", "[NAMN]\r\nX\r\n[TID]\r\n4\r\n[PORTIONER]\r\n5\r\n[IND]\r\n[G\xD6RA]\r\n[TYP]\r\nx\r\n", ""},
+        {"a record inside the ingredients",
+         "[NAMN]\r\nX\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n[NAMN]\r\nY\r\n[G\xD6RA]\r\n[TYP]\r\nx\r\n", ""},
+        {"a stray tag between records", kMiddle + "[TYP]\r\n" + kLast, ""},
+        {"a good record, then a cut one", kMiddle + "[NAMN]\r\nZ\r\n[PORTIONER]\r\n", ""},
+    };
+    const std::string before = kOwn + "[NAMN]\r\n";
+    for (const auto& c : cases) {
+        dir.write("BOOK.TXT", before);
+        dir.write("in.pvx", c.file);
+        auto added = ImportExchangeFile(dir.path(), "BOOK.TXT", dir / "in.pvx");
+        ASSERT_FALSE(added.ok()) << c.what;
+        EXPECT_EQ(added.error().code, ErrorCode::Refused) << c.what;
+        if (!c.message.empty())
+            EXPECT_EQ(added.error().message, c.message) << c.what;
+        else
+            EXPECT_NE(added.error().message.find("Nothing was imported"), std::string::npos) << c.what;
+        EXPECT_EQ(dir.read("BOOK.TXT"), before) << c.what;
+    }
+    auto missing = ImportExchangeFile(dir.path(), "BOOK.TXT", dir / "none.pvx");
+    EXPECT_EQ(missing.error().code, ErrorCode::FileError);
+    EXPECT_EQ(dir.read("BOOK.TXT"), before);
+}

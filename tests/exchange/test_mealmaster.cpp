@@ -1,0 +1,417 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "data/recipebook.h"
+#include "exchange/exchangefile.h"
+#include "exchange/mealmaster.h"
+#include "fixtures.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+using test::Fixture;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+const std::string kOwn =
+    "[NAMN]\r\nTea\r\n[PORTIONER]\r\n1\r\n[TID]\r\n5\r\n[IND]\r\n1 teabag\r\n[G\xD6RA]\r\nSteep.\r\n[TYP]\r\nAccessories\r\n";
+
+std::string Replace(std::string s, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+Recipe Imported(std::string name, std::string servings, Lines ingredients, Lines method)
+{
+    return Recipe{std::move(name), std::move(servings), "0", std::move(ingredients), std::move(method), "Imported"};
+}
+
+std::string Records(const std::vector<Recipe>& recipes)
+{
+    std::string out;
+    for (const auto& r : recipes)
+        out += "[NAMN]\r\n" + book::RecordBodyBytes(r);
+    return out;
+}
+
+struct MealMaster : testing::Test {
+    test::TempFolder dir;
+
+    void SetUp() override
+    {
+        dir.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nImports\r\nIMP.TXT\r\n");
+        dir.write("IMP.TXT", "");
+    }
+
+    // Imports `bytes` into IMP.TXT; the report, or the refusal.
+    Result<MealMasterReport> import(const std::string& bytes, const std::string& book = "IMP.TXT")
+    {
+        dir.write("in.mmf", bytes);
+        return ImportMealMaster(dir.path(), book, dir / "in.mmf");
+    }
+    std::string book() const { return dir.read("IMP.TXT"); }
+};
+
+}  // namespace
+
+TEST(MealMasterValues, ServingsTakeTheLeadingNumber)
+{
+    struct Case {
+        const char* yield;
+        const char* servings;
+    };
+    const Case cases[] = {
+        {"6 servings", " 6 "}, {"  12", " 12 "},   {"", " 0 "},          {"about 4", " 0 "},
+        {"1 1/2 cups", " 1 "}, {"1.5 cups", " 1.5 "}, {".5", " 0.5 "},     {"2.5.1", " 2.5 "},
+        {"007", " 7 "},        {"4,5", " 4 "},      {"-3", " 0 "},        {"1234567", " 1234567 "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MealMasterServings(c.yield), c.servings) << c.yield;
+}
+
+TEST(MealMasterValues, NameIsCapitalThenSmall)
+{
+    struct Case {
+        const char* title;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"CHOCOLATE CAKE", "Chocolate cake"},
+        {"Apple Pie", "Apple pie"},
+        {"apple PIE", "Apple pie"},
+        {"\xC4PPELPAJ MED \xD6L", "\xC4ppelpaj med \xF6l"},
+        {"\xE9" "clair", "\xC9" "clair"},
+        {"\"HOT\" DOGS", "\"hot\" dogs"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MealMasterName(c.title), c.name) << c.title;
+}
+
+TEST_F(MealMaster, TwoRecipesWithBlankLinesAfterTheLastAreByteExact)
+{
+    auto r = import(Fixture("two-recipes.mmf"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->message, "2 recipes imported.");
+    EXPECT_EQ(r->title, "Ok");
+    EXPECT_EQ(r->imported, 2u);
+    EXPECT_EQ(book(), Fixture("two-recipes.expected.txt"));
+}
+
+TEST_F(MealMaster, LineEndsOfEveryKindReadAlike)
+{
+    const std::string crlf = Fixture("two-recipes.mmf");
+    for (const std::string& end : {std::string("\n"), std::string("\r")}) {
+        dir.write("IMP.TXT", "");
+        auto r = import(Replace(crlf, "\r\n", end));
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(book(), Fixture("two-recipes.expected.txt")) << (end == "\n" ? "LF" : "CR");
+    }
+}
+
+TEST_F(MealMaster, TheStartTagFollowsTheTrailingTagRule)
+{
+    const std::string records = Fixture("two-recipes.expected.txt");
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"zero bytes", "", records},
+        {"trailing name tag", kOwn + "[NAMN]\r\n", kOwn + records},
+        {"a record last", kOwn, kOwn + records},
+        {"no line end after the last line", kOwn.substr(0, kOwn.size() - 2), kOwn + records},
+    };
+    for (const auto& c : cases) {
+        dir.write("IMP.TXT", c.before);
+        ASSERT_TRUE(import(Fixture("two-recipes.mmf")).ok()) << c.what;
+        EXPECT_EQ(book(), c.after) << c.what;
+    }
+}
+
+TEST_F(MealMaster, IngredientGroupsAndHyphenLinesAsTheFormatReads)
+{
+    ASSERT_TRUE(import(Fixture("groups.mmf")).ok());
+    // The blank line between the groups ends the ingredients; five hyphens
+    // and spaces do not end the recipe.
+    EXPECT_EQ(book(), Records({Imported("Two-layer salad", " 4 ", {"1 hd Lettuce", "2    Tomatoes", ""},
+                                        {std::string(29, '-') + "DRESSING" + std::string(29, '-'),
+                                         "3 tb Olive oil", "1 tb Vinegar", "", "Layer the vegetables.", "-----",
+                                         "Whisk the dressing and pour it over."})}));
+}
+
+TEST_F(MealMaster, ServingsIsReadLikeYieldAndNoYieldIsTakenFromAnotherRecipe)
+{
+    auto r = import(Fixture("servings.mmf"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->message, "3 recipes imported.");
+    EXPECT_EQ(book(), Records({
+                          Imported("Garlic bread", " 4 ", {"1    Baguette", "3 cl Garlic, crushed", ""},
+                                   {"Spread the garlic on the bread and bake it.", "Yield: 1 loaf", ""}),
+                          Imported("Rice pudding", " 8 ", {"1 c  Rice", "1 qt Milk", ""},
+                                   {"Simmer slowly, stirring often.", ""}),
+                          Imported("Toast", " 2 ", {"2    Slices bread", ""}, {"Toast the bread."}),
+                      }));
+
+    // A recipe without any yield line keeps to itself: 0 servings, and the
+    // next recipe's yield stays with the next recipe.
+    dir.write("IMP.TXT", "");
+    std::string noYield = Fixture("servings.mmf");
+    noYield.erase(noYield.find("   Servings:  4\r\n"), 17);
+    ASSERT_TRUE(import(noYield).ok());
+    const auto names = ReadRecipeNames(dir.path(), "IMP.TXT");
+    EXPECT_EQ(*names, (Lines{"Garlic bread", "Rice pudding", "Toast"}));
+    EXPECT_EQ(ReadRecipe(dir.path(), "IMP.TXT", "Garlic bread")->servings, " 0 ");
+    EXPECT_EQ(ReadRecipe(dir.path(), "IMP.TXT", "Garlic bread")->ingredients,
+              (Lines{"1    Baguette", "3 cl Garlic, crushed", ""}));
+    EXPECT_EQ(ReadRecipe(dir.path(), "IMP.TXT", "Rice pudding")->servings, " 8 ");
+}
+
+TEST_F(MealMaster, AFileCutInsideARecipeKeepsTheWholeOnesAndSaysSo)
+{
+    const std::string full = Fixture("servings.mmf");
+    // Cut inside the third recipe at every phase: heading, ingredients, directions.
+    for (const char* cutBefore : {" Categories: Breakfast", "      2    Slices bread", "  Toast the bread."}) {
+        dir.write("IMP.TXT", kOwn);
+        auto r = import(full.substr(0, full.find(cutBefore)));
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(r->end, MealMasterEnd::CutOff) << cutBefore;
+        EXPECT_EQ(r->imported, 2u);
+        EXPECT_EQ(r->title, "Error");
+        EXPECT_EQ(r->message, "2 recipes imported. The file ends inside a recipe, so the rest of it could not be read.");
+        EXPECT_EQ(*ReadRecipeNames(dir.path(), "IMP.TXT"), (Lines{"Tea", "Garlic bread", "Rice pudding"}));
+        EXPECT_TRUE(CheckExchangeBytes(book()).ok()) << "every record whole";
+        EXPECT_EQ(book().substr(book().size() - 10), "Imported\r\n");
+    }
+}
+
+TEST_F(MealMaster, BlankFirstLineAndOtherHeaders)
+{
+    auto r = import(Fixture("blank-first.mmf"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(book(), Records({Imported("Boiled egg", " 1 ", {"1    Egg", ""}, {"Boil for seven minutes."})}));
+
+    // Older versions: a different header, "Servings:", a closing rule of 77
+    // hyphens instead of "-----", text before the first recipe, ^Z at the
+    // end and a DOS paragraph mark in a line.
+    dir.write("IMP.TXT", "");
+    r = import(Fixture("v6.mmf"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->message, "2 recipes imported.");
+    EXPECT_EQ(book(), Records({
+                          Imported("Green soup", " 6 ", {"1 lb spinach                            1 ea onion", ""},
+                                   {"Cook the onion, add the spinach and blend.", ""}),
+                          Imported("Red soup", " 2 ", {"2 ea tomatoes", ""}, {"Simmer and season.", ""}),
+                      }));
+}
+
+TEST_F(MealMaster, MmmmmFramedRecipes)
+{
+    auto r = import(Fixture("mmmmm.mmf"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    const std::string crust = "MMMMM" + std::string(29, '-') + "CRUST" + std::string(30, '-');
+    const std::string filling = "MMMMM" + std::string(29, '-') + "FILLING" + std::string(28, '-');
+    // "-----" is text inside such a recipe; only "MMMMM" ends it.
+    EXPECT_EQ(book(), Records({
+                          Imported("Berry tart", " 8 ", {crust, "1 c  Flour", "1/2 c  Butter", ""},
+                                   {filling, "2 c  Berries", "", "Press the crust into a pan.", "-----",
+                                    "Fill it with berries and bake.", ""}),
+                          Imported("Plain scones", " 12 ", {"2 c  Flour", ""}, {"Mix and bake.", ""}),
+                      }));
+}
+
+TEST_F(MealMaster, DosTextIsConvertedPerRecipe)
+{
+    auto r = import(Fixture("dos.mmf"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->replaced, 1u);
+    EXPECT_EQ(r->message,
+              "2 recipes imported. 1 character that a cookbook cannot hold was replaced by the closest letter.");
+    EXPECT_EQ(book(), Records({
+                          Imported("Jalape\xF1o dip", " 4 ", {"2    Jalape\xF1os, chopped", "1 c  Sour cream", ""},
+                                   {"Saut\xE9 the peppers, then bake at 375\xB0" "F.", "\x95 Serve warm."}),
+                          Imported("Cr\xE8me br\xFBl\xE9" "e", " 6 ", {"\xBD c  Sugar", "4    Egg yolks", ""},
+                                   {"Bake, chill, then caramelise the top at 250\xB0" "C."}),
+                      }));
+}
+
+TEST_F(MealMaster, OddRecipesStillBecomeOneRecordEach)
+{
+    const std::string header = "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<Recipe> records;
+    };
+    const Case cases[] = {
+        {"a title with nothing after the label",
+         header + "      Title:\r\n      Yield: 2\r\n\r\n      1 Egg\r\n\r\n  Boil.\r\n-----\r\n",
+         {Imported("", " 2 ", {"1 Egg", ""}, {"Boil."})}},
+        {"no blank line under the yield: the first ingredient stays",
+         header + "      Title: Egg\r\n      Yield: 2\r\n      1 Egg\r\n\r\n  Boil.\r\n-----\r\n",
+         {Imported("Egg", " 2 ", {"1 Egg", ""}, {"Boil."})}},
+        {"a title and nothing else before the next recipe",
+         header + "      Title: Lost\r\n" + header + "      Title: Egg\r\n      Yield: 2\r\n\r\n  Boil.\r\n-----\r\n",
+         {Imported("Lost", " 0 ", {""}, {}), Imported("Egg", " 2 ", {"Boil.", ""}, {})}},
+        {"the next header ends directions that lack their closing line",
+         header + "      Title: A\r\n      Yield: 1\r\n\r\n1 x\r\n\r\nDo a.\r\n\r\n" + header
+             + "      Title: B\r\n      Yield: 1\r\n\r\n1 y\r\n\r\nDo b.\r\n-----\r\n",
+         {Imported("A", " 1 ", {"1 x", ""}, {"Do a.", ""}), Imported("B", " 1 ", {"1 y", ""}, {"Do b."})}},
+    };
+    for (const auto& c : cases) {
+        dir.write("IMP.TXT", "");
+        auto r = import(c.file);
+        ASSERT_TRUE(r.ok()) << c.what;
+        EXPECT_EQ(r->end, MealMasterEnd::Complete) << c.what;
+        EXPECT_EQ(book(), Records(c.records)) << c.what;
+    }
+}
+
+TEST_F(MealMaster, ARecipeThatWouldBreakTheCookbookIsLeftOut)
+{
+    std::string file = Fixture("two-recipes.mmf");
+    file.insert(file.find("  Mix the dry things."), "  [TYP]\r\n");
+    auto r = import(file);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->leftOut, 1u);
+    EXPECT_EQ(r->message, "1 recipes imported. 1 recipe was left out because a line of it reads like a cookbook "
+                          "tag ([NAMN], [G\xC3\x96RA] or [TYP]).");
+    EXPECT_EQ(*ReadRecipeNames(dir.path(), "IMP.TXT"), (Lines{"Lemon tea"}));
+}
+
+TEST_F(MealMaster, RefusalsWriteNothing)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"blank lines only", "\r\n\r\n \r\n"},
+        {"a recipe without any header",
+         "      Title: Egg\r\n      Yield: 2\r\n\r\n      1 Egg\r\n\r\n  Boil.\r\n-----\r\n"},
+        {"a cookbook", kOwn},
+        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+        {"the header too late", std::string(70000, 'x') + "\r\n" + Fixture("two-recipes.mmf")},
+    };
+    for (const auto& c : cases) {
+        dir.write("IMP.TXT", kOwn);
+        auto r = import(c.file);
+        ASSERT_FALSE(r.ok()) << c.what;
+        EXPECT_EQ(r.error().code, ErrorCode::Refused) << c.what;
+        EXPECT_EQ(r.error().message, "Sorry, not a Meal Master document!") << c.what;
+        EXPECT_EQ(book(), kOwn) << c.what;
+    }
+}
+
+TEST_F(MealMaster, DestinationThatCannotTakeTheRecipes)
+{
+    EXPECT_EQ(*MealMasterDestination(dir.path(), "Imports"), "IMP.TXT");
+    EXPECT_EQ(MealMasterDestination(dir.path(), "Nowhere").error().code, ErrorCode::NotFound);
+
+    auto missing = import(Fixture("two-recipes.mmf"), "GONE.TXT");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ErrorCode::FileError);
+    EXPECT_NE(missing.error().message.find("GONE.TXT"), std::string::npos);
+    EXPECT_FALSE(dir.exists("GONE.TXT"));
+
+    std::filesystem::create_directory(dir / "DIR.TXT");
+    EXPECT_EQ(import(Fixture("two-recipes.mmf"), "DIR.TXT").error().code, ErrorCode::FileError);
+
+    auto unreadable = ImportMealMaster(dir.path(), "IMP.TXT", dir / "none.mmf");
+    EXPECT_EQ(unreadable.error().code, ErrorCode::FileError);
+    EXPECT_EQ(book(), "");
+
+    if (::geteuid() != 0) {  // root writes read-only files
+        std::filesystem::permissions(dir / "IMP.TXT", std::filesystem::perms::owner_read);
+        EXPECT_EQ(import(Fixture("two-recipes.mmf")).error().code, ErrorCode::FileError);
+        EXPECT_EQ(book(), "");
+    }
+}
+
+TEST_F(MealMaster, AFailedWriteKeepsEveryRecordWholeAndStops)
+{
+    dir.write("IMP.TXT", kOwn);
+    SimulateDiskFullAfterForTesting(200);
+    auto r = import(Fixture("two-recipes.mmf"));
+    SimulateDiskFullAfterForTesting(-1);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->end, MealMasterEnd::WriteFailed);
+    EXPECT_EQ(r->title, "Error");
+    EXPECT_EQ(r->imported, 0u);
+    EXPECT_EQ(r->message.rfind("0 recipes imported. ", 0), 0u) << r->message;
+    EXPECT_NE(r->message.find("IMP.TXT"), std::string::npos) << r->message;
+    EXPECT_EQ(book(), kOwn);
+}
+
+TEST_F(MealMaster, StepsReportProgressAndCancelKeepsWhatIsDone)
+{
+    std::string file;
+    for (int i = 0; i < 25; ++i)
+        file += Fixture("two-recipes.mmf");
+    dir.write("in.mmf", file);
+
+    MealMasterImport job(dir.path(), "IMP.TXT");
+    ASSERT_TRUE(job.open(dir / "in.mmf").ok());
+    EXPECT_EQ(job.progress().bytesTotal, file.size());
+    for (std::size_t i = 1; i <= 3; ++i) {
+        const auto p = job.step(1);
+        EXPECT_EQ(p.recipes, i);
+        EXPECT_FALSE(p.done);
+        EXPECT_GT(p.bytesRead, 0u);
+        EXPECT_LE(p.bytesRead, p.bytesTotal);
+    }
+    job.cancel();
+    EXPECT_TRUE(job.step(10).done);
+    const auto report = job.finish();
+    EXPECT_EQ(report.end, MealMasterEnd::Cancelled);
+    EXPECT_EQ(report.imported, 3u);
+    EXPECT_EQ(report.title, "Ok");
+    EXPECT_EQ(report.message, "3 recipes imported. The import was cancelled; the rest of the file was not imported.");
+    const std::string two = Fixture("two-recipes.expected.txt");
+    EXPECT_EQ(book(), two + two.substr(0, two.find("[NAMN]\r\nLemon tea")));
+
+    // Driven to its end in steps, the same file gives every recipe.
+    dir.write("IMP.TXT", "");
+    MealMasterImport all(dir.path(), "IMP.TXT");
+    ASSERT_TRUE(all.open(dir / "in.mmf").ok());
+    MealMasterProgress p;
+    std::size_t steps = 0;
+    while (!(p = all.step(7)).done)
+        ++steps;
+    EXPECT_GE(steps, 7u);
+    EXPECT_EQ(p.recipes, 50u);
+    EXPECT_EQ(p.bytesRead, file.size());
+    EXPECT_EQ(all.finish().message, "50 recipes imported.");
+    std::string fifty;
+    for (int i = 0; i < 25; ++i)
+        fifty += two;
+    EXPECT_EQ(book(), fifty);
+}
+
+TEST_F(MealMaster, HugeLinesAndRecipesDoNotTakeMemoryWithThem)
+{
+    const std::string two = Fixture("two-recipes.mmf");
+    const std::string second = two.substr(two.find("----------", 10));
+    // A megabyte without a line end between two recipes is passed over.
+    auto r = import(two.substr(0, two.find("----------", 10)) + std::string(1 << 20, 'x') + "\r\n" + second);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->message, "2 recipes imported.");
+
+    // A "recipe" of several megabytes is none; the import stops before it.
+    dir.write("IMP.TXT", "");
+    std::string lines;
+    for (int i = 0; i < 100000; ++i)
+        lines += "  A line of directions that never come to an end.\r\n";
+    const std::string endless = second.substr(0, second.find("  Steep")) + lines + "-----\r\n";
+    r = import(two + endless + two);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->end, MealMasterEnd::Unreadable);
+    EXPECT_EQ(r->imported, 2u);
+    EXPECT_EQ(r->message.rfind("2 recipes imported. The rest of the file could not be read.", 0), 0u) << r->message;
+    EXPECT_EQ(book(), Fixture("two-recipes.expected.txt"));
+}

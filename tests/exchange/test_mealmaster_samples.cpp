@@ -1,0 +1,149 @@
+// Every Meal-Master file of the shared samples, read where it lies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "data/recipebook.h"
+#include "exchange/exchangefile.h"
+#include "exchange/mealmaster.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> SampleFiles()
+{
+    std::vector<fs::path> files;
+    const fs::path root = fs::path(POTTIVA_SAMPLES_DIR) / "mealmaster";
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(root, ec)) {
+        const auto ext = e.path().extension();
+        if (e.is_regular_file() && (ext == ".mmf" || ext == ".txt"))
+            files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Trimmed(const std::string& s)
+{
+    const auto a = s.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+bool Ascii(const std::string& s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The file's recipes as a reader with no stake in the importer sees them:
+// each runs from its title line up to the next header or title line.
+struct Source {
+    std::string title;
+    std::set<std::string> lines;  // trimmed
+};
+
+std::vector<Source> SourceRecipes(const std::string& bytes)
+{
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\x14' || c == '\x1A')
+            continue;
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
+            lines.emplace_back();
+            continue;
+        }
+        lines.back().push_back(c);
+    }
+    auto isHeader = [](const std::string& l) {
+        const std::string t = l.substr(std::min(l.size(), l.find_first_not_of(" \t")));
+        return (t.rfind("-----", 0) == 0 || t.rfind("MMMMM", 0) == 0) && Lower(t).find("meal-master") != std::string::npos;
+    };
+    std::vector<Source> recipes;
+    bool seenHeader = false;
+    bool inside = false;
+    for (const auto& l : lines) {
+        const std::size_t at = l.find("Title:");
+        if (isHeader(l)) {
+            seenHeader = true;
+            inside = false;
+        } else if (seenHeader && at != std::string::npos) {
+            recipes.push_back({Trimmed(l.substr(at + 6)), {}});
+            inside = true;
+        } else if (inside) {
+            recipes.back().lines.insert(Trimmed(l));
+        }
+    }
+    return recipes;
+}
+
+}  // namespace
+
+TEST(MealMasterSamples, EveryTitleBecomesOneRecordOfItsOwnLines)
+{
+    const auto files = SampleFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no Meal-Master samples beside the project";
+    std::size_t total = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        test::TempFolder dir;
+        dir.write("IMP.TXT", "");
+        auto report = ImportMealMaster(dir.path(), "IMP.TXT", file);
+        ASSERT_TRUE(report.ok()) << report.error().message;
+        EXPECT_EQ(report->end, MealMasterEnd::Complete) << report->message;
+
+        const std::string source = ReadAll(file);
+        const auto recipes = SourceRecipes(source);
+        const std::string cookbook = dir.read("IMP.TXT");
+        auto whole = CheckExchangeBytes(cookbook);
+        ASSERT_TRUE(whole.ok()) << whole.error().message;
+        const auto names = *ReadRecipeNames(dir.path(), "IMP.TXT");
+        ASSERT_EQ(names.size(), recipes.size());
+        EXPECT_EQ(report->imported, recipes.size());
+        total += names.size();
+
+        // Records in file order; with names possibly repeated, read them by position.
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < recipes.size(); ++i) {
+            const auto pos = cookbook.find("[NAMN]\r\n", offset);
+            ASSERT_NE(pos, std::string::npos);
+            const Recipe r = book::ReadAt(cookbook, pos + 8);
+            offset = pos + 8;
+            if (Ascii(recipes[i].title)) {
+                EXPECT_EQ(Lower(r.name), Lower(recipes[i].title));
+            }
+            EXPECT_EQ(r.type, "Imported");
+            for (const auto* block : {&r.ingredients, &r.method}) {
+                for (const auto& line : *block) {
+                    if (!line.empty() && Ascii(line)) {
+                        EXPECT_TRUE(recipes[i].lines.count(line) == 1)
+                            << "\"" << line << "\" in " << r.name << " is not a line of that recipe";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(total, 250u);
+}
