@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/recipebook.h"
+#include "planning/textprinter.h"
+
+namespace pottiva {
+
+// A method line longer than this is printed in pieces.
+inline constexpr std::size_t kWrapLimit = 107;
+// The last character position (counting from 1) searched for a space.
+inline constexpr std::size_t kWrapSearchEnd = 1107;
+
+// The pieces a method line (Windows-1252, one byte a character) is printed
+// as: while more than 107 characters are left, a piece runs up to and
+// including the first space at or after character 107 (looked for up to
+// character 1107), or is 107 characters long when there is none; the rest
+// is the last piece, also when it is empty.
+std::vector<std::string_view> WrapMethodLine(std::string_view line);
+
+// The print window's two forms of a recipe (Windows-1252 record). Both end
+// the document.
+void PrintRecipe(TextPrinter& printer, const Recipe& recipe);
+void PrintGroceryList(TextPrinter& printer, const Recipe& recipe);
+
+// The weekly menu's report: what the seven dish labels show (Windows-1252),
+// Monday first, and the home page URL (UTF-8) for the footer. Ends the
+// document.
+void PrintMenuReport(TextPrinter& printer, const std::array<std::string, 7>& dishes, std::string_view homePageUrl);
+
+}  // namespace pottiva
