@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -34,6 +35,10 @@ public:
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start = {}) = 0;
     // True when the user confirmed; the printer is set up as chosen.
     virtual bool printerDialog(QWidget* parent, QPrinter* printer) = 0;
+    // Shows the pages that `paint` draws on `printer` as they will come out
+    // of it, before paper is spent. True when the user chose to print them;
+    // the printing itself is the caller's.
+    virtual bool printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) = 0;
     // The typed text, or nothing when the user cancelled.
     virtual std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                             const QString& initial = {}) = 0;

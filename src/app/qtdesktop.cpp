@@ -1,5 +1,6 @@
 #include "app/qtdesktop.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -7,6 +8,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QProcess>
 
 namespace pottiva {
@@ -73,6 +76,23 @@ QString QtDesktop::chooseFolder(QWidget* parent, const QString& title, const QSt
 bool QtDesktop::printerDialog(QWidget* parent, QPrinter* printer)
 {
     QPrintDialog dialog(printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDesktop::printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint)
+{
+    QPrintPreviewDialog dialog(printer, parent);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
+    // The printer has been chosen in the printer dialog just before; the
+    // preview's own print button would ask for it a second time. Here it
+    // only says yes to these pages.
+    const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() == print) {
+            action->disconnect(&dialog);
+            QObject::connect(action, &QAction::triggered, &dialog, &QDialog::accept);
+        }
+    }
     return dialog.exec() == QDialog::Accepted;
 }
 

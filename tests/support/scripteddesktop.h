@@ -17,7 +17,7 @@ namespace pottiva::test {
 class ScriptedDesktop final : public Desktop {
 public:
     struct Shown {
-        QString kind;  // "message", "question", "openFile", "saveFile", "folder", "printer", "input"
+        QString kind;  // "message", "question", "openFile", "saveFile", "folder", "printer", "preview", "input"
         QString text;
         QString title;
         Icon icon = Icon::None;
@@ -29,6 +29,7 @@ public:
     QQueue<std::optional<QString>> inputs;
     QQueue<bool> printerAnswers;
     QString printerOutput;            // a PDF file the printer dialog sets up, if not empty
+    QQueue<bool> previewAnswers;      // print (true) or close the preview
 
     QList<Shown> shown;
     QList<QUrl> opened;
@@ -71,6 +72,12 @@ public:
             printer->setOutputFileName(printerOutput);
         }
         return ok;
+    }
+    // Records the document's name as its text.
+    bool printPreview(QWidget*, QPrinter* printer, const std::function<void(QPrinter*)>&) override
+    {
+        shown.append({QStringLiteral("preview"), printer->docName(), QString(), Icon::None, false});
+        return previewAnswers.isEmpty() ? false : previewAnswers.dequeue();
     }
     std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString& title, const QString&) override
     {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "planning/textprinter.h"
+
+class QWidget;
+
+namespace pottiva {
+
+class AppContext;
+
+// How the windows print a document: the printer dialog (real printers, or a
+// PDF file), then a preview of the pages on the chosen printer, then the
+// pages. True when the document went to the printer. A cancelled dialog or
+// preview ends it without a word; a printer that does not take the document
+// is reported, never passed over as if it had printed.
+bool PrintDocument(AppContext& context, QWidget* parent, const QString& name,
+                   const std::function<void(TextPrinter&)>& document);
+
+}  // namespace pottiva
