@@ -42,6 +42,12 @@ QFont Font(const char* family, double points, bool bold = false, bool italic = f
     return f;
 }
 
+// The cookbook an opener named for the recipe to show, or the open one.
+const std::string& BookToShow(const AppState& s)
+{
+    return s.recipeToShowBook.empty() ? s.currentFile : s.recipeToShowBook;
+}
+
 QString Lines(const std::vector<std::string>& lines)
 {
     // Every line followed by a line break, the last one too.
@@ -58,7 +64,7 @@ Visa::Visa(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(contex
     setWindowTitle(QStringLiteral("Read recipe"));
     setProperty("centerAbove", 400);
     m_menuHold = new CookbookMenuHold(m_ctx, this, true);
-    m_file = m_ctx.state().currentFile;
+    m_file = BookToShow(m_ctx.state());
     buildControls();
     OnActivation(this);
     ShowRecipe();
@@ -66,13 +72,17 @@ Visa::Visa(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(contex
 
 Visa* Visa::open(AppContext& context)
 {
-    if (Visa* open = context.find<Visa>()) {
+    Visa* view = context.find<Visa>();
+    if (view != nullptr) {
         context.show<Visa>();
-        open->m_file = context.state().currentFile;
-        open->ShowRecipe();
-        return open;
+        view->m_file = BookToShow(context.state());
+        view->ShowRecipe();
+    } else {
+        view = context.show<Visa>();
     }
-    return context.show<Visa>();
+    // A cookbook named by the opener holds for this opening only.
+    context.state().recipeToShowBook.clear();
+    return view;
 }
 
 void Visa::buildControls()
@@ -287,6 +297,10 @@ void Visa::applyZoom()
 
 void Visa::print()
 {
+    // The print window prints this recipe from this cookbook, whatever the
+    // view or the open cookbook show by the time it prints.
+    m_ctx.state().recipeToPrint = m_shown;
+    m_ctx.state().recipeToPrintBook = m_file;
     m_ctx.open(window::SkrivUt);
 }
 

@@ -26,8 +26,9 @@ public:
     explicit Visa(AppContext& context, QWidget* parent = nullptr);
 
     // How every opener shows the recipe to show: opens the view, or brings
-    // the open one to the front and shows the recipe again. The opener sets
-    // the caption afterwards.
+    // the open one to the front and shows the recipe again, from the
+    // cookbook the opener named in recipeToShowBook or else the open one.
+    // The opener sets the caption afterwards.
     static Visa* open(AppContext& context);
 
     // Reads the recipe to show and fills the window.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "app/appcontext.h"
+
+class QPushButton;
+class QRadioButton;
+
+namespace pottiva {
+
+// The print window: the recipe the recipe view handed over, printed whole
+// or as a grocery list of its ingredient lines. "Ok" prints and closes.
+class SkrivUt final : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SkrivUt(AppContext& context, QWidget* parent = nullptr);
+
+    // Opens the window, or brings the open one to the front; either way it
+    // takes the recipe the view has just handed over.
+    static SkrivUt* open(AppContext& context);
+
+    const std::string& recipe() const { return m_name; }
+    const std::string& cookbook() const { return m_file; }
+
+private:
+    void takeRecipe();
+    void accept();
+    void closeWindow();
+
+    AppContext& m_ctx;
+    std::string m_name;  // the recipe, as its cookbook holds the name
+    std::string m_file;  // and that cookbook
+    QRadioButton* m_recipe = nullptr;   // option2
+    QRadioButton* m_grocery = nullptr;  // option1
+    QPushButton* m_ok = nullptr;        // Command1
+    QPushButton* m_cancel = nullptr;    // Command2
+};
+
+}  // namespace pottiva
