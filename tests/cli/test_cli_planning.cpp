@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "cli/cli.h"
+#include "data/recipebook.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+
+namespace {
+
+std::string Rec(const std::string& name, const std::string& time, const std::string& type,
+                std::vector<std::string> ingredients = {"1 onion"}, std::vector<std::string> method = {"Cook."})
+{
+    return "[NAMN]\r\n" + book::RecordBodyBytes(Recipe{name, "4", time, std::move(ingredients), std::move(method), type});
+}
+
+struct PlanningCli : testing::Test {
+    test::TempFolder dir;
+    std::string out, err;
+
+    void SetUp() override
+    {
+        dir.write("pottiva.ini", "BOOK.TXT\r\n0\r\n");
+        dir.write("BOOK.TXT", Rec("Stew", "40", "Hot dish", {"2 dl Mj\xF6lk", "1 onion"})
+                                  + Rec("K\xF6ttbullar", "30", "Hot dish", {"3 msk mj\xF6lkpulver"})
+                                  + Rec("Roast", "120", "Hot dish") + Rec("Salad", "10", "First Course"));
+    }
+
+    int run(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), {"--folder", dir.path().string()});
+        std::istringstream in;
+        std::ostringstream o, e;
+        const int status = RunCli(args, in, o, e);
+        out = o.str();
+        err = e.str();
+        return status;
+    }
+
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> l;
+        std::istringstream s(out);
+        for (std::string line; std::getline(s, line);)
+            l.push_back(line);
+        return l;
+    }
+};
+
+}  // namespace
+
+TEST_F(PlanningCli, MenuSuggestsADishForEveryDay)
+{
+    ASSERT_EQ(run({"menu", "--seed", "42"}), 0) << err;
+    const auto week = lines();
+    ASSERT_EQ(week.size(), 7u);
+    const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+    std::set<std::string> picked;
+    for (std::size_t d = 0; d < 7; ++d) {
+        const std::string prefix = std::string(days[d]) + "\t";
+        ASSERT_EQ(week[d].substr(0, prefix.size()), prefix);
+        const std::string rest = week[d].substr(prefix.size());
+        EXPECT_TRUE(rest == "Stew\t+" || rest == "K\xC3\xB6ttbullar\t+") << rest;
+        picked.insert(rest);
+    }
+    // A fixed seed draws the same week again; the draws differ from day to day.
+    const std::string first = out;
+    ASSERT_EQ(run({"menu", "--seed", "42"}), 0);
+    EXPECT_EQ(out, first);
+    EXPECT_EQ(picked.size(), 2u);
+
+    ASSERT_EQ(run({"menu", "--light", "--seed", "1"}), 0);
+    EXPECT_EQ(lines().front(), "Monday\tSalad");
+    ASSERT_EQ(run({"menu", "--ingredient", "mj\xC3\xB6lk"}), 0);
+    EXPECT_EQ(lines().back(), "Sunday\tK\xC3\xB6ttbullar");
+    ASSERT_EQ(run({"menu", "--special", "--ingredient", "garlic"}), 0);
+    EXPECT_EQ(lines().front(), "Monday\t(No suggestion)");
+}
+
+TEST_F(PlanningCli, MenuReportLines)
+{
+    dir.write("settings.ini", "home_page_url=https://example.org/pottiva\r\n");
+    ASSERT_EQ(run({"menu", "--special", "--report"}), 0) << err;
+    const auto report = lines();
+    ASSERT_EQ(report.size(), 4u + 2u + 7u * 3u + 6u + 4u);
+    EXPECT_EQ(report[4], "       Menu for the week");
+    EXPECT_EQ(report[7], "           Monday");
+    EXPECT_EQ(report[8], "   Roast");
+    EXPECT_EQ(report[report.size() - 1], "                   Visit us at https://example.org/pottiva");
+}
+
+TEST_F(PlanningCli, PrintTextIsThePrintoutsLines)
+{
+    const std::string method(110, 'a');
+    dir.write("BOOK.TXT", Rec("Pie", "45", "Desserts", {"2 dl flour", "1 egg"}, {method + " end", ""}));
+    ASSERT_EQ(run({"print-text", "Pie"}), 0) << err;
+    const std::vector<std::string> recipe = {
+        "   ",        "   ",        "   Pie",          "   (Serves 4)",      "   Time to cook: 45 min",
+        "   ",        "   Ingredients:", "   2 dl flour", "   1 egg",        "   ",
+        "   Att g\xC3\xB6ra:",      "   " + method + " ", "   end",   "   ",
+    };
+    EXPECT_EQ(lines(), recipe);
+    ASSERT_EQ(run({"print-text", "--grocery", "Pie"}), 0);
+    EXPECT_EQ(lines(), (std::vector<std::string>{"   ", "   Grocery list", "   ", "   2 dl flour", "   1 egg"}));
+}
+
+TEST_F(PlanningCli, Refusals)
+{
+    EXPECT_EQ(run({"print-text", "Cake"}), 1);
+    EXPECT_NE(err.find("Cake"), std::string::npos);
+    EXPECT_EQ(run({"print-text", "Pie", "Cake"}), 2);
+    EXPECT_EQ(run({"menu", "--seed", "x"}), 2);
+    EXPECT_EQ(run({"menu", "--seed"}), 2);
+    EXPECT_EQ(run({"menu", "--tasty"}), 2);
+    EXPECT_EQ(run({"menu", "--ingredient", "\xE2\x82\xAC\xE2\x98\x83"}), 2);
+    EXPECT_EQ(run({"--book", "GONE.TXT", "menu"}), 3);
+    EXPECT_NE(err.find("GONE.TXT"), std::string::npos);
+}
