@@ -90,6 +90,7 @@ class TestBackupWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void opensWithBothBoxesAndDriveA();
     void okOnlyWhileABoxIsChecked();
     void backupToTheFloppyFolder();

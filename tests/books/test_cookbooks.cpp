@@ -85,6 +85,7 @@ class TestCookbooks : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void listsSortedAndCurrentSelected_data();
     void listsSortedAndCurrentSelected();
     void useChoosesTheBook();

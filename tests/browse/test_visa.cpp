@@ -48,6 +48,7 @@ class TestVisa : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void showsTheRecipeOnTheBook();
     void ingredientLabelScrolls();
     void unknownRecipeLeavesThePageEmpty();
@@ -261,17 +262,6 @@ void TestVisa::deleteGoesThroughTheList()
 
 void TestVisa::toolbarOpensTheOtherWindows()
 {
-    {
-        // Until those windows exist the buttons do nothing, and the view stays.
-        BrowseFixture f(Book({"Apple"}));
-        f.ctx->show<recept>();
-        Visa* view = ShowRecipe(f, "Apple");
-        for (const char* caption : {"Print", "Edit", "Search", "Upload", "HTML"})
-            Press(view, caption);
-        QVERIFY(f.ctx->find<Visa>() == view);
-        QVERIFY(f.ctx->find<recept>() != nullptr);
-        QVERIFY(f.d.shown.isEmpty());
-    }
     BrowseFixture f(Book({"Apple", "Banana"}), kOthers);
     f.ctx->show<recept>();
     Visa* view = ShowRecipe(f, "Banana");

@@ -56,6 +56,7 @@ class TestRecipeWindows : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void newRecipeOpensEmpty();
     void saveAppendsTheRecordAndOffersNewWords();
     void saveWithoutNameOrWithBadInput();

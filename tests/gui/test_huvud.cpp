@@ -9,6 +9,7 @@
 #include "app/twips.h"
 #include "app/welcome.h"
 #include "support/programfolder.h"
+#include "support/windowtest.h"
 #include "support/scripteddesktop.h"
 
 using namespace pottiva;
@@ -19,6 +20,7 @@ class TestHuvud : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void menusAndTheirState();
     void infoAboutDatabase();
     void openDatabaseAsksFirst();
