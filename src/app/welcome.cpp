@@ -248,9 +248,13 @@ bool welcome::eventFilter(QObject* watched, QEvent* event)
     for (int i = 0; i < kButtonCount; ++i) {
         if (watched != m_buttons[static_cast<std::size_t>(i)])
             continue;
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
             hoverButton(i);
-        else if (event->type() == QEvent::MouseButtonRelease) {
+            // A button ignores a move with no button held; passed on, the
+            // side bar's own move would hide the box at once.
+            return event->type() == QEvent::MouseMove;
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
             auto* me = static_cast<QMouseEvent*>(event);
             if (me->button() == Qt::LeftButton && m_buttons[static_cast<std::size_t>(i)]->rect().contains(me->pos()))
                 buttonReleased(i);
@@ -258,10 +262,21 @@ bool welcome::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     for (int i = 0; i < kAreaCount; ++i) {
-        if (watched != m_areas[static_cast<std::size_t>(i)])
+        QLabel* area = m_areas[static_cast<std::size_t>(i)];
+        if (watched != area)
             continue;
+        // A click is a press and a release on the area.
         if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            areaClicked(i);
+            m_pressedArea = i;
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            const bool inside = area->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint());
+            const bool clicked = m_pressedArea == i && inside;
+            m_pressedArea = -1;
+            if (clicked)
+                areaClicked(i);
             return true;
         }
         if (event->type() == QEvent::MouseMove)
@@ -269,6 +284,9 @@ bool welcome::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     if ((watched == m_panel || watched == m_picture || watched == m_sideBar) && event->type() == QEvent::MouseMove)
+        hideHoverBox();
+    // Leaving the bar hides the name.
+    if (watched == m_sideBar && event->type() == QEvent::Leave)
         hideHoverBox();
     return QWidget::eventFilter(watched, event);
 }

@@ -61,6 +61,7 @@ private:
     QTimer* m_unroll = nullptr;    // Timer2
     int m_boxWidth = 0;            // twips
     int m_boxTop = -1;             // twips
+    int m_pressedArea = -1;
 };
 
 // The clickable areas of the main menu picture, in twips within the picture.

@@ -54,8 +54,10 @@ class DialogKeys final : public QObject {
 public:
     DialogKeys(QWidget* window, QPushButton* cancel) : QObject(window), m_window(window), m_cancel(cancel)
     {
+        setObjectName(QStringLiteral("DialogKeys"));
         window->installEventFilter(this);
     }
+    void setCancel(QPushButton* cancel) { m_cancel = cancel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -106,6 +108,13 @@ void FitFrame(QWidget* window)
 
 void UseDialogKeys(QWidget* window, QPushButton* cancel)
 {
+    // Once per window: the frame gives every window the Enter rule, and a
+    // window adds its cancel button.
+    if (auto* keys = window->findChild<QObject*>(QStringLiteral("DialogKeys"), Qt::FindDirectChildrenOnly)) {
+        if (cancel != nullptr)
+            static_cast<DialogKeys*>(keys)->setCancel(cancel);
+        return;
+    }
     new DialogKeys(window, cancel);
 }
 

@@ -70,9 +70,10 @@ void OnActivation(QWidget* window, std::function<void()> activated = {});
 // Makes a child window's frame fit the window's size.
 void FitFrame(QWidget* window);
 
-// The program's keys of a dialog-like window: Enter on a focused push button
-// clicks that button, otherwise Enter clicks the window's default button (the
-// one whose isDefault() is set); Esc clicks `cancel` when there is one.
+// The program's keys of a window: Enter on a focused push button clicks that
+// button, otherwise Enter clicks the window's default button (the one whose
+// isDefault() is set); Esc clicks `cancel` when there is one. Every window
+// the context shows has the Enter rule; a window adds its cancel button.
 void UseDialogKeys(QWidget* window, QPushButton* cancel = nullptr);
 
 // The one way a window shows an error of the logic.

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void welcomeFollowsTheFrameSize();
     void hoverBoxUnrollsInSteps();
     void hoverBoxMovesBetweenButtons();
+    void pointerOverTheWelcomeScreen();
 };
 
 void TestHuvud::menusAndTheirState()
@@ -383,6 +384,38 @@ void TestHuvud::hoverBoxMovesBetweenButtons()
     QTest::mouseMove(w, QPoint(2, 2));
     w->hideHoverBox();
     QVERIFY(!w->hoverBoxShown());
+}
+
+// With a real pointer: resting on a button unrolls its name, and moving on
+// the bar outside the buttons hides it. A picture area acts on a click, not
+// on the press alone.
+void TestHuvud::pointerOverTheWelcomeScreen()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto* w = frame.context().find<welcome>();
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* b2 = w->findChild<QPushButton*>(QStringLiteral("command1(2)"));
+    auto* bar = w->findChild<QWidget*>(QStringLiteral("Picture1"));
+    QTest::mouseMove(b2, b2->rect().center());
+    QTest::mouseMove(b2, b2->rect().center() + QPoint(1, 1));
+    QTRY_VERIFY(w->hoverBoxShown());
+    QCOMPARE(label->text(), QStringLiteral("Download recipes"));
+    QTest::qWait(50);
+    QVERIFY(w->hoverBoxShown());
+    QTest::mouseMove(bar, QPoint(bar->width() / 2, b2->y() + b2->height() + Px(100)));
+    QTRY_VERIFY(!w->hoverBoxShown());
+
+    QStringList opened;
+    frame.context().registerOpener(window::recept, [&opened] { opened << QStringLiteral("recept"); });
+    auto* area = w->findChild<QLabel*>(QStringLiteral("Image5"));
+    QTest::mousePress(area, Qt::LeftButton, {}, area->rect().center());
+    QVERIFY(opened.isEmpty());
+    QTest::mouseRelease(area, Qt::LeftButton, {}, area->rect().center());
+    QCOMPARE(opened, QStringList{"recept"});
 }
 
 QTEST_MAIN(TestHuvud)
