@@ -192,6 +192,7 @@ void recept::buildControls()
     for (std::size_t k = 0; k < kBookLetterCount; ++k) {
         auto* letter = new QPushButton(QString(QLatin1Char(kBookLetters[k])), this);
         letter->setObjectName(QStringLiteral("Command10(%1)").arg(k));
+        letter->setAccessibleName(QStringLiteral("Recipes under ") + QLatin1Char(kBookLetters[k]));
         letter->setFont(small);
         letter->setGeometry(PxRect(kLetterLeft + kLetterStep * static_cast<int>(k), kLetterTop, kLetterSize, kLetterSize));
         connect(letter, &QPushButton::clicked, this, [this, k] { turnToLetter(static_cast<int>(k)); });
@@ -199,11 +200,13 @@ void recept::buildControls()
     }
 
     m_left = new QPushButton(QStringLiteral("<"), this);
+    m_left->setAccessibleName(QStringLiteral("Previous page"));
     m_left->setObjectName(QStringLiteral("Command8"));
     m_left->setToolTip(QStringLiteral("Scroll left"));
     m_left->setGeometry(PxRect(0, 5720, 735, 375));
     connect(m_left, &QPushButton::clicked, this, &recept::scrollLeft);
     m_right = new QPushButton(QStringLiteral(">"), this);
+    m_right->setAccessibleName(QStringLiteral("Next page"));
     m_right->setObjectName(QStringLiteral("Command4"));
     m_right->setToolTip(QStringLiteral("Scroll right"));
     m_right->setGeometry(PxRect(8400, 5720, 735, 375));
