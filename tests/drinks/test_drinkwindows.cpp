@@ -581,6 +581,12 @@ void TestDrinkWindows::printedCardReadBackFromPdf()
     for (const char* expected : {"Pilsner", "33 cl lager", "Pour slowly.", "Pottiva - your digital cookbook"})
         QVERIFY2(all.contains(QString::fromLatin1(expected)), qPrintable(all));
 
+    // A printout that cannot be written says so.
+    p.d.printerOutput = p.pf.qpath(QStringLiteral("no such folder/card.pdf"));
+    p.d.printerAnswers.enqueue(true);
+    Click(card, "Command1");
+    QCOMPARE(p.d.last().text, QStringLiteral("The drink card could not be printed."));
+
     // The ingredient line, selected with the keyboard: only that is printed.
     QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, QPoint(text->viewport()->width() / 2, 5));
     QTest::keyClick(text, Qt::Key_Home, Qt::ControlModifier);
