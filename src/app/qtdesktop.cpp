@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 
 namespace pottiva {
@@ -73,6 +74,9 @@ QString QtDesktop::chooseFolder(QWidget* parent, const QString& title, const QSt
 bool QtDesktop::printerDialog(QWidget* parent, QPrinter* printer)
 {
     QPrintDialog dialog(printer, parent);
+    // A caller that has a selection to print offers it, chosen.
+    if (printer->printRange() == QPrinter::Selection)
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     return dialog.exec() == QDialog::Accepted;
 }
 
