@@ -9,6 +9,7 @@ void RegisterWindows(AppContext& context)
     RegisterBrowseWindows(context);
     RegisterBooksWindows(context);
     RegisterEditWindows(context);
+    RegisterNutritionWindows(context);
 }
 
 }  // namespace pottiva
