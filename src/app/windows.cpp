@@ -10,6 +10,7 @@ void RegisterWindows(AppContext& context)
     RegisterBooksWindows(context);
     RegisterEditWindows(context);
     RegisterNutritionWindows(context);
+    RegisterExchangeWindows(context);
 }
 
 }  // namespace pottiva
