@@ -133,6 +133,21 @@ void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, 
     });
 }
 
+QString DialogFilter(std::string_view filter)
+{
+    const QStringList parts = FromMessage(std::string(filter)).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& text = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (text.contains(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            out.append(text);
+        else
+            out.append(text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
 const QCollator& ListCollator()
 {
     static const QCollator collator = [] {

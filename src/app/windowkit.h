@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string_view>
 
 #include "data/result.h"
 
@@ -86,6 +87,12 @@ void ShowError(AppContext& context, QWidget* parent, const Error& error,
 // closes the window afterwards: for what goes wrong while a window loads.
 void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title,
                      bool thenClose);
+
+// A file dialog's filter as the program's texts write it ("Pottiva
+// (*.pvx)|*.pvx|All files (*.*)|*.*": pairs of a description and its
+// patterns) in the form the desktop's dialogs take ("Pottiva (*.pvx);;All
+// files (*.*)"). A description that does not show its patterns gets them.
+QString DialogFilter(std::string_view filter);
 
 // The order of the program's sorted lists: alphabetical ignoring case, in the
 // user's locale.

@@ -10,6 +10,8 @@ void RegisterWindows(AppContext& context)
     RegisterBooksWindows(context);
     RegisterEditWindows(context);
     RegisterDrinksWindows(context);
+    RegisterNutritionWindows(context);
+    RegisterExchangeWindows(context);
 }
 
 }  // namespace pottiva

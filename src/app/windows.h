@@ -11,5 +11,7 @@ void RegisterBrowseWindows(AppContext& context);
 void RegisterBooksWindows(AppContext& context);
 void RegisterEditWindows(AppContext& context);
 void RegisterDrinksWindows(AppContext& context);
+void RegisterNutritionWindows(AppContext& context);
+void RegisterExchangeWindows(AppContext& context);
 
 }  // namespace pottiva

@@ -374,6 +374,11 @@ void Visa::saveHtml()
     m_ctx.open(window::HtmlExport);
 }
 
+Visa::Shown Visa::shownTexts() const
+{
+    return Shown{m_name->text(), m_servings->text(), m_time->text(), m_ingredients->text(), m_method->toPlainText()};
+}
+
 void Visa::closeWindow()
 {
     if (QMdiSubWindow* frame = FrameOf(this))
