@@ -1,5 +1,6 @@
 #include "app/appcontext.h"
 
+#include <QAction>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
@@ -53,6 +54,20 @@ void AppContext::adopt(const QString& key, QWidget* window)
     if (window->objectName().isEmpty())
         window->setObjectName(key);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    // Every window follows the program's Enter rule: a focused push button
+    // is the one Enter clicks. Ctrl+F4 closes a child window, as in every
+    // program with child windows.
+    UseDialogKeys(window);
+    auto* closeKey = new QAction(window);
+    closeKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    closeKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(closeKey, &QAction::triggered, window, [window] {
+        if (QMdiSubWindow* frame = FrameOf(window))
+            frame->close();
+        else
+            window->close();
+    });
+    window->addAction(closeKey);
     m_windows.insert(key, window);
     if (m_area) {
         QMdiSubWindow* frame = m_area->addSubWindow(window, window->windowFlags() & ~Qt::WindowType_Mask);

@@ -76,6 +76,9 @@ QString QtDesktop::chooseFolder(QWidget* parent, const QString& title, const QSt
 bool QtDesktop::printerDialog(QWidget* parent, QPrinter* printer)
 {
     QPrintDialog dialog(printer, parent);
+    // A caller that has a selection to print offers it, chosen.
+    if (printer->printRange() == QPrinter::Selection)
+        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -1,6 +1,9 @@
 #include "app/welcome.h"
 
+#include <QAbstractButton>
+
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -38,6 +41,37 @@ constexpr int kBoxHeight = 315;
 constexpr int kLabelLeft = 60;
 constexpr int kUnrollStep = 500;
 
+// A clickable area of the menu picture: a button that draws nothing but a
+// focus mark, so the keyboard and a screen reader reach it as they reach any
+// button (Tab, Enter, Space, the accessible "Press").
+class AreaButton final : public QAbstractButton {
+public:
+    using QAbstractButton::QAbstractButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            && !(event->modifiers() & ~Qt::KeypadModifier)) {
+            click();
+            return;
+        }
+        QAbstractButton::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        if (!hasFocus())
+            return;
+        QPainter p(this);
+        QPen pen(QColor(0x00, 0x00, 0x80), 2, Qt::DashLine);
+        p.setPen(pen);
+        p.drawRect(rect().adjusted(1, 1, -1, -1));
+    }
+};
+
+// Side-bar buttons show the keyboard focus as clearly as the areas do.
+const char* const kFocusMark = "QPushButton:focus { border: 2px dashed #ffff80; }";
+
 }  // namespace
 
 welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
@@ -45,12 +79,6 @@ welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
     setWindowTitle(QStringLiteral("Main menu"));
     setMouseTracking(true);
     OnActivation(this);
-
-    // Load: the focus holder out of sight, black behind the background.
-    m_focusHolder = new QPushButton(this);
-    m_focusHolder->setObjectName(QStringLiteral("Command2"));
-    m_focusHolder->setAccessibleName(QStringLiteral("Main menu"));
-    m_focusHolder->move(Px(-5000), 0);
 
     m_background = QPixmap(m_ctx.path(QStringLiteral("bak.gif")));
 
@@ -75,15 +103,19 @@ welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
 
     for (int i = 0; i < kAreaCount; ++i) {
         const WelcomeArea& a = kWelcomeAreas[i];
-        auto* area = new QLabel(m_panel);
+        auto* area = new AreaButton(m_panel);
         area->setObjectName(QString::fromLatin1(a.name));
         area->setGeometry(PxRect(a.left, a.top, a.width, a.height));
         area->setAttribute(Qt::WA_TranslucentBackground);
         area->setCursor(Qt::PointingHandCursor);
         area->setToolTip(QString::fromUtf8(a.tooltip));
         area->setAccessibleName(QString::fromUtf8(a.tooltip));
+        area->setFocusPolicy(Qt::StrongFocus);
         area->setMouseTracking(true);
         area->installEventFilter(this);
+        // A click is a press and a release on the area; Space and Enter and
+        // the accessible action click it too.
+        connect(area, &QAbstractButton::clicked, this, [this, i] { areaClicked(i); });
         m_areas[static_cast<std::size_t>(i)] = area;
     }
 
@@ -105,8 +137,12 @@ welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
         button->setIconSize(QSize(Px(kButtonSize) - 4, Px(kButtonSize) - 4));
         button->setFlat(true);
         button->setAccessibleName(QString::fromUtf8(b.hoverName));
+        button->setToolTip(QString::fromUtf8(b.hoverName));
+        button->setStyleSheet(QString::fromLatin1(kFocusMark));
+        button->setFocusPolicy(Qt::StrongFocus);
         button->setMouseTracking(true);
         button->installEventFilter(this);
+        connect(button, &QPushButton::clicked, this, [this, i] { buttonReleased(i); });
         m_buttons[static_cast<std::size_t>(i)] = button;
     }
 
@@ -134,6 +170,20 @@ welcome::welcome(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
                 QTimer::singleShot(0, active, [active] { active->lower(); });
         });
     }
+
+    // Tab goes through the areas in their order, then down the side bar; the
+    // focus starts on the first area.
+    QWidget* previous = nullptr;
+    for (QWidget* w : m_areas) {
+        if (previous != nullptr)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+    for (QWidget* w : m_buttons) {
+        setTabOrder(previous, w);
+        previous = w;
+    }
+    setFocusProxy(m_areas[0]);
 
     m_unroll = new QTimer(this);
     m_unroll->setObjectName(QStringLiteral("Timer2"));
@@ -232,7 +282,6 @@ void welcome::areaClicked(int index)
 
 void welcome::buttonReleased(int index)
 {
-    m_focusHolder->setFocus();
     switch (index) {
     case 0: m_ctx.open(window::Valj); break;
     case 1: m_ctx.open(window::frmMenu); break;
@@ -248,27 +297,25 @@ bool welcome::eventFilter(QObject* watched, QEvent* event)
     for (int i = 0; i < kButtonCount; ++i) {
         if (watched != m_buttons[static_cast<std::size_t>(i)])
             continue;
-        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
             hoverButton(i);
-        else if (event->type() == QEvent::MouseButtonRelease) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() == Qt::LeftButton && m_buttons[static_cast<std::size_t>(i)]->rect().contains(me->pos()))
-                buttonReleased(i);
+            // A button ignores a move with no button held; passed on, the
+            // side bar's own move would hide the box at once.
+            return event->type() == QEvent::MouseMove;
         }
         return false;
     }
     for (int i = 0; i < kAreaCount; ++i) {
         if (watched != m_areas[static_cast<std::size_t>(i)])
             continue;
-        if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            areaClicked(i);
-            return true;
-        }
         if (event->type() == QEvent::MouseMove)
             hideHoverBox();
         return false;
     }
     if ((watched == m_panel || watched == m_picture || watched == m_sideBar) && event->type() == QEvent::MouseMove)
+        hideHoverBox();
+    // Leaving the bar hides the name.
+    if (watched == m_sideBar && event->type() == QEvent::Leave)
         hideHoverBox();
     return QWidget::eventFilter(watched, event);
 }

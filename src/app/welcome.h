@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -52,12 +53,11 @@ private:
     QPixmap m_background;
     QWidget* m_panel = nullptr;   // GVBox1
     QLabel* m_picture = nullptr;  // Image7
-    std::array<QLabel*, kAreaCount> m_areas{};
+    std::array<QAbstractButton*, kAreaCount> m_areas{};
     QWidget* m_sideBar = nullptr;  // Picture1
     std::array<QPushButton*, kButtonCount> m_buttons{};
     QWidget* m_box = nullptr;     // Picture2
     QLabel* m_boxLabel = nullptr;  // Label2
-    QPushButton* m_focusHolder = nullptr;  // Command2
     QTimer* m_unroll = nullptr;    // Timer2
     int m_boxWidth = 0;            // twips
     int m_boxTop = -1;             // twips

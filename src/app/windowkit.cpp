@@ -54,8 +54,10 @@ class DialogKeys final : public QObject {
 public:
     DialogKeys(QWidget* window, QPushButton* cancel) : QObject(window), m_window(window), m_cancel(cancel)
     {
+        setObjectName(QStringLiteral("DialogKeys"));
         window->installEventFilter(this);
     }
+    void setCancel(QPushButton* cancel) { m_cancel = cancel; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -106,6 +108,13 @@ void FitFrame(QWidget* window)
 
 void UseDialogKeys(QWidget* window, QPushButton* cancel)
 {
+    // Once per window: the frame gives every window the Enter rule, and a
+    // window adds its cancel button.
+    if (auto* keys = window->findChild<QObject*>(QStringLiteral("DialogKeys"), Qt::FindDirectChildrenOnly)) {
+        if (cancel != nullptr)
+            static_cast<DialogKeys*>(keys)->setCancel(cancel);
+        return;
+    }
     new DialogKeys(window, cancel);
 }
 
@@ -122,6 +131,21 @@ void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, 
         if (thenClose)
             window->close();
     });
+}
+
+QString DialogFilter(std::string_view filter)
+{
+    const QStringList parts = FromMessage(std::string(filter)).split(QLatin1Char('|'));
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& text = parts[i];
+        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (text.contains(QLatin1Char('(') + patterns + QLatin1Char(')')))
+            out.append(text);
+        else
+            out.append(text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+    }
+    return out.join(QStringLiteral(";;"));
 }
 
 const QCollator& ListCollator()

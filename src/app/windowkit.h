@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string_view>
 
 #include "data/result.h"
 
@@ -57,6 +58,9 @@ inline constexpr WindowName cal{"cal"};
 inline constexpr WindowName frmMenu{"frmMenu"};
 inline constexpr WindowName SkrivUt{"SkrivUt"};
 inline constexpr WindowName drinkar{"drinkar"};
+inline constexpr WindowName VisaDrink{"VisaDrink"};
+inline constexpr WindowName nydrink{"nydrink"};
+inline constexpr WindowName editdrink{"editdrink"};
 inline constexpr WindowName frmDownload{"frmDownload"};
 inline constexpr WindowName DownloadStart{"DownloadStart"};
 inline constexpr WindowName frmUpload{"frmUpload"};
@@ -70,9 +74,10 @@ void OnActivation(QWidget* window, std::function<void()> activated = {});
 // Makes a child window's frame fit the window's size.
 void FitFrame(QWidget* window);
 
-// The program's keys of a dialog-like window: Enter on a focused push button
-// clicks that button, otherwise Enter clicks the window's default button (the
-// one whose isDefault() is set); Esc clicks `cancel` when there is one.
+// The program's keys of a window: Enter on a focused push button clicks that
+// button, otherwise Enter clicks the window's default button (the one whose
+// isDefault() is set); Esc clicks `cancel` when there is one. Every window
+// the context shows has the Enter rule; a window adds its cancel button.
 void UseDialogKeys(QWidget* window, QPushButton* cancel = nullptr);
 
 // The one way a window shows an error of the logic.
@@ -82,6 +87,12 @@ void ShowError(AppContext& context, QWidget* parent, const Error& error,
 // closes the window afterwards: for what goes wrong while a window loads.
 void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title,
                      bool thenClose);
+
+// A file dialog's filter as the program's texts write it ("Pottiva
+// (*.pvx)|*.pvx|All files (*.*)|*.*": pairs of a description and its
+// patterns) in the form the desktop's dialogs take ("Pottiva (*.pvx);;All
+// files (*.*)"). A description that does not show its patterns gets them.
+QString DialogFilter(std::string_view filter);
 
 // The order of the program's sorted lists: alphabetical ignoring case, in the
 // user's locale.

@@ -9,6 +9,9 @@ void RegisterWindows(AppContext& context)
     RegisterBrowseWindows(context);
     RegisterBooksWindows(context);
     RegisterEditWindows(context);
+    RegisterDrinksWindows(context);
+    RegisterNutritionWindows(context);
+    RegisterExchangeWindows(context);
     RegisterPlanningWindows(context);
 }
 

@@ -10,6 +10,9 @@ void RegisterWindows(AppContext& context);
 void RegisterBrowseWindows(AppContext& context);
 void RegisterBooksWindows(AppContext& context);
 void RegisterEditWindows(AppContext& context);
+void RegisterDrinksWindows(AppContext& context);
+void RegisterNutritionWindows(AppContext& context);
+void RegisterExchangeWindows(AppContext& context);
 void RegisterPlanningWindows(AppContext& context);
 
 }  // namespace pottiva

@@ -63,6 +63,7 @@ frmBackup::frmBackup(AppContext& context, QWidget* parent) : QWidget(parent), m_
     m_where->setGeometry(PxRect(240, 360, 4080, 315));
     m_drives = new QComboBox(destination);
     m_drives->setObjectName(QStringLiteral("Drive1"));
+    m_drives->setAccessibleName(QStringLiteral("Drive"));
     m_drives->setEditable(false);
     m_drives->setAccessibleName(QStringLiteral("Drive"));
     m_drives->setGeometry(PxRect(240, 795, 4080, 315));

@@ -1,6 +1,7 @@
 #include "browse/recept.h"
 
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -93,6 +94,22 @@ recept::recept(AppContext& context, QWidget* parent)
     setProperty("centerAbove", kRecipeListAbove);
     setMouseTracking(true);
     setAcceptDrops(true);
+    m_clock = [] {
+        static QElapsedTimer since = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return since.elapsed();
+    };
+    m_clock = [] {
+        static const QElapsedTimer since = [] {
+            QElapsedTimer t;
+            t.start();
+            return t;
+        }();
+        return since.elapsed();
+    };
     m_dragRunner = [](QDrag& drag) { drag.exec(Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, Qt::CopyAction); };
 
     // Load: no switching cookbooks underneath the list.
@@ -175,6 +192,7 @@ void recept::buildControls()
     for (std::size_t k = 0; k < kBookLetterCount; ++k) {
         auto* letter = new QPushButton(QString(QLatin1Char(kBookLetters[k])), this);
         letter->setObjectName(QStringLiteral("Command10(%1)").arg(k));
+        letter->setAccessibleName(QStringLiteral("Recipes under ") + QLatin1Char(kBookLetters[k]));
         letter->setFont(small);
         letter->setGeometry(PxRect(kLetterLeft + kLetterStep * static_cast<int>(k), kLetterTop, kLetterSize, kLetterSize));
         connect(letter, &QPushButton::clicked, this, [this, k] { turnToLetter(static_cast<int>(k)); });
@@ -182,11 +200,13 @@ void recept::buildControls()
     }
 
     m_left = new QPushButton(QStringLiteral("<"), this);
+    m_left->setAccessibleName(QStringLiteral("Previous page"));
     m_left->setObjectName(QStringLiteral("Command8"));
     m_left->setToolTip(QStringLiteral("Scroll left"));
     m_left->setGeometry(PxRect(0, 5720, 735, 375));
     connect(m_left, &QPushButton::clicked, this, &recept::scrollLeft);
     m_right = new QPushButton(QStringLiteral(">"), this);
+    m_right->setAccessibleName(QStringLiteral("Next page"));
     m_right->setObjectName(QStringLiteral("Command4"));
     m_right->setToolTip(QStringLiteral("Scroll right"));
     m_right->setGeometry(PxRect(8400, 5720, 735, 375));
@@ -426,7 +446,8 @@ void recept::press(QLabel* label)
     m_dragIndex = m_pages.entries()[static_cast<std::size_t>(entry)].label;
     m_pressed = label;
     m_holdState = Hold::Pressed;
-    m_hold->start();
+    m_pressedAt = m_clock();
+    m_hold->start(kHoldMs);
     SetTextColour(label, kDarkBlue);
     SetFillColour(m_underline, kDarkBlue);
 }
@@ -459,6 +480,13 @@ void recept::holdElapsed()
     m_hold->stop();
     if (m_holdState != Hold::Pressed)
         return;
+    // The clock decides, not the timer: a timer may fire early by a few
+    // milliseconds, and then waits for the rest.
+    const qint64 held = m_clock() - m_pressedAt;
+    if (held < kHoldMs) {
+        m_hold->start(static_cast<int>(kHoldMs - held));
+        return;
+    }
     if (m_pressed)
         SetTextColour(m_pressed, Qt::black);
     hideUnderline();

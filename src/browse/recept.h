@@ -76,8 +76,11 @@ public:
     int dragIndex() const { return m_dragIndex; }
     // The format a dragged name travels in.
     static QString dragFormat();
-    // Timer2: the button has been held long enough to drag.
+    // Timer2: the button may have been held long enough to drag.
     void holdElapsed();
+    // The clock (milliseconds) that decides how long a button was held.
+    using HoldClock = std::function<qint64()>;
+    void setHoldClock(HoldClock clock) { m_clock = std::move(clock); }
 
     QSize sizeHint() const override { return m_size; }
 
@@ -148,6 +151,8 @@ private:
     enum class Hold { Idle, Pressed, Dragging };
     Hold m_holdState = Hold::Idle;
     int m_dragIndex = 0;
+    HoldClock m_clock;
+    qint64 m_pressedAt = 0;
     QPointer<QLabel> m_pressed;
     DragPicture m_dragPicture = DragPicture::Drag;
     DragRunner m_dragRunner;

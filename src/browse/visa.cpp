@@ -163,23 +163,27 @@ void Visa::buildControls()
     m_method->setPalette(base);
 
     m_back = new QPushButton(QStringLiteral("<"), m_book);
+    m_back->setAccessibleName(QStringLiteral("Previous recipe"));
     m_back->setObjectName(QStringLiteral("Command8"));
     m_back->setToolTip(QStringLiteral("Back"));
     m_back->setGeometry(PxRect(120, 4620, 495, 375));
     connect(m_back, &QPushButton::clicked, this, &Visa::back);
     m_forward = new QPushButton(QStringLiteral(">"), m_book);
+    m_forward->setAccessibleName(QStringLiteral("Next recipe"));
     m_forward->setObjectName(QStringLiteral("Command7"));
     m_forward->setToolTip(QStringLiteral("Forward"));
     m_forward->setGeometry(PxRect(8070, 4620, 495, 375));
     connect(m_forward, &QPushButton::clicked, this, &Visa::forward);
 
     m_zoomIn = new QPushButton(QStringLiteral("+"), this);
+    m_zoomIn->setAccessibleName(QStringLiteral("Larger recipe text"));
     m_zoomIn->setObjectName(QStringLiteral("Command9"));
     m_zoomIn->setToolTip(QStringLiteral("Zoom in"));
     m_zoomIn->setFont(Font("Courier New", 9.75, true));
     m_zoomIn->setGeometry(PxRect(60, 720, 375, 375));
     connect(m_zoomIn, &QPushButton::clicked, this, &Visa::zoomIn);
     m_zoomOut = new QPushButton(QStringLiteral("-"), this);
+    m_zoomOut->setAccessibleName(QStringLiteral("Normal recipe text"));
     m_zoomOut->setObjectName(QStringLiteral("Command10"));
     m_zoomOut->setToolTip(QStringLiteral("Zoom out"));
     m_zoomOut->setFont(Font("Courier New", 9.75, true));
@@ -382,6 +386,11 @@ void Visa::upload()
 void Visa::saveHtml()
 {
     m_ctx.open(window::HtmlExport);
+}
+
+Visa::Shown Visa::shownTexts() const
+{
+    return Shown{m_name->text(), m_servings->text(), m_time->text(), m_ingredients->text(), m_method->toPlainText()};
 }
 
 void Visa::closeWindow()

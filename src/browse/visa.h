@@ -55,6 +55,19 @@ public:
     void upload();
     void saveHtml();
 
+    // What the view shows at this moment, which is what a page of the
+    // recipe is made from: the name, servings and time labels, the
+    // ingredient label, and the method box as it stands, with whatever the
+    // user typed into it.
+    struct Shown {
+        QString name;
+        QString servings;
+        QString time;
+        QString ingredients;
+        QString method;
+    };
+    Shown shownTexts() const;
+
     QSize sizeHint() const override { return m_size; }
 
 protected:

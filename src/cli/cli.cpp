@@ -24,6 +24,8 @@
 #include "exchange/exchangefile.h"
 #include "exchange/htmlexport.h"
 #include "exchange/mealmaster.h"
+#include "drinks/drinkfile.h"
+#include "drinks/glasses.h"
 #include "planning/compose.h"
 #include "planning/printouts.h"
 
@@ -75,6 +77,14 @@ constexpr const char* kUsage =
     "                          program folder named after the time; print its name\n"
     "  import-pvx FILE         append the recipes of an exchange or cookbook file\n"
     "  export-html NAME OUT    save the recipe as an HTML page\n"
+    "\n"
+    "Drinks (\"drinkar.txt\"):\n"
+    "  drinks [--glass G]...   the drink names in file order; with --glass only the drinks\n"
+    "                          whose glass line is one of the G given, each a glass of the\n"
+    "                          drink list's filter: (Unknown), Beer, Brandy, Champagne,\n"
+    "                          Cocktail, Coffecup, Collins, Cordial, Highball, Oldfashioned,\n"
+    "                          Pousse, Punch, Shot, Sour, Wine\n"
+    "  drink NAME              the drink's record as the drink file holds it\n"
     "\n"
     "Weekly menu and printing:\n"
     "  menu [OPTIONS]          a suggestion for each day of the week, \"day<TAB>dish\"\n"
@@ -521,6 +531,53 @@ const std::map<std::string, CommandInfo>& ExchangeCommands()
     return commands;
 }
 
+// The drink file: the list through the glass filter and one record.
+int ListDrinkNames(const Context& c, const std::vector<std::string>& args)
+{
+    GlassFilter filter;
+    for (std::size_t i = 0; i < args.size(); i += 2) {
+        if (args[i] != "--glass")
+            return c.usage("\"" + args[i] + "\" is not --glass G.");
+        if (i + 1 >= args.size())
+            return c.usage("--glass needs a glass.");
+        const auto glass = GlassForMenu(args[i + 1]);
+        if (!glass) {
+            std::string known;
+            for (const GlassType& g : kGlassTypes)
+                known += (known.empty() ? "" : ", ") + std::string(g.menuName);
+            return c.fail(Refused("\"" + args[i + 1] + "\" is not a glass of the filter. The glasses are: " + known
+                                  + "."));
+        }
+        filter.noFilter = false;
+        filter.checked[static_cast<std::size_t>(*glass)] = true;
+    }
+    auto list = ListDrinks(c.folder, filter);
+    if (!list)
+        return c.fail(list.error());
+    for (const auto& name : list->names)
+        c.line(name);
+    return kOk;
+}
+
+const std::map<std::string, CommandInfo>& DrinkCommands()
+{
+    static const std::map<std::string, CommandInfo> commands = {
+        {"drinks", {0, kAnyNumber, [](const Context& c, const auto& a) { return ListDrinkNames(c, a); }}},
+        {"drink", {1, 1, [](const Context& c, const auto& a) {
+             auto name = Arg(a[0]);
+             if (!name)
+                 return c.fail(name.error());
+             auto lines = ReadDrinkLines(c.folder, *name);
+             if (!lines)
+                 return c.fail(lines.error());
+             for (const auto& l : *lines)
+                 c.line(l);
+             return kOk;
+         }}},
+    };
+    return commands;
+}
+
 // The weekly menu and the printouts, on the logic of the menu and print
 // windows.
 int ComposeMenu(const Context& c, const std::vector<std::string>& args)
@@ -658,6 +715,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     auto it = commands->find(args[i]);
     if (it == commands->end()) {
         commands = &ExchangeCommands();
+        it = commands->find(args[i]);
+    }
+    if (it == commands->end()) {
+        commands = &DrinkCommands();
         it = commands->find(args[i]);
     }
     if (it == commands->end()) {

@@ -143,13 +143,27 @@ Result<void> AddBook(const fs::path& folder, std::string_view title, std::string
     if (auto made = AppendToFile(path, {}); !made)
         return made;
     auto bytes = ReadFileBytes(catalogue);
-    std::string add;
-    if (bytes && !bytes->empty() && bytes->back() != '\n')
-        add += kCrLf;
-    add += std::string(title) + std::string(kCrLf) + std::string(file) + std::string(kCrLf);
-    if (auto appended = AppendToFile(catalogue, add); !appended) {
+    if (!bytes) {
         fs::remove(path, ec);
-        return appended;
+        return bytes.error();
+    }
+    const std::string entry = std::string(title) + std::string(kCrLf) + std::string(file) + std::string(kCrLf);
+    const std::vector<std::string> lines = SplitLines(*bytes);
+    Result<void> written;
+    if (lines.size() % 2 == 1) {
+        // A title on the last line without its file would pair with the new
+        // title: the catalogue is written anew without that lone line.
+        std::vector<std::string> pairs(lines.begin(), lines.end() - 1);
+        written = WriteFileAtomic(catalogue, JoinCrLf(pairs) + entry, FileIn(folder, "bocker.new"));
+    } else {
+        std::string add;
+        if (!bytes->empty() && bytes->back() != '\n')
+            add += kCrLf;
+        written = AppendToFile(catalogue, add + entry);
+    }
+    if (!written) {
+        fs::remove(path, ec);
+        return written;
     }
     return {};
 }
@@ -216,6 +230,15 @@ Result<std::string> ChooseBook(const fs::path& folder, std::string_view title)
     if (auto saved = WriteSession(folder, SessionSettings{*file, ReadTipsFlag(folder)}); !saved)
         return saved.error();
     return *file;
+}
+
+Result<void> CheckBookStillThere(const fs::path& folder, std::string_view file)
+{
+    std::error_code ec;
+    if (fs::is_regular_file(FileIn(folder, file), ec))
+        return {};
+    return NotFound("The cookbook " + Quoted(file)
+                    + " this window was opened on is no longer in the program folder, so nothing was saved.");
 }
 
 }  // namespace pottiva

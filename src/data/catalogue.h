@@ -48,6 +48,10 @@ Result<void> DeleteBook(const fs::path& folder, std::string_view title);
 // the file holds, and returns that file, which becomes the current cookbook.
 Result<std::string> ChooseBook(const fs::path& folder, std::string_view title);
 
+// A window writes to the cookbook it was opened on; NotFound, with a message
+// that says so, when that book's file has gone meanwhile.
+Result<void> CheckBookStillThere(const fs::path& folder, std::string_view file);
+
 // n is the number of entries when the new-book window opens.
 NewBookDefaults DefaultNewBook(std::size_t n);
 bool IsStandardBook(std::string_view title);

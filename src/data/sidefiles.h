@@ -19,9 +19,6 @@ inline constexpr std::string_view kOriginalDishTypes[] = {"Imported", "Accessori
                                                           "First Course"};
 bool IsOriginalDishType(std::string_view type);
 
-// The vocabulary lists count in 16-bit signed integers.
-inline constexpr std::size_t kMaxVocabulary = 32767;
-
 Result<std::vector<std::string>> ReadDishTypes(const fs::path& folder);
 Result<void> WriteDishTypes(const fs::path& folder, const std::vector<std::string>& types);
 

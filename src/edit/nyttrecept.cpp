@@ -14,6 +14,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "data/catalogue.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
@@ -37,7 +38,8 @@ const QString kPictureTitle = QStringLiteral("V\u00e4lj bild f\u00f6r recept");
 
 }  // namespace
 
-NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
+NyttRecept::NyttRecept(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_ctx(context), m_file(context.state().currentFile)
 {
     // No control box: the window closes through "Save" and "Cancel" only.
     setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -143,6 +145,13 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent) : QWidget(parent), 
     m_clearServings->setInterval(100);
     m_clearServings->setSingleShot(true);
     connect(m_clearServings, &QTimer::timeout, m_servings, &QLineEdit::clear);
+    // Every change passes here first, so an edit by the user can be told
+    // from the text before it.
+    connect(m_servings, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_servingsBefore = m_servingsNow;
+        m_servingsNow = text;
+    });
+    connect(m_servings, &QLineEdit::textEdited, this, &NyttRecept::servingsEdited);
 
     for (QWidget* box : std::initializer_list<QWidget*>{m_name, m_servings, m_time, m_ingredients, m_method})
         box->installEventFilter(this);
@@ -236,31 +245,50 @@ bool NyttRecept::eventFilter(QObject* watched, QEvent* event)
             target = InsertTarget::Ingredients;
         else if (watched == m_method)
             target = InsertTarget::Method;
-    } else if (watched == m_servings && event->type() == QEvent::KeyPress) {
-        // Judged before the field takes the key: the character still goes in,
-        // and the timer empties the field afterwards.
-        judgeServingsKey(static_cast<QKeyEvent*>(event)->text());
     }
     return QWidget::eventFilter(watched, event);
 }
 
+void NyttRecept::servingsEdited(const QString& text)
+{
+    // Whatever the user put in (a key, a dead key or compose sequence, a
+    // paste, a drop) is judged: the characters that were not there before.
+    qsizetype front = 0;
+    while (front < text.size() && front < m_servingsBefore.size() && text[front] == m_servingsBefore[front])
+        ++front;
+    qsizetype back = 0;
+    while (back < text.size() - front && back < m_servingsBefore.size() - front
+           && text[text.size() - 1 - back] == m_servingsBefore[m_servingsBefore.size() - 1 - back])
+        ++back;
+    judgeServingsKey(text.mid(front, text.size() - front - back));
+}
+
 void NyttRecept::judgeServingsKey(const QString& typed)
 {
-    // Keys that type no character (Backspace, Delete, the arrows) pass: in
-    // the program's keyboard they never reached the test.
-    if (typed.isEmpty() || typed.front().category() == QChar::Other_Control)
-        return;
-    const auto bytes = ToFile(typed);
-    if (!bytes || bytes->empty())
-        return;
-    const int code = static_cast<unsigned char>(bytes->front());
-    if (code < 65 || code > 246)
-        return;
-    if (code >= 215)
+    // Characters outside the rule's range pass, control characters too: in
+    // the program's keyboard they never reached the test. The characters stay
+    // in the field until the timer empties it.
+    bool beep = false;
+    bool message = false;
+    for (const QChar c : typed) {
+        if (c.category() == QChar::Other_Control)
+            continue;
+        const auto bytes = ToFile(QString(c));
+        if (!bytes || bytes->empty())
+            continue;
+        const int code = static_cast<unsigned char>(bytes->front());
+        if (code >= 215 && code <= 246)
+            message = true;
+        else if (code >= 65 && code < 215)
+            beep = true;
+    }
+    if (message)
         m_ctx.desktop().message(this, QStringLiteral("Endast siffror, tack!"), QStringLiteral("Fel"),
                                 Desktop::Icon::None, true);
-    else
+    else if (beep)
         m_ctx.desktop().beep();
+    else
+        return;
     m_clearServings->start();
 }
 
@@ -293,7 +321,9 @@ void NyttRecept::save()
 
     // Nothing is written unless the whole record can be; the window keeps
     // what the user typed.
-    if (auto appended = AppendRecipe(m_ctx.folder(), m_ctx.state().currentFile, recipe); !appended)
+    if (auto there = CheckBookStillThere(m_ctx.folder(), m_file); !there)
+        return refuse(there.error());
+    if (auto appended = AppendRecipe(m_ctx.folder(), m_file, recipe); !appended)
         return refuse(appended.error());
 
     if (m_ctx.desktop().question(this, QStringLiteral("Is there a picture on the dish available?"),

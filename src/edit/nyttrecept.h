@@ -48,10 +48,14 @@ private:
     QPlainTextEdit* insertBox() const;
     // Servings: a rejected key beeps, maybe complains, and the field is
     // emptied a moment later.
+    void servingsEdited(const QString& text);
     void judgeServingsKey(const QString& typed);
 
     AppContext& m_ctx;
     CookbookMenuHold* m_menuHold = nullptr;
+    std::string m_file;  // the cookbook the window was opened on
+    QString m_servingsBefore;  // the servings before the latest change
+    QString m_servingsNow;
     QLineEdit* m_name = nullptr;          // t1
     QLineEdit* m_servings = nullptr;      // t2
     QLineEdit* m_time = nullptr;          // t3

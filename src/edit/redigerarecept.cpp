@@ -9,6 +9,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "data/catalogue.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
@@ -22,8 +23,12 @@ constexpr int kWidth = 7335;
 }  // namespace
 
 RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_ctx(context), m_recipe(context.state().recipeToEdit)
+    : QWidget(parent), m_ctx(context), m_recipe(context.state().recipeToEdit),
+      m_file(context.state().recipeToEditBook.empty() ? context.state().currentFile
+                                                      : context.state().recipeToEditBook)
 {
+    // Handed over with the name; whoever opens the window next hands its own.
+    context.state().recipeToEditBook.clear();
     QLabel* nameLabel = edit::Caption(this, QStringLiteral("Recipe name:"), 120, 120, 2400);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("t1"));
@@ -103,14 +108,14 @@ void RedigeraRecept::load()
     setWindowTitle(QStringLiteral("Redigera receptet ") + name);
     m_name->setText(name);
 
-    auto recipe = ReadRecipe(m_ctx.folder(), m_ctx.state().currentFile, m_recipe);
+    auto recipe = ReadRecipe(m_ctx.folder(), m_file, m_recipe);
     if (!recipe) {
         // Nothing to edit: the recipe was deleted or another cookbook was
         // chosen since it was picked. Say so and go, writing nothing.
         const QString text = recipe.error().code == ErrorCode::NotFound
                                  ? QStringLiteral("The recipe \"%1\" is no longer in the cookbook %2, so it cannot "
                                                   "be edited.")
-                                       .arg(name, FromFile(m_ctx.state().currentFile))
+                                       .arg(name, FromFile(m_file))
                                  : FromMessage(recipe.error().message);
         m_save->setEnabled(false);
         m_picture->setEnabled(false);
@@ -158,7 +163,9 @@ void RedigeraRecept::save()
 
     // A refused value or a failed write leaves the cookbook as it was and the
     // window open with the user's text.
-    if (auto replaced = ReplaceRecipe(m_ctx.folder(), m_ctx.state().currentFile, m_recipe, recipe); !replaced)
+    if (auto there = CheckBookStillThere(m_ctx.folder(), m_file); !there)
+        return refuse(there.error());
+    if (auto replaced = ReplaceRecipe(m_ctx.folder(), m_file, m_recipe, recipe); !replaced)
         return refuse(replaced.error());
     close();
 }

@@ -35,6 +35,7 @@ private:
     AppContext& m_ctx;
     CookbookMenuHold* m_menuHold = nullptr;
     std::string m_recipe;  // the recipe to edit, as the file holds its name
+    std::string m_file;  // the cookbook the window was opened on
     bool m_loaded = false;
     QLineEdit* m_name = nullptr;          // t1
     QLineEdit* m_servings = nullptr;      // t2

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "data/codec.h"
+#include "data/folderlock.h"
 #include "data/recipebook.h"
 
 namespace pottiva {
@@ -126,6 +127,11 @@ Result<std::size_t> ImportExchangeFile(const fs::path& folder, std::string_view 
     if (!count)
         return count.error();
     const fs::path target = FileIn(folder, bookFile);
+    // The cookbook's last line decides the first start tag, so no other
+    // writer may append between reading it and appending after it.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
     auto tail = ReadLastLineBytes(target);
     if (!tail)
         return tail.error();

@@ -14,6 +14,7 @@
 
 #include "data/catalogue.h"
 #include "data/codec.h"
+#include "data/folderlock.h"
 #include "data/recipebook.h"
 #include "exchange/dostext.h"
 
@@ -691,6 +692,11 @@ struct MealMasterImport::State {
             return;
         const std::size_t whole = wholeBytes();
         if (whole > 0) {
+            // The cookbook's last line decides the first start tag, so no
+            // other writer may append between reading it and appending.
+            auto lock = FolderLock::acquire(folder);
+            if (!lock)
+                return writeFailed(lock.error().message);
             auto tail = ReadLastLineBytes(destination);
             if (!tail)
                 return writeFailed(tail.error().message);

@@ -90,6 +90,7 @@ class TestBackupWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void opensWithBothBoxesAndDriveA();
     void okOnlyWhileABoxIsChecked();
     void backupToTheFloppyFolder();
@@ -159,7 +160,15 @@ void TestBackupWindow::backupToTheFloppyFolder()
 {
     Backup b;
     auto* w = b.open();
-    // Enter is "Ok".
+    // Enter on the focused "Cancel" is "Cancel": nothing is copied.
+    auto* cancel = Child<QPushButton>(w, "Command2");
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QVERIFY(b.d.shown.isEmpty());
+    QVERIFY(Files(b.floppy).isEmpty());
+    QTRY_VERIFY(b.ctx->find<frmBackup>() == nullptr);
+    w = b.open();
+    // Elsewhere Enter is "Ok".
     QTest::keyClick(Child<QComboBox>(w, "Combo1"), Qt::Key_Return);
     QCOMPARE(b.d.shown.size(), 1);
     QCOMPARE(b.d.last().text, QStringLiteral("Backup successful."));

@@ -85,6 +85,7 @@ class TestCookbooks : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void listsSortedAndCurrentSelected_data();
     void listsSortedAndCurrentSelected();
     void useChoosesTheBook();
@@ -181,6 +182,20 @@ void TestCookbooks::doubleClickChoosesTheBook()
     SelectRow(list, QStringLiteral("Alpha"));
     QTest::keyClick(list, Qt::Key_Return);
     QCOMPARE(b.ctx->state().currentFile, std::string("A.TXT"));
+    QTRY_VERIFY(b.ctx->find<Valj>() == nullptr);
+
+    // Enter on the focused "&Delete" is "&Delete" (its question, answered
+    // No), not "&Use".
+    v = b.ctx->show<Valj>();
+    list = Child<QListWidget>(v, "List1");
+    SelectRow(list, QStringLiteral("gamma"));
+    auto* del = Child<QPushButton>(v, "Command2");
+    del->setFocus();
+    b.d.answers.enqueue(false);
+    QTest::keyClick(del, Qt::Key_Return);
+    QCOMPARE(b.ctx->state().currentFile, std::string("A.TXT"));
+    QCOMPARE(b.d.last().kind, QStringLiteral("question"));
+    QVERIFY(b.ctx->find<Valj>() != nullptr);
 }
 
 void TestCookbooks::deleteRefusalsInTheirOrder_data()

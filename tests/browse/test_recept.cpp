@@ -97,6 +97,7 @@ class TestRecept : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void sortsCaseInsensitivelyUnderTheHeadings();
     void laysOutColumnsOfTen();
     void headingsAloneTurnToZAndBack();
@@ -312,14 +313,19 @@ void TestRecept::holdingStartsADragInstead()
     DragSeen seen;
     CatchDrags(list, seen);
     QLabel* apple = list->recipeLabel(1);
+    auto* timer = Child<QTimer>(list, "Timer2");
+    // The hold is measured on a clock the test sets, so a busy machine
+    // cannot make the timing untestable.
+    qint64 now = 1000;
+    list->setHoldClock([&now] { return now; });
     PointAt(apple);
-    QElapsedTimer held;
-    held.start();
     QTest::mousePress(apple, Qt::LeftButton);
-    QTest::qWait(100);
-    // Not before 300 ms (a busy machine may have let more time pass).
-    if (held.elapsed() < 280)
-        QCOMPARE(seen.started, 0);
+    // The timer fires with only 299 ms held: no drag, it waits the last one.
+    now += 299;
+    QTRY_COMPARE_WITH_TIMEOUT(timer->interval(), 1, 3000);
+    QCOMPARE(seen.started, 0);
+    QVERIFY(timer->isActive());
+    now += 1;
     QTRY_COMPARE_WITH_TIMEOUT(seen.started, 1, 3000);
     QCOMPARE(seen.payload, QByteArray("1"));
     QVERIFY(seen.cursors);

@@ -48,6 +48,7 @@ class TestVisa : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void showsTheRecipeOnTheBook();
     void ingredientLabelScrolls();
     void unknownRecipeLeavesThePageEmpty();
@@ -183,13 +184,13 @@ void TestVisa::reopeningShowsTheNewRecipe()
 
 void TestVisa::pictureFoundNotFoundAndUnreadable()
 {
-    BrowseFixture f(Book({"Apple", "Banana", "Cherry", "Damson", "Elder", "Fig"}));
+    BrowseFixture f(Book({"Apple", "Banana", "Cherry", "Damson", "Elder", "Fig", "Grape"}));
     QImage picture(120, 80, QImage::Format_RGB32);
     picture.fill(QColor(0xc0, 0x40, 0x20));
     QVERIFY(picture.save(f.pf.qpath(QStringLiteral("apple.png"))));
     f.pf.write("broken.gif", "GIF89a this is not a picture");
     f.pf.write("bilder.txt", "Apple\r\napple.png\r\nBanana\r\nbroken.gif\r\nCherry\r\nmissing.gif\r\n"
-                                 "Damson\r\n" + f.pf.qpath(QStringLiteral("apple.png")).toStdString()
+                                 "Grape\r\n\r\nDamson\r\n" + f.pf.qpath(QStringLiteral("apple.png")).toStdString()
                                      + "\r\nElder\r\n");
 
     // Registered, absolute or relative to the program folder: the window
@@ -219,6 +220,7 @@ void TestVisa::pictureFoundNotFoundAndUnreadable()
     const Case cases[] = {
         {"Elder", "Error", "Sorry, no picture available"},  // the register's last line, no path after it
         {"Fig", "Error", "Sorry, no picture available"},    // not in the register
+        {"Grape", "Error", "Sorry, no picture available"},  // an empty path: a cancelled picture dialog
         {"Banana", "Picture", "broken.gif"},
         {"Cherry", "Picture", "missing.gif"},
     };
@@ -261,17 +263,6 @@ void TestVisa::deleteGoesThroughTheList()
 
 void TestVisa::toolbarOpensTheOtherWindows()
 {
-    {
-        // Until those windows exist the buttons do nothing, and the view stays.
-        BrowseFixture f(Book({"Apple"}));
-        f.ctx->show<recept>();
-        Visa* view = ShowRecipe(f, "Apple");
-        for (const char* caption : {"Print", "Edit", "Search", "Upload", "HTML"})
-            Press(view, caption);
-        QVERIFY(f.ctx->find<Visa>() == view);
-        QVERIFY(f.ctx->find<recept>() != nullptr);
-        QVERIFY(f.d.shown.isEmpty());
-    }
     BrowseFixture f(Book({"Apple", "Banana"}), kOthers);
     f.ctx->show<recept>();
     Visa* view = ShowRecipe(f, "Banana");

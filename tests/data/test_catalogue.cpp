@@ -63,6 +63,20 @@ TEST_F(CatalogueTest, SameDisplayNamesFindTheFirst)
     EXPECT_EQ(dir.read("pottiva.ini"), "A.TXT\r\n1\r\n");
 }
 
+// A title on the last line without its file is dropped, so that every
+// entry stays a pair and the new book is listed.
+TEST_F(CatalogueTest, AddBookAfterALoneTitleKeepsEveryEntryAPair)
+{
+    for (const std::string lone : {"Lost book", "Lost book\r\n"}) {
+        dir.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\n" + lone);
+        std::filesystem::remove(dir / "NEW.TXT");
+        ASSERT_TRUE(AddBook(dir.path(), "New one", "NEW.TXT").ok());
+        EXPECT_EQ(dir.read("bocker.txt"), "Standard\r\nSTANDARD.TXT\r\nNew one\r\nNEW.TXT\r\n");
+        EXPECT_EQ(*FindBookFile(dir.path(), "New one"), "NEW.TXT");
+        EXPECT_FALSE(dir.exists("bocker.new"));
+    }
+}
+
 TEST_F(CatalogueTest, AddBook)
 {
     const std::string before = dir.read("bocker.txt");

@@ -15,6 +15,8 @@
 #include "data/folderlock.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
+#include "exchange/exchangefile.h"
+#include "exchange/mealmaster.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
@@ -161,6 +163,37 @@ TEST_F(LockTest, AWriterWaitsForTheHolderToFinish)
     EXPECT_EQ(waiter.starts, 1);
     EXPECT_EQ(waiter.ends, 1);
     EXPECT_EQ(dir.read("STANDARD.TXT"), Rec("Apple pie") + Rec("Beef stew") + Rec("Carrot soup") + Rec("Dumplings"));
+}
+
+// The imports read the cookbook's last line to decide the first start tag:
+// another writer appending in between would leave a record without its tag.
+TEST_F(LockTest, ImportsWaitThenGiveUpWritingNothing)
+{
+    dir.write("IN.PVX", Rec("Eel pie"));
+    dir.write("in.mmf", "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Fig jam\r\n"
+                        "      Yield: 4 servings\r\n\r\n      1 kg Figs\r\n\r\n  Boil.\r\n-----\r\n");
+    const std::string book = dir.read("STANDARD.TXT");
+    {
+        HeldElsewhere other(lockFile());
+        const auto pvx = ImportExchangeFile(dir.path(), "STANDARD.TXT", dir / "IN.PVX");
+        ASSERT_FALSE(pvx.ok());
+        EXPECT_EQ(pvx.error().message, kFolderBusyMessage);
+        const auto mm = ImportMealMaster(dir.path(), "STANDARD.TXT", dir / "in.mmf");
+        ASSERT_TRUE(mm.ok()) << mm.error().message;
+        EXPECT_EQ(mm->end, MealMasterEnd::WriteFailed);
+        EXPECT_EQ(mm->imported, 0u);
+        EXPECT_NE(mm->message.find(std::string(kFolderBusyMessage)), std::string::npos) << mm->message;
+        EXPECT_EQ(dir.read("STANDARD.TXT"), book);
+    }
+    ASSERT_TRUE(ImportExchangeFile(dir.path(), "STANDARD.TXT", dir / "IN.PVX").ok());
+    const auto mm = ImportMealMaster(dir.path(), "STANDARD.TXT", dir / "in.mmf");
+    ASSERT_TRUE(mm.ok());
+    EXPECT_EQ(mm->imported, 1u);
+    EXPECT_TRUE(Free(lockFile()));
+    EXPECT_EQ(dir.read("STANDARD.TXT"),
+              book + Rec("Eel pie")
+                  + "[NAMN]\r\nFig jam\r\n[PORTIONER]\r\n 4 \r\n[TID]\r\n0\r\n[IND]\r\n1 kg Figs\r\n\r\n"
+                    "[G\xD6RA]\r\nBoil.\r\n[TYP]\r\nImported\r\n");
 }
 
 TEST_F(LockTest, NestedOperationsOfOneThreadShareTheLockOtherThreadsWait)

@@ -19,6 +19,7 @@
 #include "edit/frmadd.h"
 #include "edit/nyttrecept.h"
 #include "edit/redigerarecept.h"
+#include "books/valj.h"
 #include "program.h"
 
 using namespace pottiva;
@@ -56,6 +57,7 @@ class TestRecipeWindows : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void newRecipeOpensEmpty();
     void saveAppendsTheRecordAndOffersNewWords();
     void saveWithoutNameOrWithBadInput();
@@ -74,6 +76,7 @@ private Q_SLOTS:
     void editOfARecipeThatIsGone();
     void editPicture();
     void theRoadOfANewRecipe();
+    void windowsWriteToTheBookTheyWereOpenedOn();
 };
 
 void TestRecipeWindows::newRecipeOpensEmpty()
@@ -305,6 +308,21 @@ void TestRecipeWindows::servingsKeys()
     QTest::keyClick(servings, Qt::Key_Backspace);
     QTest::keyClick(servings, Qt::Key_Delete);
     QCOMPARE(p.d.beeps, cleared ? 1 : 0);
+
+    // The same character composed by an input method (a dead key, compose)
+    // arrives without a key press and is judged the same.
+    servings->clear();
+    p.d.shown.clear();
+    p.d.beeps = 0;
+    QTest::keyClicks(servings, QStringLiteral("3"));
+    QInputMethodEvent composed;
+    composed.setCommitString(typed);
+    QCoreApplication::sendEvent(servings, &composed);
+    QCOMPARE(servings->text(), QStringLiteral("3") + typed);
+    QCOMPARE(p.d.beeps, cleared ? 1 : 0);
+    QCOMPARE(p.d.shown.size(), complains ? 1 : 0);
+    if (cleared)
+        QTRY_COMPARE(servings->text(), QString());
 }
 
 void TestRecipeWindows::insertTarget()
@@ -409,6 +427,7 @@ void TestRecipeWindows::pictureQuestion()
     QFETCH(bool, chooses);
     QFETCH(bool, registered);
     Program p;
+    p.pf.write("BOOK.TXT", "");
     p.pf.write("bilder.txt", "Alpha soup\r\n/pictures/alpha.gif\r\n");
     const QString picture = p.pf.qpath(QStringLiteral("boken.gif"));
     p.d.answers.enqueue(yes);
@@ -641,4 +660,53 @@ void TestRecipeWindows::theRoadOfANewRecipe()
 }
 
 QTEST_MAIN(TestRecipeWindows)
+// Another cookbook chosen in the chooser while the recipe windows are open:
+// Save still writes to the book each window was opened on.
+void TestRecipeWindows::windowsWriteToTheBookTheyWereOpenedOn()
+{
+    Program p(true);
+    p.pf.write("typer.txt", kTypes);
+    p.pf.write("bocker.txt", "Book A\r\nBOOK.TXT\r\nBook B\r\nB.TXT\r\n");
+    p.pf.write("pottiva.ini", "BOOK.TXT\r\n0\r\n");
+    p.pf.write("BOOK.TXT", kAlpha);
+    const std::string other = "[NAMN]\r\nAlpha soup\r\n[PORTIONER]\r\n2\r\n[TID]\r\n5\r\n[IND]\r\n\r\n"
+                              "[G\xD6RA]\r\nHeat.\r\n[TYP]\r\nSoups\r\n";
+    p.pf.write("B.TXT", other);
+
+    p.ctx->state().recipeToEdit = "Alpha soup";
+    auto* edit = p.ctx->show<RedigeraRecept>();
+    auto* fresh = p.ctx->show<NyttRecept>();
+    QTest::keyClicks(Child<QLineEdit>(fresh, "t1"), QStringLiteral("Beet salad"));
+
+    // The user picks "Book B" in the chooser and presses "&Use".
+    QVERIFY(p.ctx->open(window::Valj));
+    auto* chooser = p.ctx->find<Valj>();
+    auto* books = Child<QListWidget>(chooser, "List1");
+    const auto b = books->findItems(QStringLiteral("Book B"), Qt::MatchExactly);
+    QVERIFY(!b.isEmpty());
+    QTest::mouseClick(books->viewport(), Qt::LeftButton, {}, books->visualItemRect(b.first()).center());
+    Click(chooser, "Command1");
+    QCOMPARE(p.ctx->state().currentFile, std::string("B.TXT"));
+
+    QTest::keyClicks(Child<QLineEdit>(edit, "t3"), QStringLiteral("0"));
+    Click(edit, "Command1");
+    Click(fresh, "Command1");
+    QCOMPARE(p.pf.read("B.TXT"), other);
+    const std::string book = p.pf.read("BOOK.TXT");
+    QVERIFY(book.find("[TID]\r\n300\r\n") != std::string::npos);
+    QVERIFY(book.find("Beet salad") != std::string::npos);
+
+    // A book that has gone since the window opened: said, nothing written.
+    p.ctx->state().currentFile = "BOOK.TXT";
+    p.ctx->state().recipeToEdit = "Alpha soup";
+    QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
+    edit = p.ctx->show<RedigeraRecept>();
+    std::filesystem::remove(p.pf.path() / "BOOK.TXT");
+    p.d.shown.clear();
+    Click(edit, "Command1");
+    QVERIFY(!p.pf.exists("BOOK.TXT"));
+    QVERIFY(!p.d.shown.isEmpty());
+    QVERIFY(p.d.last().text.contains(QStringLiteral("no longer in the program folder")));
+}
+
 #include "test_recipe_windows.moc"

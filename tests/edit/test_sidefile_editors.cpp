@@ -48,6 +48,7 @@ class TestSideFileEditors : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void dishTypesAreEditedInASortedList();
     void dishTypesCancelWritesNothing();
     void dishTypeEditorKeepsTheCookbookMenuOff();

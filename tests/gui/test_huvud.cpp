@@ -1,3 +1,5 @@
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QAction>
 #include <QFileInfo>
 #include <QLocale>
@@ -9,6 +11,7 @@
 #include "app/twips.h"
 #include "app/welcome.h"
 #include "support/programfolder.h"
+#include "support/windowtest.h"
 #include "support/scripteddesktop.h"
 
 using namespace pottiva;
@@ -19,6 +22,7 @@ class TestHuvud : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
     void menusAndTheirState();
     void infoAboutDatabase();
     void openDatabaseAsksFirst();
@@ -33,6 +37,8 @@ private Q_SLOTS:
     void welcomeFollowsTheFrameSize();
     void hoverBoxUnrollsInSteps();
     void hoverBoxMovesBetweenButtons();
+    void pointerOverTheWelcomeScreen();
+    void welcomeWithTheKeyboardAndAScreenReader();
 };
 
 void TestHuvud::menusAndTheirState()
@@ -266,7 +272,7 @@ void TestHuvud::welcomeAreasAndTheirPlaces()
         {"Image6", QRect(8, 376, 185, 25), "Calculate nutrition values and calories"},
     };
     for (const Area& a : areas) {
-        auto* label = w->findChild<QLabel*>(QString::fromLatin1(a.name));
+        auto* label = w->findChild<QAbstractButton*>(QString::fromLatin1(a.name));
         QVERIFY2(label != nullptr, a.name);
         QCOMPARE(label->geometry(), a.px);
         QCOMPARE(label->toolTip(), QString::fromLatin1(a.tooltip));
@@ -381,6 +387,83 @@ void TestHuvud::hoverBoxMovesBetweenButtons()
     QTest::mouseMove(w, QPoint(2, 2));
     w->hideHoverBox();
     QVERIFY(!w->hoverBoxShown());
+}
+
+// With a real pointer: resting on a button unrolls its name, and moving on
+// the bar outside the buttons hides it. A picture area acts on a click, not
+// on the press alone.
+void TestHuvud::pointerOverTheWelcomeScreen()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    auto* w = frame.context().find<welcome>();
+    auto* label = w->findChild<QLabel*>(QStringLiteral("Label2"));
+    auto* b2 = w->findChild<QPushButton*>(QStringLiteral("command1(2)"));
+    auto* bar = w->findChild<QWidget*>(QStringLiteral("Picture1"));
+    QTest::mouseMove(b2, b2->rect().center());
+    QTest::mouseMove(b2, b2->rect().center() + QPoint(1, 1));
+    QTRY_VERIFY(w->hoverBoxShown());
+    QCOMPARE(label->text(), QStringLiteral("Download recipes"));
+    QTest::qWait(50);
+    QVERIFY(w->hoverBoxShown());
+    QTest::mouseMove(bar, QPoint(bar->width() / 2, b2->y() + b2->height() + Px(100)));
+    QTRY_VERIFY(!w->hoverBoxShown());
+
+    QStringList opened;
+    frame.context().registerOpener(window::recept, [&opened] { opened << QStringLiteral("recept"); });
+    auto* area = w->findChild<QAbstractButton*>(QStringLiteral("Image5"));
+    QTest::mousePress(area, Qt::LeftButton, {}, area->rect().center());
+    QVERIFY(opened.isEmpty());
+    QTest::mouseRelease(area, Qt::LeftButton, {}, area->rect().center());
+    QCOMPARE(opened, QStringList{"recept"});
+}
+
+// Tab reaches every area and side-bar button; Enter and Space open them, and
+// so does the accessible "Press" action, named by the tooltip.
+void TestHuvud::welcomeWithTheKeyboardAndAScreenReader()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    auto* w = frame.context().find<welcome>();
+    QStringList opened;
+    for (const auto& a : kWelcomeAreas)
+        frame.context().registerOpener(a.opens, [&opened, a] { opened << a.opens.text(); });
+    frame.context().registerOpener(window::frmMenu, [&opened] { opened << QStringLiteral("frmMenu"); });
+    frame.context().area()->setActiveSubWindow(FrameOf(w));
+    QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("Image1")));
+
+    // Tab to "View available recipes" (the fifth area), Enter.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image5"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(opened, QStringList{"recept"});
+    // On to the side bar's "Compose weekly menu", Space.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("command1(1)"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(opened.last(), QStringLiteral("frmMenu"));
+
+    // Over the accessibility bridge: a named button with a working "Press".
+    for (const auto& a : kWelcomeAreas) {
+        auto* area = w->findChild<QWidget*>(QString::fromLatin1(a.name));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(area);
+        QVERIFY(face != nullptr);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), QString::fromUtf8(a.tooltip));
+        QAccessibleActionInterface* act = face->actionInterface();
+        QVERIFY(act != nullptr);
+        QVERIFY(act->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        act->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(opened.last(), a.opens.text());
+    }
 }
 
 QTEST_MAIN(TestHuvud)

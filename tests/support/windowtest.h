@@ -36,6 +36,21 @@ inline void Click(const QWidget* window, const char* name)
     QTest::mouseClick(Child<QAbstractButton>(window, name), Qt::LeftButton);
 }
 
+// Typing as the user types, letters beyond ASCII too (QTest::keyClicks
+// takes ASCII only): each character is a key press and release carrying it.
+inline void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(widget, c.toLatin1());
+        } else {
+            const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Press, widget, key, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, widget, key, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
 // Opening a window that nothing registered is a mistake in a test: call this
 // in each test's init() so the warning fails the test.
 inline void FailOnUnknownWindows()

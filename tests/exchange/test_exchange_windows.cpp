@@ -1,0 +1,375 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QInputMethodEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/huvud.h"
+#include "books/frmwhere.h"
+#include "browse/visa.h"
+#include "data/recipebook.h"
+#include "exchange/mealmasterimport.h"
+#include "fixtures.h"
+#include "support/windowtest.h"
+
+using namespace pottiva;
+using test::Child;
+using test::Click;
+using test::Fixture;
+using test::ProgramFolder;
+using test::ScriptedDesktop;
+using test::WindowFixture;
+
+namespace {
+
+std::string Record(const Recipe& r)
+{
+    return "[NAMN]\r\n" + book::RecordBodyBytes(r);
+}
+
+const Recipe kSoup{"Soup", "4", "45", {"2 dl milk"}, {"Stir."}, "Hot dish"};
+
+// "Köttbullar & mos", as the page fixtures were made from it.
+const Recipe kMeatballs{"K\xF6ttbullar & mos",
+                        "4",
+                        "30",
+                        {"2 dl mj\xF6lk", "1 \xE4gg"},
+                        {"Blanda & forma <sm\xE5> bullar.", "Stek i sm\xF6r. Servera med \xC5\xC4\xD6-s\xE5s."},
+                        "Hot dish"};
+
+// A Meal-Master file of many small recipes, each of them whole.
+std::string ManyRecipes(int count)
+{
+    std::string mm;
+    for (int i = 0; i < count; ++i) {
+        mm += "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Dish " + std::to_string(i)
+              + "\r\n      Yield: 4 servings\r\n\r\n      1 c  Water\r\n\r\n  Boil.\r\n-----\r\n\r\n";
+    }
+    return mm;
+}
+
+std::size_t Count(const std::string& bytes, const std::string& what)
+{
+    std::size_t n = 0;
+    for (std::size_t at = bytes.find(what); at != std::string::npos; at = bytes.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
+// A program folder with two books, the exchange windows and the browsing
+// windows they work with.
+struct Exchange : WindowFixture {
+    Exchange() : WindowFixture(false, "BOOK.TXT")
+    {
+        pf.write("bocker.txt", "Standard\r\nBOOK.TXT\r\nImport test\r\nIMP.TXT\r\n");
+        pf.write("BOOK.TXT", Record(kSoup) + "[NAMN]\r\n");
+        pf.write("IMP.TXT", "");
+        RegisterExchangeWindows(*ctx);
+        RegisterBrowseWindows(*ctx);
+        standIn(window::SkrivUt);
+    }
+    // Starts the Meal-Master import as the frame's timer does, into "Import test".
+    void importMealMaster(const QString& file)
+    {
+        ctx->state().destinationBook = "Import test";
+        d.files.enqueue(file);
+        QVERIFY(ctx->open(window::MealMasterImport));
+    }
+};
+
+void Press(Visa* view, const char* caption)
+{
+    for (QToolButton* b : view->findChildren<QToolButton*>()) {
+        if (b->text() == QString::fromLatin1(caption)) {
+            QTest::mouseClick(b, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL(caption);
+}
+
+}  // namespace
+
+class TestExchangeWindows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { test::FailOnUnknownWindows(); }
+
+    void importExchangeFile();
+    void importRefusesWhatIsNotAnExchangeFile();
+    void frameMenusRunBothImports();
+    void mealMasterImportRunsToTheEnd();
+    void mealMasterImportCancelledMidway();
+    void mealMasterImportRefusals();
+    void htmlPageOfWhatTheViewShows();
+};
+
+void TestExchangeWindows::importExchangeFile()
+{
+    Exchange x;
+    x.pf.write("in.pvx", Fixture("middle.pvx"));
+    const std::string before = x.pf.read("BOOK.TXT");
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("in.pvx")));
+    QVERIFY(x.ctx->open(window::ImportCookbook));
+    QCOMPARE(x.d.shown.size(), 1);
+    QCOMPARE(x.d.last().kind, QStringLiteral("openFile"));
+    QCOMPARE(x.d.last().title, QStringLiteral("Import recipes"));
+    QCOMPARE(x.d.last().text, QStringLiteral("Pottiva (*.pvx);;All files (*.*)"));
+    // The book's trailing name tag starts the imported record; success is quiet.
+    const std::string pvx = Fixture("middle.pvx");
+    QCOMPARE(x.pf.read("BOOK.TXT"), before + pvx.substr(std::string("[NAMN]\r\n").size()));
+
+    // A whole cookbook file appends all its records, into a book without the
+    // trailing tag.
+    x.pf.write("IMP.TXT", Record(kSoup));
+    x.ctx->state().currentFile = "IMP.TXT";
+    x.pf.write("other.txt", Fixture("book.txt"));
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("other.txt")));
+    x.ctx->open(window::ImportCookbook);
+    QCOMPARE(x.pf.read("IMP.TXT"), Record(kSoup) + Fixture("book.txt"));
+    QCOMPARE(x.d.shown.size(), 2);
+
+    // Cancelling the dialog writes nothing.
+    x.ctx->open(window::ImportCookbook);
+    QCOMPARE(x.d.shown.size(), 3);
+    QCOMPARE(x.pf.read("IMP.TXT"), Record(kSoup) + Fixture("book.txt"));
+}
+
+void TestExchangeWindows::importRefusesWhatIsNotAnExchangeFile()
+{
+    Exchange x;
+    const std::string before = x.pf.read("BOOK.TXT");
+    struct Case {
+        const char* file;
+        std::string bytes;
+        QString text;  // empty: any text
+        QString title;
+    };
+    const Case cases[] = {
+        {"servings.pvx", "[PORTIONER]\r\n4\r\n", QStringLiteral("Ej en Pottiva-fil"), QStringLiteral("Fel")},
+        {"empty.pvx", "", QStringLiteral("Ej en Pottiva-fil"), QStringLiteral("Fel")},
+        {"cut.pvx", "[NAMN]\r\nSoup\r\n[PORTIONER]\r\n4\r\n", QString(), QStringLiteral("Fel")},
+        {"missing.pvx", std::string(), QString(), QStringLiteral("Error")},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.file) != "missing.pvx")
+            x.pf.write(c.file, c.bytes);
+        x.d.shown.clear();
+        x.d.files.enqueue(x.pf.qpath(QString::fromLatin1(c.file)));
+        x.ctx->open(window::ImportCookbook);
+        QCOMPARE(x.d.shown.size(), 2);
+        QCOMPARE(x.d.last().kind, QStringLiteral("message"));
+        if (!c.text.isEmpty())
+            QCOMPARE(x.d.last().text, c.text);
+        QVERIFY(!x.d.last().text.isEmpty());
+        QCOMPARE(x.d.last().title, c.title);
+        QCOMPARE(x.pf.read("BOOK.TXT"), before);
+    }
+}
+
+void TestExchangeWindows::frameMenusRunBothImports()
+{
+    ProgramFolder pf;
+    pf.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nImport test\r\nIMP.TXT\r\n");
+    pf.write("IMP.TXT", "");
+    pf.write("two.mmf", Fixture("two-recipes.mmf"));
+    pf.write("in.pvx", Fixture("last.pvx"));
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    const std::string standard = pf.read("STANDARD.TXT");
+
+    // "&Import cookbook..." appends to the open cookbook.
+    d.files.enqueue(pf.qpath(QStringLiteral("in.pvx")));
+    frame.action(QStringLiteral("mnuImport"))->trigger();
+    QVERIFY(pf.read("STANDARD.TXT").size() > standard.size());
+    QCOMPARE(pf.read("STANDARD.TXT").substr(0, standard.size()), standard);
+
+    // "&Import from Meal Master...": the chooser, "Import", the frame's timer,
+    // the file dialog and the progress window, into the chosen book.
+    frame.action(QStringLiteral("mnuMealMaster"))->trigger();
+    auto* where = frame.context().find<frmWhere>();
+    QVERIFY(where != nullptr);
+    auto* books = Child<QComboBox>(where, "Combo1");
+    books->setCurrentIndex(books->findText(QStringLiteral("Import test")));
+    d.files.enqueue(pf.qpath(QStringLiteral("two.mmf")));
+    Click(where, "Command1");
+    QTRY_COMPARE(d.last().text, QStringLiteral("2 recipes imported."));
+    QCOMPARE(d.last().title, QStringLiteral("Ok"));
+    QCOMPARE(pf.read("IMP.TXT"), Fixture("two-recipes.expected.txt"));
+    QTRY_VERIFY(frame.context().window(QStringLiteral("MealMasterImport")) == nullptr);
+    QVERIFY(frame.context().cookbookMenuEnabled());
+}
+
+void TestExchangeWindows::mealMasterImportRunsToTheEnd()
+{
+    Exchange x;
+    x.pf.write("two.mmf", Fixture("two-recipes.mmf"));
+    x.importMealMaster(x.pf.qpath(QStringLiteral("two.mmf")));
+    QCOMPARE(x.d.last().kind, QStringLiteral("openFile"));
+    QCOMPARE(x.d.last().title, QStringLiteral("Import recipes"));
+    QCOMPARE(x.d.last().text, QStringLiteral("Meal Master ASCII (*.*);;All files (*.*)"));
+    auto* w = x.ctx->find<gui::MealMasterImport>();
+    QVERIFY(w != nullptr);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Import from Meal Master"));
+    QCOMPARE(Child<QLabel>(w, "Label1")->text(), QStringLiteral("Importing recipes into “Import test”..."));
+    QCOMPARE(Child<QPushButton>(w, "Command1")->text(), QStringLiteral("Cancel"));
+    // Nothing switches the cookbook or starts another import meanwhile.
+    QVERIFY(!x.ctx->cookbookMenuEnabled());
+    auto* bar = Child<QProgressBar>(w, "ProgressBar1");
+    QSignalSpy progress(bar, &QProgressBar::valueChanged);
+    const int maximum = bar->maximum();
+
+    QTRY_VERIFY(x.ctx->find<gui::MealMasterImport>() == nullptr);
+    QVERIFY(!progress.isEmpty());
+    QCOMPARE(progress.last().first().toInt(), maximum);
+    QCOMPARE(x.d.last().kind, QStringLiteral("message"));
+    QCOMPARE(x.d.last().text, QStringLiteral("2 recipes imported."));
+    QCOMPARE(x.d.last().title, QStringLiteral("Ok"));
+    QCOMPARE(x.pf.read("IMP.TXT"), Fixture("two-recipes.expected.txt"));
+    QVERIFY(x.ctx->cookbookMenuEnabled());
+}
+
+void TestExchangeWindows::mealMasterImportCancelledMidway()
+{
+    Exchange x;
+    x.pf.write("many.mmf", ManyRecipes(3000));
+    x.importMealMaster(x.pf.qpath(QStringLiteral("many.mmf")));
+    auto* w = x.ctx->find<gui::MealMasterImport>();
+    QVERIFY(w != nullptr);
+    auto* bar = Child<QProgressBar>(w, "ProgressBar1");
+    auto* count = Child<QLabel>(w, "Label2");
+    QCOMPARE(count->text(), QStringLiteral("0 recipes imported"));
+
+    // The user opens the recipe list while the import runs.
+    QVERIFY(x.ctx->open(window::recept));
+    QPointer<QWidget> list = x.ctx->window(QStringLiteral("recept"));
+    QVERIFY(!list.isNull());
+
+    // The window is painted between steps; cancel after the first.
+    QSignalSpy progress(bar, &QProgressBar::valueChanged);
+    QVERIFY(progress.wait(5000));
+    QVERIFY(bar->value() > 0);
+    QVERIFY(bar->value() < bar->maximum());
+    QVERIFY(count->text() != QStringLiteral("0 recipes imported"));
+    QTest::keyClick(w, Qt::Key_Escape);  // Esc is "Cancel"
+
+    QCOMPARE(x.d.last().kind, QStringLiteral("message"));
+    const QString text = x.d.last().text;
+    QVERIFY2(text.endsWith(QStringLiteral(" recipes imported. The import was cancelled; the rest of the file was not "
+                                          "imported.")),
+             qPrintable(text));
+    QCOMPARE(x.d.last().title, QStringLiteral("Ok"));
+    const int imported = text.section(QLatin1Char(' '), 0, 0).toInt();
+    QVERIFY2(imported > 0 && imported < 3000, qPrintable(text));
+    // What was imported stays, every record whole.
+    const std::string book = x.pf.read("IMP.TXT");
+    QCOMPARE(Count(book, "[NAMN]\r\n"), std::size_t(imported));
+    QCOMPARE(Count(book, "[TYP]\r\nImported\r\n"), std::size_t(imported));
+    QVERIFY(book.ends_with("[TYP]\r\nImported\r\n"));
+    QVERIFY(book.starts_with("[NAMN]\r\nDish 0\r\n[PORTIONER]\r\n 4 \r\n"));
+    QTRY_VERIFY(x.ctx->find<gui::MealMasterImport>() == nullptr);
+    // The recipe list is built anew.
+    QTRY_VERIFY(list.isNull());
+    QVERIFY(x.ctx->window(QStringLiteral("recept")) != nullptr);
+}
+
+void TestExchangeWindows::mealMasterImportRefusals()
+{
+    Exchange x;
+    x.pf.write("letter.txt", "Dear friend,\r\n\r\n      Title: Not a recipe file\r\n");
+    x.importMealMaster(x.pf.qpath(QStringLiteral("letter.txt")));
+    QCOMPARE(x.d.last().text, QStringLiteral("Sorry, not a Meal Master document!"));
+    QCOMPARE(x.d.last().title, QStringLiteral("Error"));
+    QVERIFY(x.ctx->find<gui::MealMasterImport>() == nullptr);
+
+    // A destination that the catalogue no longer lists.
+    x.pf.write("two.mmf", Fixture("two-recipes.mmf"));
+    x.d.shown.clear();
+    x.ctx->state().destinationBook = "Gone";
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("two.mmf")));
+    x.ctx->open(window::MealMasterImport);
+    QCOMPARE(x.d.shown.size(), 2);
+    QCOMPARE(x.d.last().title, QStringLiteral("Error"));
+    QVERIFY2(x.d.last().text.contains(QStringLiteral("Gone")), qPrintable(x.d.last().text));
+    QVERIFY(x.ctx->find<gui::MealMasterImport>() == nullptr);
+
+    // A cancelled dialog: nothing more.
+    x.d.shown.clear();
+    x.ctx->state().destinationBook = "Import test";
+    x.ctx->open(window::MealMasterImport);
+    QCOMPARE(x.d.shown.size(), 1);
+    QVERIFY(x.ctx->find<gui::MealMasterImport>() == nullptr);
+
+    // A file that ends inside a recipe: the whole ones stay and it says so.
+    std::string cut = Fixture("two-recipes.mmf");
+    cut.resize(cut.find("  Steep"));
+    x.pf.write("cut.mmf", cut);
+    x.importMealMaster(x.pf.qpath(QStringLiteral("cut.mmf")));
+    QTRY_COMPARE(x.d.last().kind, QStringLiteral("message"));
+    QCOMPARE(x.d.last().title, QStringLiteral("Error"));
+    QVERIFY2(x.d.last().text.startsWith(QStringLiteral("1 recipes imported.")), qPrintable(x.d.last().text));
+    QVERIFY(x.d.last().beep);
+    const std::string expected = Fixture("two-recipes.expected.txt");
+    QCOMPARE(x.pf.read("IMP.TXT"), expected.substr(0, expected.find("[NAMN]\r\nLemon tea")));
+    QVERIFY(x.pf.read("BOOK.TXT") == Record(kSoup) + "[NAMN]\r\n");
+}
+
+void TestExchangeWindows::htmlPageOfWhatTheViewShows()
+{
+    Exchange x;
+    x.pf.write("BOOK.TXT", Record(kSoup) + Record(kMeatballs));
+    x.ctx->state().recipeToShow = kMeatballs.name;
+    Visa* view = Visa::open(*x.ctx);
+    const QString page = x.pf.qpath(QStringLiteral("page.htm"));
+    x.d.files.enqueue(page);
+    Press(view, "HTML");
+    QCOMPARE(x.d.shown.size(), 1);
+    QCOMPARE(x.d.last().kind, QStringLiteral("saveFile"));
+    QCOMPARE(x.d.last().text, QStringLiteral("HTML-files (*.htm*)"));
+    QCOMPARE(x.pf.read("page.htm"), Fixture("page.htm"));
+
+    // The page takes the method box as it stands: here the user typed a
+    // method whose last line has no line break.
+    auto* method = Child<QPlainTextEdit>(view, "Text2");
+    method->setFocus();
+    QTest::keyClick(method, Qt::Key_A, Qt::ControlModifier);
+    test::Type(method, QStringLiteral("Blanda & forma <små> bullar."));
+    QTest::keyClick(method, Qt::Key_Return);
+    test::Type(method, QStringLiteral("Stek i smör."));
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("runon.htm")));
+    Press(view, "HTML");
+    QCOMPARE(x.pf.read("runon.htm"), Fixture("page-runon.htm"));
+    QCOMPARE(x.d.shown.size(), 2);
+
+    // A page that cannot be written is said so.
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("no/such/folder/page.htm")));
+    Press(view, "HTML");
+    QCOMPARE(x.d.shown.size(), 4);
+    QCOMPARE(x.d.last().kind, QStringLiteral("message"));
+    QVERIFY(!x.d.last().text.isEmpty());
+    // Text that a page in Windows-1252 cannot hold is refused, naming it.
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral(" \u4e00"));
+    QCoreApplication::sendEvent(method, &typed);
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("cjk.htm")));
+    Press(view, "HTML");
+    QCOMPARE(x.d.last().kind, QStringLiteral("message"));
+    QVERIFY2(x.d.last().text.contains(QStringLiteral("\u4e00")), qPrintable(x.d.last().text));
+    QVERIFY(!x.pf.exists("cjk.htm"));
+    // Cancelling the dialog writes nothing and says nothing.
+    const auto shown = x.d.shown.size();
+    Press(view, "HTML");
+    QCOMPARE(x.d.shown.size(), shown + 1);
+    QCOMPARE(x.pf.read("page.htm"), Fixture("page.htm"));
+}
+
+QTEST_MAIN(TestExchangeWindows)
+#include "test_exchange_windows.moc"
