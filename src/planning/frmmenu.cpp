@@ -137,7 +137,8 @@ void frmMenu::buildControls()
         plus->hide();
         m_plus[d] = plus;
 
-        auto* dish = new ClickLabel(QString(), m_week, [this, d] { openSuggestion(d); }, true);
+        auto open = [this, d] { openSuggestion(d); };
+        auto* dish = new ClickLabel(QString(), m_week, open, true);
         dish->setObjectName(QStringLiteral("dagens(%1)").arg(d + 1));
         dish->setWordWrap(true);
         dish->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -231,8 +232,8 @@ void frmMenu::buildControls()
         chain(m_plus[d]);
         chain(m_dishes[d]);
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{m_light, m_casual, m_special, m_ingredientList, m_search,
-                                                      m_print, m_help, m_close})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_light, m_casual, m_special, m_ingredientList, m_search, m_print,
+                                                      m_help, m_close})
         chain(w);
 }
 

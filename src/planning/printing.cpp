@@ -27,9 +27,10 @@ bool PrintDocument(AppContext& context, QWidget* parent, const QString& name,
         return false;
     if (render(&printer))
         return true;
-    const QString where = printer.outputFormat() == QPrinter::PdfFormat
-                              ? QStringLiteral("the file \"%1\"").arg(QDir::toNativeSeparators(printer.outputFileName()))
-                              : QStringLiteral("the printer \"%1\"").arg(printer.printerName());
+    const QString where =
+        printer.outputFormat() == QPrinter::PdfFormat
+            ? QStringLiteral("the file \"%1\"").arg(QDir::toNativeSeparators(printer.outputFileName()))
+            : QStringLiteral("the printer \"%1\"").arg(printer.printerName());
     desktop.message(parent, QStringLiteral("Nothing was printed: %1 did not take the document.").arg(where),
                     QStringLiteral("Print"), Desktop::Icon::Exclamation, true);
     return false;

@@ -14,7 +14,8 @@ namespace {
 std::string Rec(const std::string& name, const std::string& time, const std::string& type,
                 std::vector<std::string> ingredients = {"1 onion"}, std::vector<std::string> method = {"Cook."})
 {
-    return "[NAMN]\r\n" + book::RecordBodyBytes(Recipe{name, "4", time, std::move(ingredients), std::move(method), type});
+    return "[NAMN]\r\n"
+           + book::RecordBodyBytes(Recipe{name, "4", time, std::move(ingredients), std::move(method), type});
 }
 
 struct PlanningCli : testing::Test {
@@ -98,9 +99,20 @@ TEST_F(PlanningCli, PrintTextIsThePrintoutsLines)
     dir.write("BOOK.TXT", Rec("Pie", "45", "Desserts", {"2 dl flour", "1 egg"}, {method + " end", ""}));
     ASSERT_EQ(run({"print-text", "Pie"}), 0) << err;
     const std::vector<std::string> recipe = {
-        "   ",        "   ",        "   Pie",          "   (Serves 4)",      "   Time to cook: 45 min",
-        "   ",        "   Ingredients:", "   2 dl flour", "   1 egg",        "   ",
-        "   Att g\xC3\xB6ra:",      "   " + method + " ", "   end",   "   ",
+        "   ",
+        "   ",
+        "   Pie",
+        "   (Serves 4)",
+        "   Time to cook: 45 min",
+        "   ",
+        "   Ingredients:",
+        "   2 dl flour",
+        "   1 egg",
+        "   ",
+        "   Att g\xC3\xB6ra:",
+        "   " + method + " ",
+        "   end",
+        "   ",
     };
     EXPECT_EQ(lines(), recipe);
     ASSERT_EQ(run({"print-text", "--grocery", "Pie"}), 0);

@@ -111,8 +111,9 @@ TEST(Compose, TickedIngredientsAreCaseSensitiveSubstringsOfTheBlock)
 
 TEST(Compose, SuggestionAndMarker)
 {
-    const std::string three = Rec("Stew", "40", "Hot dish") + Rec("Cake", "40", "Desserts") + Rec("Pie", "30", "Hot dish")
-                              + Rec("Roast", "120", "Hot dish") + Rec("Fish", "20", "Hot dish");
+    const std::string three = Rec("Stew", "40", "Hot dish") + Rec("Cake", "40", "Desserts")
+                              + Rec("Pie", "30", "Hot dish") + Rec("Roast", "120", "Hot dish")
+                              + Rec("Fish", "20", "Hot dish");
     struct Case {
         std::string book;
         double r;
@@ -162,9 +163,10 @@ TEST(Compose, WalkOverOddFiles)
     // Lines outside records are passed over; a name that reads like a tag is
     // a name; LF-only line ends read the same; a record cut short after its
     // type line is still judged, one cut before it is not.
-    const std::string bytes = "stray line\r\n" + Rec("[TID]", "30", "Hot dish")
-                              + "[NAMN]\nPlain\n[PORTIONER]\n2\n[TID]\n20\n[IND]\n1 leek\n[G\xD6RA]\nBoil.\n[TYP]\nHot dish\n"
-                              + "[NAMN]\r\nShort\r\n[PORTIONER]\r\n2\r\n[TID]\r\n20\r\n[IND]\r\n1 leek";
+    const std::string bytes =
+        "stray line\r\n" + Rec("[TID]", "30", "Hot dish")
+        + "[NAMN]\nPlain\n[PORTIONER]\n2\n[TID]\n20\n[IND]\n1 leek\n[G\xD6RA]\nBoil.\n[TYP]\nHot dish\n"
+        + "[NAMN]\r\nShort\r\n[PORTIONER]\r\n2\r\n[TID]\r\n20\r\n[IND]\r\n1 leek";
     EXPECT_EQ(Candidates(bytes, MealKind::Casual), (Names{"[TID]", "Plain"}));
     EXPECT_EQ(Candidates(bytes + "\r\n[G\xD6RA]\r\nBoil.\r\n[TYP]\r\nHot dish", MealKind::Casual),
               (Names{"[TID]", "Plain", "Short"}));
@@ -175,8 +177,10 @@ TEST(Compose, AnyBytes)
 {
     // Tag lines, numbers, dish types and stray bytes in any order, with any
     // line ends: the walk ends, and what it proposes is a line of the file.
-    const std::string pieces[] = {"[NAMN]", "[TID]", "[IND]", "[G\xD6RA]", "[TYP]", "Hot dish", "First Course",
-                                  "30", "99.5", "", "\r", "\n", "\r\n", std::string("\x00\xFF", 2), "mj\xF6lk"};
+    const std::string pieces[] = {
+        "[NAMN]",  "[TID]", "[IND]", "[G\xD6RA]", "[TYP]", "Hot dish", "First Course",
+        "30",      "99.5",  "",      "\r",        "\n",    "\r\n",     std::string("\x00\xFF", 2),
+        "mj\xF6lk"};
     std::mt19937 random(1);
     for (int round = 0; round < 2000; ++round) {
         std::string bytes;

@@ -25,7 +25,8 @@ namespace {
 std::string Rec(const std::string& name, const std::string& time, const std::string& type,
                 std::vector<std::string> ingredients = {"1 onion"}, std::vector<std::string> method = {"Cook."})
 {
-    return "[NAMN]\r\n" + book::RecordBodyBytes(Recipe{name, "4", time, std::move(ingredients), std::move(method), type});
+    return "[NAMN]\r\n"
+           + book::RecordBodyBytes(Recipe{name, "4", time, std::move(ingredients), std::move(method), type});
 }
 
 // Three casual dishes (Stew, Köttbullar, Pie, in this order), a special one
@@ -400,9 +401,23 @@ void TestPlanningWindows::menuReportToPdf()
     QCOMPARE(p.shownKinds(), (QStringList{"printer", "preview"}));
     QCOMPARE(p.d.shown.last().text, QStringLiteral("Menu for the week"));
     const QStringList expected = {
-        "Menu for the week", "Monday", "Stew", "Tuesday", "(Nothing yet)", "Wednesday", "Salad",
-        "Thursday", "(Nothing yet)", "Friday", "(Nothing yet)", "Saturday", "(Nothing yet)", "Sunday",
-        "(Nothing yet)", "Printed from 'Pottiva'", "Visit us at https://www.pottiva.example/",
+        "Menu for the week",
+        "Monday",
+        "Stew",
+        "Tuesday",
+        "(Nothing yet)",
+        "Wednesday",
+        "Salad",
+        "Thursday",
+        "(Nothing yet)",
+        "Friday",
+        "(Nothing yet)",
+        "Saturday",
+        "(Nothing yet)",
+        "Sunday",
+        "(Nothing yet)",
+        "Printed from 'Pottiva'",
+        "Visit us at https://www.pottiva.example/",
     };
     const auto pages = PdfPages(pdf);
     QCOMPARE(pages.size(), 1);
@@ -467,10 +482,12 @@ void TestPlanningWindows::printWindowTakesTheViewsRecipe()
 
 void TestPlanningWindows::recipeToPdf()
 {
-    const std::string at107 = Words(106) + " x";            // 108 characters, a space at 107
-    const std::string exact = Words(107);                   // one line
-    const std::string solid(300, 'i');                      // no space: 107, 107, 86
-    const std::string long1 = Words(130) + " and serve hot"; // broken after the first space from 107
+    // 108 characters with a space at 107; exactly 107; 300 without a space
+    // (107, 107 and 86); and a line broken after the first space from 107.
+    const std::string at107 = Words(106) + " x";
+    const std::string exact = Words(107);
+    const std::string solid(300, 'i');
+    const std::string long1 = Words(130) + " and serve hot";
     Planning p(Rec("Fl\xE4skpannkaka", "45", "Hot dish", {"3 eggs", "6 dl mj\xF6lk", "", "2 dl vetemj\xF6l"},
                    {"Whisk the eggs.", at107, exact, "", solid, long1}));
     SkrivUt* w = p.printFromView("Fl\xE4skpannkaka");
@@ -519,8 +536,8 @@ void TestPlanningWindows::groceryListToPdf()
 void TestPlanningWindows::recipeOfThreePages()
 {
     std::vector<std::string> method;
-    QStringList expected = {"Long stew", "(Serves 4)", "Time to cook: 300 min", "Ingredients:", "1 onion",
-                            "Att g\u00f6ra:"};
+    QStringList expected = {"Long stew",    "(Serves 4)", "Time to cook: 300 min",
+                            "Ingredients:", "1 onion",    "Att g\u00f6ra:"};
     for (int i = 1; i <= 140; ++i) {
         method.push_back("Step " + std::to_string(i) + ": " + Words(40 + i % 50));
         expected.append(Read(method.back()));

@@ -99,7 +99,9 @@ TEST(Printouts, MethodLinesWrapAfterTheFirstSpaceFromCharacter107)
 TEST(Printouts, Recipe)
 {
     const std::string longLine = std::string(110, 'a') + " tail";
-    const Recipe r{"Fl\xE4skpannkaka", "4", "45", {"3 eggs", "", "6 dl mj\xF6lk"}, {"Whisk.", longLine, ""}, "Hot dish"};
+    Recipe r{"Fl\xE4skpannkaka", "4", "45", {}, {}, "Hot dish"};
+    r.ingredients = {"3 eggs", "", "6 dl mj\xF6lk"};
+    r.method = {"Whisk.", longLine, ""};
     RecordingPrinter p;
     PrintRecipe(p, r);
     const std::vector<std::string> expected = {
@@ -157,13 +159,16 @@ TEST(Printouts, MenuReport)
     PrintMenuReport(p, dishes, "https://www.pottiva.example/");
 
     std::vector<std::string> expected = {
-        "(Arial 10)", "(Arial 10)", "(Arial 10)", "(Arial 10)",
+        "(Arial 10)",
+        "(Arial 10)",
+        "(Arial 10)",
+        "(Arial 10)",
         InFont("Arial 20.25 bold italic", "       Menu for the week"),
         "(Arial 20.25)",
     };
     const char* days[] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-    const char* shown[] = {"K\xC3\xB6ttbullar",   "(Nothing yet)", "(Nothing yet)",  "(Nothing yet)",
-                           "(Nothing yet)", "(Nothing yet)", "(No suggestion)"};
+    const char* shown[] = {"K\xC3\xB6ttbullar", "(Nothing yet)", "(Nothing yet)",  "(Nothing yet)",
+                           "(Nothing yet)",     "(Nothing yet)", "(No suggestion)"};
     for (int d = 0; d < 7; ++d) {
         expected.push_back("(Arial 16)");
         expected.push_back(InFont("Arial 16", std::string(11, ' ') + days[d]));
