@@ -9,6 +9,7 @@ void RegisterWindows(AppContext& context)
     RegisterBrowseWindows(context);
     RegisterBooksWindows(context);
     RegisterEditWindows(context);
+    RegisterFindWindows(context);
 }
 
 }  // namespace pottiva

@@ -10,5 +10,6 @@ void RegisterWindows(AppContext& context);
 void RegisterBrowseWindows(AppContext& context);
 void RegisterBooksWindows(AppContext& context);
 void RegisterEditWindows(AppContext& context);
+void RegisterFindWindows(AppContext& context);
 
 }  // namespace pottiva
