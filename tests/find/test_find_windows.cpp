@@ -10,6 +10,8 @@
 #include <QtTest>
 #include <sstream>
 
+#include "app/huvud.h"
+#include "app/welcome.h"
 #include "browse/visa.h"
 #include "cli/cli.h"
 #include "data/recipebook.h"
@@ -167,6 +169,7 @@ private Q_SLOTS:
     void searchIndexIsBuiltAgainOnEachOpening();
     void searchWithoutCookbookOrVocabulary();
     void viewSearchButtonOpensTheSearch();
+    void welcomeScreenOpensBoth();
 
     void fridgeOpensWithTheMenuOff();
     void fridgeFindsWhatCanBeCooked();
@@ -399,6 +402,23 @@ void TestFindWindows::viewSearchButtonOpensTheSearch()
     }
     QVERIFY(f.ctx->find<Sok>() != nullptr);
     QTRY_VERIFY(f.ctx->find<Visa>() == nullptr);
+}
+
+void TestFindWindows::welcomeScreenOpensBoth()
+{
+    // The shipped program folder, as the program starts on it.
+    test::ProgramFolder pf;
+    test::ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    auto* w = frame.context().find<welcome>();
+    QVERIFY(w != nullptr);
+    QTest::mouseClick(Child<QLabel>(w, "Image4"), Qt::LeftButton);
+    QVERIFY(frame.context().find<Sok>() != nullptr);
+    QTest::mouseClick(Child<QLabel>(w, "Image1"), Qt::LeftButton);
+    QVERIFY(frame.context().find<kylen>() != nullptr);
+    QVERIFY(!frame.context().cookbookMenuEnabled());
+    QCoreApplication::processEvents();
+    QVERIFY(d.shown.isEmpty());
 }
 
 void TestFindWindows::fridgeOpensWithTheMenuOff()
