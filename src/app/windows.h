@@ -13,5 +13,6 @@ void RegisterEditWindows(AppContext& context);
 void RegisterDrinksWindows(AppContext& context);
 void RegisterNutritionWindows(AppContext& context);
 void RegisterExchangeWindows(AppContext& context);
+void RegisterFindWindows(AppContext& context);
 
 }  // namespace pottiva
