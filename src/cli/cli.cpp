@@ -573,6 +573,10 @@ const std::map<std::string, CommandInfo>& DrinkCommands()
                  c.line(l);
              return kOk;
          }}},
+    };
+    return commands;
+}
+
 // Finding recipes: the search and the fridge on the logic of their windows.
 // Both work in memory and leave the windows' scratch files alone, so a
 // script never disturbs a search window that is open on the same folder.
@@ -744,18 +748,19 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     if (i >= args.size())
         return probe.usage("No command given.");
-    const auto* commands = &Commands();
-    auto it = commands->find(args[i]);
-    if (it == commands->end()) {
-        commands = &ExchangeCommands();
-        it = commands->find(args[i]);
+    // Each subsystem keeps its commands in a table of its own.
+    const std::map<std::string, CommandInfo>* tables[] = {&Commands(), &ExchangeCommands(), &DrinkCommands(),
+                                                          &FindCommands()};
+    std::map<std::string, CommandInfo>::const_iterator it;
+    bool found = false;
+    for (const auto* table : tables) {
+        it = table->find(args[i]);
+        if (it != table->end()) {
+            found = true;
+            break;
+        }
     }
-    if (it == commands->end()) {
-        commands = &DrinkCommands();
-        commands = &FindCommands();
-        it = commands->find(args[i]);
-    }
-    if (it == commands->end())
+    if (!found)
         return probe.usage("Unknown command \"" + args[i] + "\".");
     const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     if (rest.size() < it->second.minArgs || rest.size() > it->second.maxArgs)

@@ -412,9 +412,9 @@ void TestFindWindows::welcomeScreenOpensBoth()
     Huvud frame(pf.path(), d);
     auto* w = frame.context().find<welcome>();
     QVERIFY(w != nullptr);
-    QTest::mouseClick(Child<QLabel>(w, "Image4"), Qt::LeftButton);
+    QTest::mouseClick(Child<QWidget>(w, "Image4"), Qt::LeftButton);
     QVERIFY(frame.context().find<Sok>() != nullptr);
-    QTest::mouseClick(Child<QLabel>(w, "Image1"), Qt::LeftButton);
+    QTest::mouseClick(Child<QWidget>(w, "Image1"), Qt::LeftButton);
     QVERIFY(frame.context().find<kylen>() != nullptr);
     QVERIFY(!frame.context().cookbookMenuEnabled());
     QCoreApplication::processEvents();
