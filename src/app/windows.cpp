@@ -12,6 +12,7 @@ void RegisterWindows(AppContext& context)
     RegisterDrinksWindows(context);
     RegisterNutritionWindows(context);
     RegisterExchangeWindows(context);
+    RegisterFindWindows(context);
     RegisterPlanningWindows(context);
 }
 

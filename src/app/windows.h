@@ -13,6 +13,7 @@ void RegisterEditWindows(AppContext& context);
 void RegisterDrinksWindows(AppContext& context);
 void RegisterNutritionWindows(AppContext& context);
 void RegisterExchangeWindows(AppContext& context);
+void RegisterFindWindows(AppContext& context);
 void RegisterPlanningWindows(AppContext& context);
 
 }  // namespace pottiva

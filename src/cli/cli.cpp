@@ -1,5 +1,6 @@
 #include "cli/cli.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
@@ -26,6 +27,10 @@
 #include "exchange/mealmaster.h"
 #include "drinks/drinkfile.h"
 #include "drinks/glasses.h"
+#include "find/findfiles.h"
+#include "find/fridge.h"
+#include "find/listorder.h"
+#include "find/recipesearch.h"
 #include "planning/compose.h"
 #include "planning/printouts.h"
 
@@ -85,6 +90,15 @@ constexpr const char* kUsage =
     "                          Cocktail, Coffecup, Collins, Cordial, Highball, Oldfashioned,\n"
     "                          Pousse, Punch, Shot, Sour, Wine\n"
     "  drink NAME              the drink's record as the drink file holds it\n"
+    "Finding recipes (names in the order the windows list them):\n"
+    "  search --type T --max-time M [--ingredient X]...\n"
+    "                          the recipes of dish type T that take at most M minutes\n"
+    "                          (one of 0, 10, ... 300) and whose ingredients, in small\n"
+    "                          letters, hold every X\n"
+    "  fridge [--have WORD]... [--fridge FILE.kyl]\n"
+    "                          the recipes that can be cooked from what is at home: the\n"
+    "                          vocabulary entries equal to a WORD or to a line of the\n"
+    "                          fridge file, ignoring case\n"
     "\n"
     "Weekly menu and printing:\n"
     "  menu [OPTIONS]          a suggestion for each day of the week, \"day<TAB>dish\"\n"
@@ -578,6 +592,90 @@ const std::map<std::string, CommandInfo>& DrinkCommands()
     return commands;
 }
 
+// Finding recipes: the search and the fridge on the logic of their windows.
+// Both work in memory and leave the windows' scratch files alone, so a
+// script never disturbs a search window that is open on the same folder.
+
+// The values of options that may come several times: "--name VALUE" pairs.
+struct Options {
+    std::map<std::string, std::vector<std::string>> values;
+    std::string unknown;  // the first argument that is no known option
+    std::string missing;  // an option without its value
+};
+
+Options ParseOptions(const std::vector<std::string>& args, std::initializer_list<const char*> known)
+{
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char* k) { return args[i] == k; });
+        if (!isKnown) {
+            o.unknown = args[i];
+            break;
+        }
+        if (i + 1 >= args.size()) {
+            o.missing = args[i];
+            break;
+        }
+        o.values[args[i]].push_back(args[i + 1]);
+        ++i;
+    }
+    return o;
+}
+
+Result<std::vector<std::string>> Args(const std::vector<std::string>& utf8)
+{
+    std::vector<std::string> out;
+    for (const auto& a : utf8) {
+        auto bytes = Arg(a);
+        if (!bytes)
+            return bytes.error();
+        out.push_back(std::move(*bytes));
+    }
+    return out;
+}
+
+void PrintSorted(const Context& c, std::vector<std::string> names)
+{
+    SortForList(names, ListLocaleOfEnvironment());
+    for (const auto& n : names)
+        c.line(n);
+}
+
+int SearchCommand(const Context& c, const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, {"--type", "--max-time", "--ingredient"});
+    if (!o.unknown.empty())
+        return c.usage("Unknown argument \"" + o.unknown + "\" for \"search\".");
+    if (!o.missing.empty())
+        return c.usage(o.missing + " needs a value.");
+    const auto type = o.values.find("--type");
+    const auto max = o.values.find("--max-time");
+    if (type == o.values.end() || max == o.values.end() || type->second.size() > 1 || max->second.size() > 1)
+        return c.usage("\"search\" needs --type and --max-time, once each.");
+    auto typeBytes = Arg(type->second.front());
+    if (!typeBytes)
+        return c.fail(typeBytes.error());
+    const auto ingredientArgs = o.values.find("--ingredient");
+    auto ingredients = Args(ingredientArgs == o.values.end() ? std::vector<std::string>() : ingredientArgs->second);
+    if (!ingredients)
+        return c.fail(ingredients.error());
+    auto types = ReadDishTypes(c.folder);
+    if (!types)
+        return c.fail(types.error());
+    auto criteria = CheckSearchRequest(*types, *typeBytes, max->second.front(), std::move(*ingredients));
+    if (!criteria)
+        return c.fail(criteria.error());
+    return WithBook(c, [&](const std::string& file) {
+        auto book = OpenCookbookToSearch(c.folder, file);
+        if (!book)
+            return c.fail(book.error());
+        // The index the window writes as it opens, walked as its search walks it.
+        const std::string index = search::IndexBytes(book->bytes());
+        PrintSorted(c, search::Run(index, book->bytes(), *criteria).hits);
+        return kOk;
+    });
+}
+
 // The weekly menu and the printouts, on the logic of the menu and print
 // windows.
 int ComposeMenu(const Context& c, const std::vector<std::string>& args)
@@ -671,6 +769,62 @@ int PrintText(const Context& c, const std::vector<std::string>& args)
     });
 }
 
+int FridgeCommand(const Context& c, const std::vector<std::string>& args)
+{
+    const Options o = ParseOptions(args, {"--have", "--fridge"});
+    if (!o.unknown.empty())
+        return c.usage("Unknown argument \"" + o.unknown + "\" for \"fridge\".");
+    if (!o.missing.empty())
+        return c.usage(o.missing + " needs a value.");
+    const auto haveArgs = o.values.find("--have");
+    auto have = Args(haveArgs == o.values.end() ? std::vector<std::string>() : haveArgs->second);
+    if (!have)
+        return c.fail(have.error());
+    // A word names an entry as a line of a fridge file does.
+    std::vector<std::string> lines;
+    for (const auto& w : *have)
+        lines.push_back(LowerCp1252(w));
+    if (const auto files = o.values.find("--fridge"); files != o.values.end()) {
+        for (const auto& f : files->second) {
+            auto fromFile = ReadFridgeFile(fs::path(f));
+            if (!fromFile)
+                return c.fail(fromFile.error());
+            lines.insert(lines.end(), fromFile->begin(), fromFile->end());
+        }
+    }
+    auto vocabulary = ReadVocabularyToSearch(c.folder);
+    if (!vocabulary)
+        return c.fail(vocabulary.error());
+    // The window's ingredient list is sorted; the first entry that a word
+    // names is the first in that order.
+    SortForList(*vocabulary, ListLocaleOfEnvironment());
+    return WithBook(c, [&](const std::string& file) {
+        auto book = OpenCookbookToSearch(c.folder, file);
+        if (!book)
+            return c.fail(book.error());
+        const std::vector<bool> ticks = FridgeTicks(*vocabulary, lines);
+        std::vector<std::string> atHome;
+        for (std::size_t i = 0; i < ticks.size(); ++i) {
+            if (ticks[i])
+                atHome.push_back((*vocabulary)[i]);
+        }
+        // Nothing at home: the window does not search.
+        if (atHome.empty())
+            return kOk;
+        PrintSorted(c, FridgeHits(book->bytes(), *vocabulary, atHome, CountNameTags(book->bytes())));
+        return kOk;
+    });
+}
+
+const std::map<std::string, CommandInfo>& FindCommands()
+{
+    static const std::map<std::string, CommandInfo> commands = {
+        {"search", {0, kAnyNumber, SearchCommand}},
+        {"fridge", {0, kAnyNumber, FridgeCommand}},
+    };
+    return commands;
+}
+
 const std::map<std::string, CommandInfo>& PlanningCommands()
 {
     static const std::map<std::string, CommandInfo> commands = {
@@ -711,21 +865,19 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     }
     if (i >= args.size())
         return probe.usage("No command given.");
-    const auto* commands = &Commands();
-    auto it = commands->find(args[i]);
-    if (it == commands->end()) {
-        commands = &ExchangeCommands();
-        it = commands->find(args[i]);
+    // Each subsystem keeps its commands in a table of its own.
+    const std::map<std::string, CommandInfo>* tables[] = {&Commands(), &ExchangeCommands(), &DrinkCommands(),
+                                                          &FindCommands(), &PlanningCommands()};
+    std::map<std::string, CommandInfo>::const_iterator it;
+    bool found = false;
+    for (const auto* table : tables) {
+        it = table->find(args[i]);
+        if (it != table->end()) {
+            found = true;
+            break;
+        }
     }
-    if (it == commands->end()) {
-        commands = &DrinkCommands();
-        it = commands->find(args[i]);
-    }
-    if (it == commands->end()) {
-        commands = &PlanningCommands();
-        it = commands->find(args[i]);
-    }
-    if (it == commands->end())
+    if (!found)
         return probe.usage("Unknown command \"" + args[i] + "\".");
     const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     if (rest.size() < it->second.minArgs || rest.size() > it->second.maxArgs)

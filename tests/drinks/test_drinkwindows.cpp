@@ -309,7 +309,7 @@ void TestDrinkWindows::theFrameOwnsTheFilterAndTheWelcomeScreenOpensTheList()
     QVERIFY(frame.action(QStringLiteral("mnuNoFilter"))->isChecked());
     QCOMPARE(frame.action(QStringLiteral("glas(5)"))->text(), QStringLiteral("Coffecup"));
 
-    auto* area = frame.context().find<welcome>()->findChild<QLabel*>(QStringLiteral("Image2"));
+    auto* area = frame.context().find<welcome>()->findChild<QWidget*>(QStringLiteral("Image2"));
     QCOMPARE(area->toolTip(), QStringLiteral("View available drinks"));
     QTest::mouseClick(area, Qt::LeftButton);
     auto* w = frame.context().find<drinkar>();

@@ -1,0 +1,85 @@
+#include "find/findlists.h"
+
+#include <QByteArray>
+#include <QCollator>
+#include <QListWidget>
+#include <algorithm>
+#include <numeric>
+
+#include "app/appcontext.h"
+#include "app/qtext.h"
+
+namespace pottiva {
+
+void FillEntries(QListWidget* list, const std::vector<std::string>& entries, bool checkable)
+{
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(entries.size()));
+    for (const std::string& e : entries)
+        texts.append(FromFile(e));
+    const QCollator& collator = ListCollator();
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return collator.compare(texts[static_cast<qsizetype>(a)], texts[static_cast<qsizetype>(b)]) < 0;
+    });
+    list->setUpdatesEnabled(false);
+    for (std::size_t i : order) {
+        auto* item = new QListWidgetItem(texts[static_cast<qsizetype>(i)]);
+        item->setData(Qt::UserRole, QByteArray::fromStdString(entries[i]));
+        if (checkable) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+        list->addItem(item);
+    }
+    list->setUpdatesEnabled(true);
+}
+
+std::string EntryBytes(const QListWidgetItem* item)
+{
+    return item->data(Qt::UserRole).toByteArray().toStdString();
+}
+
+std::vector<std::string> AllEntries(const QListWidget* list)
+{
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(list->count()));
+    for (int i = 0; i < list->count(); ++i)
+        out.push_back(EntryBytes(list->item(i)));
+    return out;
+}
+
+std::vector<std::string> TickedEntries(const QListWidget* list)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->checkState() == Qt::Checked)
+            out.push_back(EntryBytes(list->item(i)));
+    }
+    return out;
+}
+
+void UntickAll(QListWidget* list)
+{
+    for (int i = 0; i < list->count(); ++i)
+        list->item(i)->setCheckState(Qt::Unchecked);
+}
+
+QListWidgetItem* SelectedItem(const QListWidget* list)
+{
+    const auto selected = list->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.constFirst();
+}
+
+void ShowRecipeFromList(AppContext& context, const QListWidgetItem* item)
+{
+    context.state().recipeToShow = EntryBytes(item);
+    const QString caption = item->text();
+    if (context.open(window::Visa)) {
+        if (QWidget* view = context.window(window::Visa.text()))
+            view->setWindowTitle(QStringLiteral("Read recipe: ") + caption);
+    }
+}
+
+}  // namespace pottiva

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class QListWidget;
+class QListWidgetItem;
+
+namespace pottiva {
+
+class AppContext;
+
+// The lists of the two finding windows keep each item's text as the files
+// hold it beside the text they show, so what goes back to the logic is the
+// file's bytes exactly.
+
+// Fills an empty list in the program's sorted order; equal texts keep their
+// order. `checkable` gives every item an empty check box.
+void FillEntries(QListWidget* list, const std::vector<std::string>& entries, bool checkable);
+// The item's text as the file holds it.
+std::string EntryBytes(const QListWidgetItem* item);
+// Every item in list order, or only the ticked ones.
+std::vector<std::string> AllEntries(const QListWidget* list);
+std::vector<std::string> TickedEntries(const QListWidget* list);
+void UntickAll(QListWidget* list);
+
+// The selected item, if any.
+QListWidgetItem* SelectedItem(const QListWidget* list);
+
+// Shows a recipe of the current cookbook in the recipe view, captioned
+// "Read recipe: " and its name.
+void ShowRecipeFromList(AppContext& context, const QListWidgetItem* item);
+
+}  // namespace pottiva

@@ -1,0 +1,211 @@
+#include "find/sok.h"
+
+#include <QCollator>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <numeric>
+
+#include "app/qtext.h"
+#include "app/twips.h"
+#include "data/sidefiles.h"
+#include "find/findfiles.h"
+#include "find/findlists.h"
+#include "find/recipesearch.h"
+
+namespace pottiva {
+
+namespace {
+
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(PxRect(left, top, width, 255));
+    return l;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(PxRect(left, top, width, 375));
+    return b;
+}
+
+// The dish types as a sorted drop-down list holds them.
+std::vector<std::string> SortedTypes(std::vector<std::string> types)
+{
+    const QCollator& collator = ListCollator();
+    std::stable_sort(types.begin(), types.end(), [&collator](const std::string& a, const std::string& b) {
+        return collator.compare(FromFile(a), FromFile(b)) < 0;
+    });
+    return types;
+}
+
+}  // namespace
+
+Sok::Sok(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
+{
+    setWindowTitle(QStringLiteral("Search recipe"));
+    setFixedSize(Px(7815), Px(4740));
+    // In the middle of the screen, 500 twips above it.
+    setProperty("centerAbove", 500);
+    buildControls();
+    OnActivation(this);
+    load();
+}
+
+void Sok::buildControls()
+{
+    auto* options = new QGroupBox(QStringLiteral("Options"), this);
+    options->setObjectName(QStringLiteral("Frame3"));
+    options->setGeometry(PxRect(120, 120, 4335, 4500));
+
+    auto* typeLabel = Label(options, "Label1(4)", QStringLiteral("Search for dishes that are:"), 240, 300, 3855);
+    m_type = new QComboBox(options);
+    m_type->setObjectName(QStringLiteral("combo1"));
+    m_type->setGeometry(PxRect(240, 555, 2655, 315));
+    typeLabel->setBuddy(m_type);
+
+    auto* timeLabel = Label(options, "Label1(2)", QStringLiteral("Maximum cooking time:"), 240, 990, 3855);
+    m_maxTime = new QComboBox(options);
+    m_maxTime->setObjectName(QStringLiteral("Combo2"));
+    m_maxTime->setGeometry(PxRect(240, 1245, 975, 315));
+    timeLabel->setBuddy(m_maxTime);
+    Label(options, "Label1(3)", QStringLiteral("minutes"), 1320, 1275, 855);
+    m_hours = Button(options, "Command4", QStringLiteral("?"), 2280, 1215, 375);
+    m_hours->setToolTip(QStringLiteral("Minutes in hours"));
+
+    auto* ingredientsLabel =
+        Label(options, "Label3", QStringLiteral("Dish must contain the ingredient(s):"), 240, 1710, 3855);
+    m_ingredients = new QListWidget(options);
+    m_ingredients->setObjectName(QStringLiteral("List2"));
+    m_ingredients->setGeometry(PxRect(240, 1965, 3855, 1935));
+    ingredientsLabel->setBuddy(m_ingredients);
+    m_clear = Button(options, "Command5", QStringLiteral("Clear"), 240, 3990, 1215);
+
+    auto* results = new QGroupBox(QStringLiteral("Results"), this);
+    results->setObjectName(QStringLiteral("Frame2"));
+    results->setGeometry(PxRect(4575, 120, 3120, 4020));
+    m_hits = new QListWidget(results);
+    m_hits->setObjectName(QStringLiteral("List1"));
+    m_hits->setGeometry(PxRect(120, 300, 2880, 3240));
+    m_hits->setAccessibleName(QStringLiteral("Results"));
+    m_count = Label(results, "Label2", QStringLiteral("0 hits"), 120, 3630, 2880);
+
+    m_search = Button(this, "Command2", QStringLiteral("Search"), 4575, 4245, 975);
+    m_search->setDefault(true);
+    m_open = Button(this, "Command1", QStringLiteral("Open"), 5647, 4245, 975);
+    m_close = Button(this, "Command3", QStringLiteral("Close"), 6720, 4245, 975);
+
+    connect(m_search, &QPushButton::clicked, this, &Sok::search);
+    connect(m_clear, &QPushButton::clicked, this, &Sok::clearIngredients);
+    connect(m_open, &QPushButton::clicked, this, &Sok::openHit);
+    connect(m_hits, &QListWidget::itemDoubleClicked, this, &Sok::openHit);
+    connect(m_hours, &QPushButton::clicked, this, &Sok::showHours);
+    connect(m_close, &QPushButton::clicked, this, &QWidget::close);
+    UseDialogKeys(this, m_close);
+
+    setTabOrder(m_type, m_maxTime);
+    setTabOrder(m_maxTime, m_hours);
+    setTabOrder(m_hours, m_ingredients);
+    setTabOrder(m_ingredients, m_clear);
+    setTabOrder(m_clear, m_search);
+    setTabOrder(m_search, m_hits);
+    setTabOrder(m_hits, m_open);
+    setTabOrder(m_open, m_close);
+    m_type->setFocus();
+}
+
+void Sok::load()
+{
+    // What cannot be read is named; the window stays, and without a
+    // cookbook it writes no index.
+    QStringList problems;
+    const fs::path& folder = m_ctx.folder();
+    if (auto words = ReadVocabularyToSearch(folder))
+        FillEntries(m_ingredients, *words, true);
+    else
+        problems << FromMessage(words.error().message);
+
+    if (auto indexed = WriteSearchIndex(folder, m_ctx.state().currentFile))
+        m_indexed = true;
+    else
+        problems << FromMessage(indexed.error().message);
+
+    for (const std::string& m : MaxTimeChoices())
+        m_maxTime->addItem(QString::fromStdString(m));
+
+    if (auto types = ReadDishTypes(folder)) {
+        m_types = SortedTypes(std::move(*types));
+        for (const std::string& t : m_types)
+            m_type->addItem(FromFile(t));
+    } else {
+        problems << FromMessage(types.error().message);
+    }
+    m_type->setCurrentIndex(m_type->count() > 0 ? 0 : -1);
+    m_maxTime->setCurrentIndex(kDefaultMaxTime / kMaxTimeStep);
+
+    if (!problems.isEmpty())
+        ReportWhenShown(m_ctx, this, problems.join(QStringLiteral("\n\n")), QStringLiteral("Error"), false);
+}
+
+void Sok::search()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_hits->clear();
+    const fs::path& folder = m_ctx.folder();
+    const std::string& file = m_ctx.state().currentFile;
+    // A cookbook that was missing when the window opened may be there now.
+    Result<void> indexed = m_indexed ? Result<void>() : WriteSearchIndex(folder, file);
+    m_indexed = indexed.ok();
+    SearchCriteria criteria;
+    const int type = m_type->currentIndex();
+    if (type >= 0 && static_cast<std::size_t>(type) < m_types.size())
+        criteria.type = m_types[static_cast<std::size_t>(type)];
+    criteria.maxMinutes = m_maxTime->currentText().toInt();
+    criteria.ingredients = TickedEntries(m_ingredients);
+    Result<SearchOutcome> found = indexed ? SearchRecipes(folder, file, criteria) : Result<SearchOutcome>(indexed.error());
+    if (found) {
+        FillEntries(m_hits, found->hits, false);
+        if (found->examined > 0)
+            m_count->setText(QString::fromStdString(HitsText(static_cast<std::size_t>(m_hits->count()))));
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!found)
+        ShowError(m_ctx, this, found.error());
+}
+
+void Sok::clearIngredients()
+{
+    UntickAll(m_ingredients);
+}
+
+void Sok::openHit()
+{
+    const QListWidgetItem* hit = SelectedItem(m_hits);
+    if (hit == nullptr) {
+        m_ctx.desktop().beep();
+        return;
+    }
+    ShowRecipeFromList(m_ctx, hit);
+}
+
+void Sok::showHours()
+{
+    const QStringList lines = {
+        QStringLiteral("60 min = 1h"),           QStringLiteral("30 min = \u00BD h"),
+        QStringLiteral("90 min = 1\u00BD h"),    QStringLiteral("120 min = 2 h"),
+        QStringLiteral("150 min = 2\u00BD h"),   QStringLiteral("180 min = 3 h"),
+        QStringLiteral("210 min = 3\u00BD h"),   QStringLiteral("240 min = 4 h"),
+        QStringLiteral("270 min = 4\u00BD h"),   QStringLiteral("300 min = 5 h"),
+    };
+    m_ctx.desktop().message(this, lines.join(QLatin1Char('\n')), QStringLiteral("Info"));
+}
+
+}  // namespace pottiva

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "find/findfiles.h"
+#include "find/recipesearch.h"
+#include "findfixture.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+using test::Rec;
+using Names = std::vector<std::string>;
+
+namespace {
+
+// "2 Eggs" and "eggplant" both hold "egg"; the second Omelette has the same
+// name as the first; "ca 30" and "1h" are read as 0 and 1 minutes.
+const std::string kBook = Rec("Omelette", "15", {"2 Eggs", "1 dl milk"})
+                          + Rec("Moussaka", "1h", {"1 eggplant", "500 g lamb"})
+                          + Rec("Pancakes", "ca 30", {"3 egg", "6 dl Milk"}, "Desserts")
+                          + Rec("Omelette", "45 min", {"3 eggs", "salt"}) + Rec("Stew", "90", {"800 g beef"});
+
+Names Search(const std::string& book, const SearchCriteria& c)
+{
+    return search::Run(search::IndexBytes(book), book, c).hits;
+}
+
+}  // namespace
+
+TEST(RecipeSearch, TimeTest)
+{
+    struct Case {
+        const char* time;
+        int max;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"45 min", 50, true}, {"45 min", 40, false}, {"50", 50, true},    {"", 0, true},
+        {"ca 30", 0, true},   {"1h", 0, false},      {"1h", 10, true},    {"45.5", 45, false},
+        {"45.0", 45, true},   {"44.99", 45, true},   {"1.5.9", 1, false}, {" 45", 0, true},
+        {"\t45", 40, false},  {"300", 300, true},    {"301", 300, false}, {"99999999999999999999999", 300, false},
+        {"-5", 0, true},      {"45,5", 45, true},    {"45min", 40, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PassesTime(c.time, c.max), c.passes) << '"' << c.time << "\" against " << c.max;
+}
+
+TEST(RecipeSearch, TypeTimeAndIngredients)
+{
+    struct Case {
+        const char* what;
+        SearchCriteria criteria;
+        Names hits;
+    };
+    const Case cases[] = {
+        {"nothing ticked", {"Hot dish", 50, {}}, {"Omelette", "Moussaka", "Omelette"}},
+        {"45 min against 40", {"Hot dish", 40, {}}, {"Omelette", "Moussaka"}},
+        {"egg in 2 Eggs and eggplant", {"Hot dish", 300, {"egg"}}, {"Omelette", "Moussaka", "Omelette"}},
+        {"both must occur", {"Hot dish", 300, {"egg", "milk"}}, {"Omelette"}},
+        {"lower-cased text", {"Desserts", 0, {"milk"}}, {"Pancakes"}},
+        {"the item is not lower-cased", {"Hot dish", 300, {"Egg"}}, {}},
+        {"the type is exact", {"hot dish", 300, {}}, {}},
+        {"no such type", {"Soups", 300, {}}, {}},
+        // The ingredient text runs to the line that closes it, tag included.
+        {"the closing tag is in the text", {"Hot dish", 300, {"[g\xF6ra] "}}, {"Omelette", "Moussaka", "Omelette", "Stew"}},
+        {"lines are joined by a space", {"Hot dish", 300, {"milk [g"}}, {"Omelette"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Search(kBook, c.criteria), c.hits) << c.what;
+}
+
+TEST(RecipeSearch, IndexOfNameAndTime)
+{
+    EXPECT_EQ(search::IndexBytes(kBook),
+              "Omelette\r\n15\r\nMoussaka\r\n1h\r\nPancakes\r\nca 30\r\nOmelette\r\n45 min\r\nStew\r\n90\r\n");
+    // A name line that reads like a tag is a name; a trailing name tag adds
+    // nothing; a record without "[TID]" takes the next one (or none).
+    EXPECT_EQ(search::IndexBytes("[NAMN]\r\n[TID]\r\n[TID]\r\n5\r\n[NAMN]"), "[TID]\r\n5\r\n");
+    EXPECT_EQ(search::IndexBytes("junk\n[NAMN]\nA\n[IND]\n[NAMN]\nB\n[TID]\n7\n[NAMN]\nC"), "A\r\n7\r\nC\r\n\r\n");
+    EXPECT_EQ(search::IndexBytes(""), "");
+}
+
+TEST(RecipeSearch, WalksIndexAndBookForwardOnce)
+{
+    const SearchCriteria all{"Hot dish", 300, {}};
+    const std::string index = search::IndexBytes(kBook);
+
+    // A recipe deleted since the index was written ends the search there.
+    const std::string withoutMoussaka = Rec("Omelette", "15", {"2 Eggs"}) + Rec("Pancakes", "ca 30", {"3 egg"}, "Desserts")
+                                        + Rec("Omelette", "45 min", {"3 eggs"}) + Rec("Stew", "90", {"beef"});
+    SearchOutcome o = search::Run(index, withoutMoussaka, all);
+    EXPECT_EQ(o.hits, Names{"Omelette"});
+    EXPECT_EQ(o.examined, 1u);
+
+    // A recipe added since is never a hit; a changed time is tested as it was.
+    const std::string changed = Rec("Added", "5", {"egg"}) + Rec("Omelette", "200", {"2 Eggs"})
+                                + Rec("Moussaka", "1h", {"1 eggplant"}) + Rec("Pancakes", "ca 30", {"3 egg"}, "Desserts")
+                                + Rec("Omelette", "45 min", {"3 eggs"}) + Rec("Stew", "90", {"beef"});
+    EXPECT_EQ(search::Run(index, changed, {"Hot dish", 50, {}}).hits, (Names{"Omelette", "Moussaka", "Omelette"}));
+
+    // Another cookbook: the first name is not there, nothing is examined.
+    o = search::Run(index, Rec("Toast", "5", {"bread"}), all);
+    EXPECT_TRUE(o.hits.empty());
+    EXPECT_EQ(o.examined, 0u);
+    o = search::Run("", "", all);
+    EXPECT_EQ(o.examined, 0u);
+
+    // A record cut short ends the search; what was found stays.
+    const std::string cut = Rec("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[PORTIONER]\r\n\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n";
+    o = search::Run(search::IndexBytes(cut), cut, all);
+    EXPECT_EQ(o.hits, Names{"A"});
+    EXPECT_EQ(o.examined, 1u);
+    const std::string noType = Rec("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n[G\xD6RA]\r\nCook.\r\n[TYP]";
+    EXPECT_EQ(search::Run(search::IndexBytes(noType), noType, all).examined, 1u);
+}
+
+TEST(RecipeSearch, AnyBytesEndTheWalkQuietly)
+{
+    std::mt19937 rng(12);
+    const std::string pieces[] = {"[NAMN]\r\n", "[TID]\r\n", "[IND]\r\n", "[G\xD6RA]\r\n", "[TYP]\r\n",
+                                  "Hot dish\r\n", "\r\n", "\n", "\r", "[", "egg ", std::string("\xFF\0", 2),
+                                  "12 ", "Soup\r\n"};
+    for (int round = 0; round < 2000; ++round) {
+        std::string book;
+        const int n = static_cast<int>(rng() % 40);
+        for (int i = 0; i < n; ++i)
+            book += pieces[rng() % std::size(pieces)];
+        const std::string index = search::IndexBytes(book);
+        const SearchOutcome o = search::Run(index, book, {"Hot dish", 300, {"egg"}});
+        EXPECT_LE(o.hits.size(), o.examined);
+        // Against another book's index too.
+        (void)search::Run(book, index, {"Hot dish", 300, {}});
+    }
+}
+
+TEST(RecipeSearch, IndexFileAndSearchOnFiles)
+{
+    test::TempFolder dir;
+    dir.write("BOOK.TXT", kBook);
+    ASSERT_TRUE(WriteSearchIndex(dir.path(), "BOOK.TXT").ok());
+    // The file is named by its Windows-1252 bytes.
+    EXPECT_EQ(dir.read("s\xC3\xB6k.tmp"), search::IndexBytes(kBook));
+    EXPECT_FALSE(dir.exists("s\xC3\xB6k.tmp.new"));
+
+    auto found = SearchRecipes(dir.path(), "BOOK.TXT", {"Hot dish", 20, {"egg"}});
+    ASSERT_TRUE(found.ok());
+    EXPECT_EQ(found->hits, (Names{"Omelette", "Moussaka"}));
+
+    // The index stays as it was written until it is written again.
+    dir.write("BOOK.TXT", Rec("Stew", "90", {"beef"}));
+    EXPECT_EQ(SearchRecipes(dir.path(), "BOOK.TXT", {"Hot dish", 300, {}})->examined, 0u);
+    ASSERT_TRUE(WriteSearchIndex(dir.path(), "BOOK.TXT").ok());
+    EXPECT_EQ(SearchRecipes(dir.path(), "BOOK.TXT", {"Hot dish", 300, {}})->hits, Names{"Stew"});
+
+    // A missing cookbook is named, and the index is left alone.
+    const std::string before = dir.read("s\xC3\xB6k.tmp");
+    for (const char* file : {"GONE.TXT", ""}) {
+        auto written = WriteSearchIndex(dir.path(), file);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().code, ErrorCode::FileError);
+        EXPECT_EQ(dir.read("s\xC3\xB6k.tmp"), before);
+    }
+    EXPECT_NE(WriteSearchIndex(dir.path(), "GONE.TXT").error().message.find("\"GONE.TXT\""), std::string::npos);
+    EXPECT_NE(SearchRecipes(dir.path(), "GONE.TXT", {}).error().message.find("\"GONE.TXT\""), std::string::npos);
+    std::filesystem::remove(dir / "s\xC3\xB6k.tmp");
+    EXPECT_NE(SearchRecipes(dir.path(), "BOOK.TXT", {}).error().message.find("s\xC3\xB6k.tmp"), std::string::npos);
+}
+
+TEST(RecipeSearch, ChoicesAndRefusals)
+{
+    const auto choices = MaxTimeChoices();
+    ASSERT_EQ(choices.size(), 31u);
+    EXPECT_EQ(choices.front(), "0");
+    EXPECT_EQ(choices[5], "50");
+    EXPECT_EQ(choices.back(), "300");
+    EXPECT_EQ(ParseMaxTime("120"), 120);
+    for (const char* bad : {"", "55", "310", "050", "-10", "50 ", "5e1"})
+        EXPECT_FALSE(ParseMaxTime(bad).has_value()) << bad;
+
+    const Names types{"Desserts", "Hot dish"};
+    auto ok = CheckSearchRequest(types, "Hot dish", "40", {"egg"});
+    ASSERT_TRUE(ok.ok());
+    EXPECT_EQ(ok->maxMinutes, 40);
+    EXPECT_EQ(CheckSearchRequest(types, "hot dish", "40", {}).error().code, ErrorCode::Refused);
+    EXPECT_EQ(CheckSearchRequest(types, "Hot dish", "45", {}).error().code, ErrorCode::Refused);
+    EXPECT_EQ(HitsText(1), "1 hits");
+    EXPECT_EQ(HitsText(12), "12 hits");
+}
+
+TEST(RecipeSearch, VocabularyMustBeThere)
+{
+    test::TempFolder dir;
+    auto missing = ReadVocabularyToSearch(dir.path());
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.error().message.find("\"sok.txt\""), std::string::npos);
+    EXPECT_FALSE(dir.exists("sok.txt"));
+    dir.write("sok.txt", "");
+    EXPECT_TRUE(ReadVocabularyToSearch(dir.path())->empty());
+}
