@@ -120,7 +120,7 @@ void ImportMealMaster(benchmark::State& state)
     state.counters["input_MB"] = static_cast<double>(a.size) / (1024.0 * 1024.0);
     // Peak memory of the whole process: the import streams, so it stays far
     // below the size of the file.
-    rusage usage {};
+    rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }

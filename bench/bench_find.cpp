@@ -26,9 +26,9 @@ constexpr std::size_t kTicked = 50;
 constexpr const char* kBook = "BIG.TXT";
 
 // The words the generated recipes end their ingredient lines with.
-const char* const kKnown[] = {"milk", "flour", "butter", "onion", "garlic", "carrot", "potato", "salt",
-                              "pepper", "egg", "cream", "sugar", "chicken", "beef", "salmon", "rice",
-                              "lemon", "dill", "parsley", "tomato", "cheese", "stock", "oil", "thyme"};
+const char* const kKnown[] = {"milk",   "flour", "butter",  "onion",  "garlic",  "carrot", "potato", "salt",
+                              "pepper", "egg",   "cream",   "sugar",  "chicken", "beef",   "salmon", "rice",
+                              "lemon",  "dill",  "parsley", "tomato", "cheese",  "stock",  "oil",    "thyme"};
 
 struct Fixture {
     fs::path folder;
@@ -101,8 +101,7 @@ void FridgeSearch(benchmark::State& state)
             state.SkipWithError("the fridge search could not start");
             break;
         }
-        while (scan->step(64)) {
-        }
+        while (scan->step(64)) { }
         found = scan->found();
     }
     state.counters["found"] = static_cast<double>(found);
@@ -116,8 +115,7 @@ void FridgeScanOnly(benchmark::State& state)
     const std::string work = FridgeWorkBytes(b.bytes);
     for (auto _ : state) {
         FridgeScan scan(work, b.vocabulary, b.atHome, kRecipes);
-        while (scan.step(64)) {
-        }
+        while (scan.step(64)) { }
         benchmark::DoNotOptimize(scan.found());
     }
 }

@@ -8,14 +8,15 @@ namespace pottiva::bench {
 
 namespace {
 
-const char* const kStyles[] = {"Creamy", "Spicy", "Grandma's", "Rustic", "Quick", "Baked", "Smoked", "Golden",
-                               "Summer", "Winter", "Lemon", "Garlic", "Herb", "Honey", "Country", "K\xF6ttig"};
-const char* const kDishes[] = {"chicken stew", "fish soup", "apple pie", "pork roast", "lentil curry",
-                               "beef casserole", "vegetable gratin", "pancakes", "meatballs", "potato salad",
-                               "bread rolls", "salmon", "risotto", "omelette", "carrot cake", "pea soup"};
-const char* const kIngredients[] = {"milk", "flour", "butter", "onion", "garlic", "carrot", "potato", "salt",
-                                    "pepper", "egg", "cream", "sugar", "chicken", "beef", "salmon", "rice",
-                                    "lemon", "dill", "parsley", "tomato", "cheese", "stock", "oil", "thyme"};
+const char* const kStyles[] = {"Creamy", "Spicy",  "Grandma's", "Rustic", "Quick", "Baked", "Smoked",  "Golden",
+                               "Summer", "Winter", "Lemon",     "Garlic", "Herb",  "Honey", "Country", "K\xF6ttig"};
+const char* const kDishes[] = {"chicken stew", "fish soup",      "apple pie",        "pork roast",
+                               "lentil curry", "beef casserole", "vegetable gratin", "pancakes",
+                               "meatballs",    "potato salad",   "bread rolls",      "salmon",
+                               "risotto",      "omelette",       "carrot cake",      "pea soup"};
+const char* const kIngredients[] = {"milk",   "flour", "butter",  "onion",  "garlic",  "carrot", "potato", "salt",
+                                    "pepper", "egg",   "cream",   "sugar",  "chicken", "beef",   "salmon", "rice",
+                                    "lemon",  "dill",  "parsley", "tomato", "cheese",  "stock",  "oil",    "thyme"};
 const char* const kAmounts[] = {"2 dl", "1 tsp", "3 tbsp", "400 g", "1", "2", "1/2 l", "100 g", "1 pinch", "5 dl"};
 const char* const kSteps[] = {
     "Peel and chop the vegetables into even pieces so they cook at the same pace.",

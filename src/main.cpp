@@ -6,8 +6,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/frmsplash.h"
 #include "app/folderuse.h"
+#include "app/frmsplash.h"
 #include "app/huvud.h"
 #include "app/qtdesktop.h"
 #include "data/programfolder.h"
@@ -34,7 +34,7 @@ void CloseOnTerminate(QWidget* frame)
         (void)::read(g_signalPipe[0], &byte, 1);
         frame->close();
     });
-    struct sigaction sa {};
+    struct sigaction sa { };
     sa.sa_handler = OnTerminate;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;

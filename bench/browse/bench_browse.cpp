@@ -32,7 +32,7 @@ using namespace pottiva;
 // Questions answer No; nothing is shown.
 class QuietDesktop final : public Desktop {
 public:
-    void message(QWidget*, const QString&, const QString&, Icon, bool) override {}
+    void message(QWidget*, const QString&, const QString&, Icon, bool) override { }
     bool question(QWidget*, const QString&, const QString&, Icon) override { return false; }
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
@@ -42,8 +42,8 @@ public:
     {
         return std::nullopt;
     }
-    void beep() override {}
-    void openUrl(const QUrl&) override {}
+    void beep() override { }
+    void openUrl(const QUrl&) override { }
     bool startEditor(const QString&, const QString&, QString*) override { return false; }
 };
 
@@ -190,12 +190,12 @@ void ViewStep(benchmark::State& state)
 
 // One size after the other, each operation beside its baseline: a small
 // book measured after the large ones would carry their heap with it.
-#define POTTIVA_BROWSE_BENCHMARKS(size)                                            \
-    BENCHMARK(NamesAndSort)->Arg(size)->Unit(benchmark::kMillisecond);             \
-    BENCHMARK(NamesAndByteSort)->Arg(size)->Unit(benchmark::kMillisecond);         \
-    BENCHMARK(OpenList)->Arg(size)->Unit(benchmark::kMillisecond);                 \
-    BENCHMARK(ScrollStep)->Arg(size)->Unit(benchmark::kMillisecond);               \
-    BENCHMARK(LetterJump)->Arg(size)->Unit(benchmark::kMillisecond);               \
+#define POTTIVA_BROWSE_BENCHMARKS(size)                                                                                \
+    BENCHMARK(NamesAndSort)->Arg(size)->Unit(benchmark::kMillisecond);                                                 \
+    BENCHMARK(NamesAndByteSort)->Arg(size)->Unit(benchmark::kMillisecond);                                             \
+    BENCHMARK(OpenList)->Arg(size)->Unit(benchmark::kMillisecond);                                                     \
+    BENCHMARK(ScrollStep)->Arg(size)->Unit(benchmark::kMillisecond);                                                   \
+    BENCHMARK(LetterJump)->Arg(size)->Unit(benchmark::kMillisecond);                                                   \
     BENCHMARK(ViewStep)->Arg(size)->Unit(benchmark::kMillisecond)
 
 POTTIVA_BROWSE_BENCHMARKS(1000);

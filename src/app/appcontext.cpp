@@ -12,8 +12,7 @@ namespace pottiva {
 
 AppContext::AppContext(AppState state, Desktop& desktop, QMdiArea* area, QObject* parent)
     : QObject(parent), m_state(std::move(state)), m_desktop(desktop), m_area(area)
-{
-}
+{ }
 
 QWidget* AppContext::window(const QString& className) const
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QHash>
-#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <QSet>

@@ -14,13 +14,13 @@ enum class InsertTarget { None, Name, Servings, Time, Ingredients, Method, Drink
 // it (Windows-1252 bytes); windows convert at their edge.
 struct AppState {
     std::filesystem::path folder;  // the program folder
-    std::string currentFile;       // the open cookbook, a plain file name
+    std::string currentFile;  // the open cookbook, a plain file name
     std::string recipeToShow;
     std::string recipeToShowBook;  // the cookbook of that recipe for one opening; empty: the open one
     std::string recipeToEdit;
     std::string recipeToEditBook;  // the cookbook of that recipe; empty: the open one
     std::string recipeToSend;
-    std::string recipeToPrint;      // the recipe the print window prints
+    std::string recipeToPrint;  // the recipe the print window prints
     std::string recipeToPrintBook;  // and its cookbook
     std::string destinationBook;
     bool checkNewIngredients = true;

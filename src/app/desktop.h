@@ -25,8 +25,7 @@ public:
     virtual void message(QWidget* parent, const QString& text, const QString& title, Icon icon = Icon::None,
                          bool beep = false) = 0;
     // Yes and No, No being the default. True for Yes.
-    virtual bool question(QWidget* parent, const QString& text, const QString& title,
-                          Icon icon = Icon::Question) = 0;
+    virtual bool question(QWidget* parent, const QString& text, const QString& title, Icon icon = Icon::Question) = 0;
     // The chosen file, or an empty string when the user cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& initialName = {}) = 0;

@@ -18,12 +18,12 @@
 
 #include "app/om.h"
 #include "app/qtext.h"
-#include "data/session.h"
 #include "app/twips.h"
 #include "app/welcome.h"
 #include "app/windows.h"
 #include "data/catalogue.h"
 #include "data/folderlock.h"
+#include "data/session.h"
 
 namespace pottiva {
 
@@ -111,7 +111,8 @@ void Huvud::buildMenus()
 
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    add(file, "mnuOpen", QStringLiteral("&Open Database"), QKeySequence(Qt::CTRL | Qt::Key_W), [this] { openDatabase(); });
+    add(file, "mnuOpen", QStringLiteral("&Open Database"), QKeySequence(Qt::CTRL | Qt::Key_W),
+        [this] { openDatabase(); });
     add(file, "mnuInfo", QStringLiteral("&Info about database..."), {}, [this] { showInfo(); });
     file->addSeparator();
     add(file, "mnuBackup", QStringLiteral("&Backup..."), {}, [&ctx] { ctx.open(window::frmBackup); });
@@ -238,10 +239,10 @@ bool Huvud::saveSession()
     };
     const auto written = saveUnderLock();
     if (!written) {
-        m_context->desktop().message(this,
-                                     QStringLiteral("The session settings could not be saved: %1")
-                                         .arg(FromMessage(written.error().message)),
-                                     QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
+        m_context->desktop().message(
+            this,
+            QStringLiteral("The session settings could not be saved: %1").arg(FromMessage(written.error().message)),
+            QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
         return false;
     }
     return true;
@@ -277,8 +278,7 @@ void Huvud::layoutForState()
         return;
     // The banner spans the inner width; the address sits in the middle.
     m_banner->setGeometry(0, 0, width(), Px(255));
-    m_homeLabel->move((frameGeometry().width() - m_homeLabel->width()) / 2,
-                      (Px(255) - m_homeLabel->height()) / 2);
+    m_homeLabel->move((frameGeometry().width() - m_homeLabel->width()) / 2, (Px(255) - m_homeLabel->height()) / 2);
     if (isMinimized())
         return;
     auto* w = m_context->find<welcome>();

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,10 +25,8 @@ const WelcomeArea kWelcomeAreas[welcome::kAreaCount] = {
 };
 
 const WelcomeButton kWelcomeButtons[welcome::kButtonCount] = {
-    {120, "Organize cookbooks", "side0.gif"},
-    {720, "Compose weekly menu", "side1.gif"},
-    {1440, "Download recipes", "side2.gif"},
-    {2160, "Discuss food with other users", "side3.gif"},
+    {120, "Organize cookbooks", "side0.gif"}, {720, "Compose weekly menu", "side1.gif"},
+    {1440, "Download recipes", "side2.gif"},  {2160, "Discuss food with other users", "side3.gif"},
     {5700, "Create backup", "side4.gif"},
 };
 
@@ -223,8 +221,8 @@ void welcome::layoutScreen()
     QMdiSubWindow* frame = FrameOf(this);
     const QSize outer = frame != nullptr ? frame->size() : size();
     const QPoint inner = frame != nullptr ? mapTo(frame, QPoint(0, 0)) : QPoint(0, 0);
-    const TwipPoint c = CenterInParent(Tw(outer.width()), Tw(outer.height()), Tw(m_panel->width()),
-                                       Tw(m_panel->height()));
+    const TwipPoint c =
+        CenterInParent(Tw(outer.width()), Tw(outer.height()), Tw(m_panel->width()), Tw(m_panel->height()));
     const int left = c.left + kSideBarWidth / 2 + 50;
     m_panel->move(Px(left) - inner.x(), Px(c.top) - inner.y());
     m_sideBar->setGeometry(m_panel->x() - Px(kSideBarWidth) - Px(100), m_panel->y(), Px(kSideBarWidth),

@@ -51,16 +51,16 @@ private:
 
     AppContext& m_ctx;
     QPixmap m_background;
-    QWidget* m_panel = nullptr;   // GVBox1
+    QWidget* m_panel = nullptr;  // GVBox1
     QLabel* m_picture = nullptr;  // Image7
     std::array<QAbstractButton*, kAreaCount> m_areas{};
     QWidget* m_sideBar = nullptr;  // Picture1
     std::array<QPushButton*, kButtonCount> m_buttons{};
-    QWidget* m_box = nullptr;     // Picture2
+    QWidget* m_box = nullptr;  // Picture2
     QLabel* m_boxLabel = nullptr;  // Label2
-    QTimer* m_unroll = nullptr;    // Timer2
-    int m_boxWidth = 0;            // twips
-    int m_boxTop = -1;             // twips
+    QTimer* m_unroll = nullptr;  // Timer2
+    int m_boxWidth = 0;  // twips
+    int m_boxTop = -1;  // twips
 };
 
 // The clickable areas of the main menu picture, in twips within the picture.

@@ -123,8 +123,7 @@ void ShowError(AppContext& context, QWidget* parent, const Error& error, const Q
     context.desktop().message(parent, FromMessage(error.message), title, Desktop::Icon::Exclamation, true);
 }
 
-void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title,
-                     bool thenClose)
+void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title, bool thenClose)
 {
     QTimer::singleShot(0, window, [&context, window, text, title, thenClose] {
         context.desktop().message(window, text, title, Desktop::Icon::Exclamation, true);

@@ -27,7 +27,7 @@ class AppContext;
 // misspelt name does not compile.
 class WindowName {
 public:
-    constexpr explicit WindowName(const char* text) : m_text(text) {}
+    constexpr explicit WindowName(const char* text) : m_text(text) { }
     QString text() const { return QString::fromLatin1(m_text); }
     constexpr const char* c_str() const { return m_text; }
 
@@ -85,8 +85,7 @@ void ShowError(AppContext& context, QWidget* parent, const Error& error,
                const QString& title = QStringLiteral("Error"));
 // Shows a message once the window is on screen and, when `thenClose` is set,
 // closes the window afterwards: for what goes wrong while a window loads.
-void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title,
-                     bool thenClose);
+void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title, bool thenClose);
 
 // A file dialog's filter as the program's texts write it ("Pottiva
 // (*.pvx)|*.pvx|All files (*.*)|*.*": pairs of a description and its

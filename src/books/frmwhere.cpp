@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "app/qtext.h"
-#include "books/booksupport.h"
-#include "data/session.h"
 #include "app/twips.h"
+#include "books/booksupport.h"
 #include "data/catalogue.h"
+#include "data/session.h"
 
 namespace pottiva {
 

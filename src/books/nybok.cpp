@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "app/qtext.h"
+#include "app/twips.h"
 #include "books/booksupport.h"
 #include "books/valj.h"
-#include "data/session.h"
-#include "app/twips.h"
 #include "data/catalogue.h"
+#include "data/session.h"
 
 namespace pottiva {
 

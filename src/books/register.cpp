@@ -13,8 +13,7 @@ void RegisterBooksWindows(AppContext& context)
     // The destination chooser opens in its download form; the import menu
     // turns it into the import form after it is shown.
     context.registerOpener(window::frmWhereDownload, [&context] { context.show<frmWhere>(); });
-    context.registerOpener(window::frmWhereImport,
-                           [&context] { context.show<frmWhere>()->setImportForm(); });
+    context.registerOpener(window::frmWhereImport, [&context] { context.show<frmWhere>()->setImportForm(); });
     context.registerOpener(window::frmBackup, [&context] { context.show<frmBackup>(); });
 }
 

@@ -62,7 +62,10 @@ inline constexpr int kBookNameStep = 350;
 inline constexpr int kBookHomeHeadingLeft = kBookFirstLeft + kBookHeadingIndent;
 
 // The column of entry i (from 0).
-constexpr int BookColumn(std::size_t entry) { return static_cast<int>(entry / kBookColumnEntries); }
+constexpr int BookColumn(std::size_t entry)
+{
+    return static_cast<int>(entry / kBookColumnEntries);
+}
 
 // The place of every entry before the book is turned, in list order:
 // column k starts at 500 + 3000 k, top 1450; a heading is indented 225 and
@@ -139,7 +142,10 @@ struct RecipeViewGeometry {
 RecipeViewGeometry LayOutRecipeView(int pictureWidth, int pictureHeight);
 
 // The ingredient label is 29 pixels for every ingredient line and one more.
-constexpr int IngredientLabelHeightPx(std::size_t lines) { return 29 * (static_cast<int>(lines) + 1); }
+constexpr int IngredientLabelHeightPx(std::size_t lines)
+{
+    return 29 * (static_cast<int>(lines) + 1);
+}
 inline constexpr int kIngredientLabelStartPx = 185;
 
 // Text sizes of the view. "+" doubles the ingredient label and makes both
@@ -155,7 +161,10 @@ ViewZoom ZoomIn(ViewZoom zoom);
 ViewZoom ZoomOut(ViewZoom zoom);
 
 // The ingredient label scrolls by ten pixels per step of its scroll bar.
-constexpr int IngredientTopPx(int scrollValue) { return -10 * scrollValue; }
+constexpr int IngredientTopPx(int scrollValue)
+{
+    return -10 * scrollValue;
+}
 
 // "<" and ">" of the view run round the sorted names; nothing selected
 // counts as before the first. -1 when there are no names.

@@ -44,16 +44,15 @@ void BookPages::layOut(const std::vector<std::string>& names, const std::vector<
     }
 
     m_extent.viewWidth = viewWidth;
-    m_extent.lastHeadingLeft =
-        m_headingEntry.size() > 1 ? m_entries[static_cast<std::size_t>(m_headingEntry.back())].place.left
-                                  : kBookHomeHeadingLeft;
+    m_extent.lastHeadingLeft = m_headingEntry.size() > 1
+                                   ? m_entries[static_cast<std::size_t>(m_headingEntry.back())].place.left
+                                   : kBookHomeHeadingLeft;
     m_extent.lastEntryLeft =
         kBookFirstLeft + kBookColumnWidth * (m_entries.empty() ? 0 : BookColumn(m_entries.size() - 1));
     m_turn = {};
 }
 
-std::vector<std::string> BookListEntries(const std::vector<std::string>& names,
-                                         const std::vector<BookListEntry>& order)
+std::vector<std::string> BookListEntries(const std::vector<std::string>& names, const std::vector<BookListEntry>& order)
 {
     std::vector<std::string> out;
     out.reserve(order.size());
@@ -64,9 +63,8 @@ std::vector<std::string> BookListEntries(const std::vector<std::string>& names,
 
 int BookPages::recipeEntry(int label) const
 {
-    return label >= 1 && label < static_cast<int>(m_recipeEntry.size())
-               ? m_recipeEntry[static_cast<std::size_t>(label)]
-               : -1;
+    return label >= 1 && label < static_cast<int>(m_recipeEntry.size()) ? m_recipeEntry[static_cast<std::size_t>(label)]
+                                                                        : -1;
 }
 
 int BookPages::headingEntry(int label) const

@@ -16,10 +16,10 @@ namespace pottiva {
 // One laid-out entry: a heading label or a recipe label.
 struct PageEntry {
     std::string caption;  // what the label shows (Windows-1252)
-    std::string name;     // the recipe name as the cookbook holds it; empty for a letter heading
-    TwipPoint place;      // before the book is turned
+    std::string name;  // the recipe name as the cookbook holds it; empty for a letter heading
+    TwipPoint place;  // before the book is turned
     bool heading = false;
-    int label = 0;        // its number among the recipe or the heading labels, from 1
+    int label = 0;  // its number among the recipe or the heading labels, from 1
     bool hidden = false;  // a deleted recipe: its place stays empty
 };
 

@@ -6,14 +6,14 @@
 
 namespace pottiva {
 
-bool ConfirmAndDeleteRecipe(AppContext& context, QWidget* parent, const std::string& bookFile,
-                            const std::string& name)
+bool ConfirmAndDeleteRecipe(AppContext& context, QWidget* parent, const std::string& bookFile, const std::string& name)
 {
     const QString text = FromFile(name);
     const QChar mark(0x00B4);
-    const bool yes = context.desktop().question(
-        parent, QStringLiteral("Are you sure you want to delete the recipe ") + mark + text + mark + QLatin1Char('?'),
-        QStringLiteral("Delete ") + text, Desktop::Icon::Question);
+    const bool yes = context.desktop().question(parent,
+                                                QStringLiteral("Are you sure you want to delete the recipe ") + mark
+                                                    + text + mark + QLatin1Char('?'),
+                                                QStringLiteral("Delete ") + text, Desktop::Icon::Question);
     if (!yes)
         return false;
     auto deleted = DeleteRecipe(context.folder(), bookFile, name);

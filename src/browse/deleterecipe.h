@@ -11,7 +11,6 @@ class AppContext;
 // Asks whether to delete the recipe `name` (as the cookbook holds it) from
 // the cookbook `bookFile` and deletes it. Windows that show the book learn
 // of it through AppContext::recipeDeleted. True when the recipe is gone.
-bool ConfirmAndDeleteRecipe(AppContext& context, QWidget* parent, const std::string& bookFile,
-                            const std::string& name);
+bool ConfirmAndDeleteRecipe(AppContext& context, QWidget* parent, const std::string& bookFile, const std::string& name);
 
 }  // namespace pottiva

@@ -1,10 +1,10 @@
 #include "browse/recept.h"
 
 #include <QDrag>
-#include <QElapsedTimer>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
@@ -14,8 +14,8 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "browse/booksort.h"
-#include "browse/pictures.h"
 #include "browse/deleterecipe.h"
+#include "browse/pictures.h"
 #include "data/recipebook.h"
 
 namespace pottiva {
@@ -194,7 +194,8 @@ void recept::buildControls()
         letter->setObjectName(QStringLiteral("Command10(%1)").arg(k));
         letter->setAccessibleName(QStringLiteral("Recipes under ") + QLatin1Char(kBookLetters[k]));
         letter->setFont(small);
-        letter->setGeometry(PxRect(kLetterLeft + kLetterStep * static_cast<int>(k), kLetterTop, kLetterSize, kLetterSize));
+        letter->setGeometry(
+            PxRect(kLetterLeft + kLetterStep * static_cast<int>(k), kLetterTop, kLetterSize, kLetterSize));
         connect(letter, &QPushButton::clicked, this, [this, k] { turnToLetter(static_cast<int>(k)); });
         m_letters[k] = letter;
     }

@@ -116,28 +116,28 @@ private:
     int m_viewWidth = 0;  // twips
 
     QLabel* m_background = nullptr;  // Image1
-    QLabel* m_count = nullptr;       // Label4
-    QLabel* m_underline = nullptr;   // Label3
+    QLabel* m_count = nullptr;  // Label4
+    QLabel* m_underline = nullptr;  // Label3
     QPushButton* m_focusHolder = nullptr;  // Command7
-    QToolButton* m_new = nullptr;     // Command2
-    QToolButton* m_edit = nullptr;    // Command3
+    QToolButton* m_new = nullptr;  // Command2
+    QToolButton* m_edit = nullptr;  // Command3
     QToolButton* m_delete = nullptr;  // Command9
     QToolButton* m_upload = nullptr;  // Command6
-    QToolButton* m_types = nullptr;   // Command5
-    QToolButton* m_help = nullptr;    // Command1
-    QPushButton* m_left = nullptr;    // Command8
-    QPushButton* m_right = nullptr;   // Command4
+    QToolButton* m_types = nullptr;  // Command5
+    QToolButton* m_help = nullptr;  // Command1
+    QPushButton* m_left = nullptr;  // Command8
+    QPushButton* m_right = nullptr;  // Command4
     std::array<QPushButton*, kBookLetterCount> m_letters{};  // Command10
     QLabel* m_imgDrag = nullptr;
     QLabel* m_imgDrop = nullptr;
     QLabel* m_imgNo = nullptr;
     QTimer* m_hold = nullptr;  // Timer2
 
-    std::string m_file;                  // the cookbook the window shows
-    std::vector<std::string> m_names;    // as the cookbook lists them
+    std::string m_file;  // the cookbook the window shows
+    std::vector<std::string> m_names;  // as the cookbook lists them
     std::vector<BookListEntry> m_order;  // List1 as headings and name numbers
     BookPages m_pages;
-    int m_deleting = 0;                  // the label dropped on "Delete"
+    int m_deleting = 0;  // the label dropped on "Delete"
 
     // The labels in the window, reused as the book turns.
     std::vector<QLabel*> m_recipeLabels;

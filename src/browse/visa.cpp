@@ -11,8 +11,8 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "browse/booksort.h"
-#include "browse/pictures.h"
 #include "browse/deleterecipe.h"
+#include "browse/pictures.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 
@@ -27,8 +27,8 @@ struct ToolSpec {
 };
 
 const ToolSpec kTools[] = {
-    {"Print", "tb_print.gif", &Visa::print},     {"Edit", "tb_edit.gif", &Visa::editRecipe},
-    {"Search", "tb_search.gif", &Visa::search},  {"Picture", "tb_picture.gif", &Visa::showPicture},
+    {"Print", "tb_print.gif", &Visa::print},          {"Edit", "tb_edit.gif", &Visa::editRecipe},
+    {"Search", "tb_search.gif", &Visa::search},       {"Picture", "tb_picture.gif", &Visa::showPicture},
     {"Delete", "tb_delete.gif", &Visa::deleteRecipe}, {"Upload", "tb_upload.gif", &Visa::upload},
     {"HTML", "tb_html.gif", &Visa::saveHtml},
 };
@@ -195,8 +195,8 @@ void Visa::buildControls()
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(24, 24));
     // The strip fits between the window's top and the book picture.
-    m_toolbar->setStyleSheet(
-        QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 2px; } QToolButton { padding: 0px 1px; margin: 0px; font-size: 7.5pt; }"));
+    m_toolbar->setStyleSheet(QStringLiteral(
+        "QToolBar { border: 0px; padding: 0px; spacing: 2px; } QToolButton { padding: 0px 1px; margin: 0px; font-size: 7.5pt; }"));
     m_toolbar->setMovable(false);
     int index = 1;
     for (const ToolSpec& t : kTools) {
@@ -334,8 +334,7 @@ void Visa::showPicture()
     }
     auto found = FindPictureFile(m_ctx.folder(), m_shown);
     if (!found) {
-        d.message(this, FromMessage(found.error().message), QStringLiteral("Error"), Desktop::Icon::Exclamation,
-                  true);
+        d.message(this, FromMessage(found.error().message), QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
         return;
     }
     if (!found->has_value()) {

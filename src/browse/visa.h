@@ -84,19 +84,19 @@ private:
     std::string m_file;  // the cookbook the window shows
     QSize m_size;
 
-    QLabel* m_book = nullptr;           // Picture1
-    QLabel* m_name = nullptr;           // Label1
-    QLabel* m_servings = nullptr;       // Label2
-    QLabel* m_time = nullptr;           // Label3
-    QWidget* m_panel = nullptr;         // Picture3
-    QLabel* m_ingredients = nullptr;    // text1
-    QScrollBar* m_scroll = nullptr;     // VScroll1
+    QLabel* m_book = nullptr;  // Picture1
+    QLabel* m_name = nullptr;  // Label1
+    QLabel* m_servings = nullptr;  // Label2
+    QLabel* m_time = nullptr;  // Label3
+    QWidget* m_panel = nullptr;  // Picture3
+    QLabel* m_ingredients = nullptr;  // text1
+    QScrollBar* m_scroll = nullptr;  // VScroll1
     QPlainTextEdit* m_method = nullptr;  // Text2
-    QPushButton* m_back = nullptr;      // Command8
-    QPushButton* m_forward = nullptr;   // Command7
-    QPushButton* m_zoomIn = nullptr;    // Command9
-    QPushButton* m_zoomOut = nullptr;   // Command10
-    QToolBar* m_toolbar = nullptr;      // Toolbar1
+    QPushButton* m_back = nullptr;  // Command8
+    QPushButton* m_forward = nullptr;  // Command7
+    QPushButton* m_zoomIn = nullptr;  // Command9
+    QPushButton* m_zoomOut = nullptr;  // Command10
+    QToolBar* m_toolbar = nullptr;  // Toolbar1
 
     ViewZoom m_zoom;
     std::string m_shown;  // the shown name as the cookbook holds it

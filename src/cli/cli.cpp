@@ -10,27 +10,27 @@
 #include <optional>
 #include <sstream>
 
-#include "data/session.h"
-#include "data/settings.h"
 #include "books/backup.h"
-#include "edit/newingredients.h"
 #include "data/catalogue.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
 #include "data/programfolder.h"
 #include "data/recipebook.h"
+#include "data/session.h"
+#include "data/settings.h"
 #include "data/sidefiles.h"
-#include "nutrition/calculator.h"
-#include "nutrition/nutritiontable.h"
+#include "drinks/drinkfile.h"
+#include "drinks/glasses.h"
+#include "edit/newingredients.h"
 #include "exchange/exchangefile.h"
 #include "exchange/htmlexport.h"
 #include "exchange/mealmaster.h"
-#include "drinks/drinkfile.h"
-#include "drinks/glasses.h"
 #include "find/findfiles.h"
 #include "find/fridge.h"
 #include "find/listorder.h"
 #include "find/recipesearch.h"
+#include "nutrition/calculator.h"
+#include "nutrition/nutritiontable.h"
 #include "planning/compose.h"
 #include "planning/printouts.h"
 
@@ -293,189 +293,219 @@ int CountKcal(const Context& c, const std::vector<std::string>& args)
 const std::map<std::string, CommandInfo>& Commands()
 {
     static const std::map<std::string, CommandInfo> commands = {
-        {"names", {0, 0, [](const Context& c, const auto&) {
-             return WithBook(c, [&](const std::string& file) {
-                 auto names = ReadRecipeNames(c.folder, file);
-                 if (!names)
-                     return c.fail(names.error());
-                 for (const auto& n : *names)
-                     c.line(n);
-                 return kOk;
-             });
-         }}},
-        {"show", {1, 1, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             return WithBook(c, [&](const std::string& file) {
-                 auto r = ReadRecipe(c.folder, file, *name);
-                 return r ? ShowRecord(c, *r) : c.fail(r.error());
-             });
-         }}},
-        {"add", {0, 0, [](const Context& c, const auto&) {
-             auto r = RecordFromInput(c.in);
-             if (!r)
-                 return c.fail(r.error());
-             return WithBook(c, [&](const std::string& file) {
-                 auto done = AppendRecipe(c.folder, file, *r);
-                 return done ? kOk : c.fail(done.error());
-             });
-         }}},
-        {"replace", {1, 1, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             auto r = RecordFromInput(c.in);
-             if (!r)
-                 return c.fail(r.error());
-             return WithBook(c, [&](const std::string& file) {
-                 auto done = ReplaceRecipe(c.folder, file, *name, *r);
-                 return done ? kOk : c.fail(done.error());
-             });
-         }}},
-        {"delete", {1, 1, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             return WithBook(c, [&](const std::string& file) {
-                 auto done = DeleteRecipe(c.folder, file, *name);
-                 return done ? kOk : c.fail(done.error());
-             });
-         }}},
-        {"books", {0, 0, [](const Context& c, const auto&) {
-             auto current = c.currentBook();
-             auto cat = ReadCatalogue(c.folder, current ? *current : std::string());
-             if (!cat)
-                 return c.fail(cat.error());
-             // The entry the chooser would select: the last that carries the file.
-             std::optional<std::size_t> mark;
-             for (std::size_t i = 0; i < cat->entries.size(); ++i) {
-                 if (current && cat->entries[i].file == *current)
-                     mark = i;
-             }
-             for (std::size_t i = 0; i < cat->entries.size(); ++i) {
-                 c.out << (mark == i ? "* " : "  ") << Cp1252ToUtf8(cat->entries[i].title) << '\t'
-                       << Cp1252ToUtf8(cat->entries[i].file) << '\n';
-             }
-             return kOk;
-         }}},
-        {"add-book", {1, 2, [](const Context& c, const auto& a) {
-             auto title = Arg(a[0]);
-             if (!title)
-                 return c.fail(title.error());
-             // The default name is counted and taken under one lock, so two
-             // runs at once never pick the same name.
-             auto lock = FolderLock::acquire(c.folder);
-             if (!lock)
-                 return c.fail(lock.error());
-             std::string file;
-             if (a.size() > 1) {
-                 auto f = Arg(a[1]);
-                 if (!f)
-                     return c.fail(f.error());
-                 file = *f;
-             } else {
-                 auto cat = ReadCatalogue(c.folder, {});
-                 if (!cat)
-                     return c.fail(cat.error());
-                 file = DefaultNewBook(cat->entries.size()).file;
-             }
-             auto done = AddBook(c.folder, *title, file);
-             if (!done)
-                 return c.fail(done.error());
-             c.line(file);
-             return kOk;
-         }}},
-        {"delete-book", {1, 1, [](const Context& c, const auto& a) {
-             auto title = Arg(a[0]);
-             if (!title)
-                 return c.fail(title.error());
-             auto done = DeleteBook(c.folder, *title);
-             return done ? kOk : c.fail(done.error());
-         }}},
-        {"use", {1, 1, [](const Context& c, const auto& a) {
-             auto title = Arg(a[0]);
-             if (!title)
-                 return c.fail(title.error());
-             auto file = ChooseBook(c.folder, *title);
-             if (!file)
-                 return c.fail(file.error());
-             c.line(*file);
-             return kOk;
-         }}},
-        {"types", {0, 0, [](const Context& c, const auto&) {
-             auto types = ReadDishTypes(c.folder);
-             if (!types)
-                 return c.fail(types.error());
-             for (const auto& t : *types)
-                 c.line(t);
-             return kOk;
-         }}},
-        {"vocabulary", {0, 0, [](const Context& c, const auto&) {
-             auto words = ReadVocabulary(c.folder);
-             if (!words)
-                 return c.fail(words.error());
-             for (const auto& w : *words)
-                 c.line(w);
-             return kOk;
-         }}},
-        {"picture", {1, 1, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             auto path = FindPicture(c.folder, *name);
-             if (!path)
-                 return c.fail(path.error());
-             if (!path->has_value())
-                 return c.fail(NotFound("No picture is registered for \"" + a[0] + "\"."));
-             c.line(**path);
-             return kOk;
-         }}},
-        {"set-picture", {2, 2, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             auto path = Arg(a[1]);
-             if (!path)
-                 return c.fail(path.error());
-             auto done = SetPicture(c.folder, *name, *path);
-             return done ? kOk : c.fail(done.error());
-         }}},
-        {"new-ingredients", {1, 1, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             return WithBook(c, [&](const std::string& file) {
-                 auto r = ReadRecipe(c.folder, file, *name);
-                 if (!r)
-                     return c.fail(r.error());
-                 auto words = ReadVocabulary(c.folder);
-                 if (!words)
-                     return c.fail(words.error());
-                 for (const auto& w : NewIngredientWords(r->ingredients, *words))
-                     c.line(w);
-                 return kOk;
-             });
-         }}},
-        {"backup", {1, 2, [](const Context& c, const auto& a) {
-             const std::string what = a.size() > 1 ? a[1] : std::string("both");
-             if (what != "both" && what != "recipes" && what != "drinks")
-                 return c.usage("WHAT must be both, recipes or drinks.");
-             std::string book;
-             if (what != "drinks") {
-                 auto file = c.currentBook();
-                 if (!file)
-                     return c.fail(file.error());
-                 book = *file;
-             }
-             const auto names = BackupSelection(book, what != "drinks", what != "recipes");
-             auto done = BackupFiles(c.folder, names, fs::path(a[0]));
-             if (!done)
-                 return c.fail(done.error());
-             for (const auto& n : names)
-                 c.line(n);
-             return kOk;
-         }}},
+        {"names",
+         {0, 0,
+          [](const Context& c, const auto&) {
+              return WithBook(c, [&](const std::string& file) {
+                  auto names = ReadRecipeNames(c.folder, file);
+                  if (!names)
+                      return c.fail(names.error());
+                  for (const auto& n : *names)
+                      c.line(n);
+                  return kOk;
+              });
+          }}},
+        {"show",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              return WithBook(c, [&](const std::string& file) {
+                  auto r = ReadRecipe(c.folder, file, *name);
+                  return r ? ShowRecord(c, *r) : c.fail(r.error());
+              });
+          }}},
+        {"add",
+         {0, 0,
+          [](const Context& c, const auto&) {
+              auto r = RecordFromInput(c.in);
+              if (!r)
+                  return c.fail(r.error());
+              return WithBook(c, [&](const std::string& file) {
+                  auto done = AppendRecipe(c.folder, file, *r);
+                  return done ? kOk : c.fail(done.error());
+              });
+          }}},
+        {"replace",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              auto r = RecordFromInput(c.in);
+              if (!r)
+                  return c.fail(r.error());
+              return WithBook(c, [&](const std::string& file) {
+                  auto done = ReplaceRecipe(c.folder, file, *name, *r);
+                  return done ? kOk : c.fail(done.error());
+              });
+          }}},
+        {"delete",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              return WithBook(c, [&](const std::string& file) {
+                  auto done = DeleteRecipe(c.folder, file, *name);
+                  return done ? kOk : c.fail(done.error());
+              });
+          }}},
+        {"books",
+         {0, 0,
+          [](const Context& c, const auto&) {
+              auto current = c.currentBook();
+              auto cat = ReadCatalogue(c.folder, current ? *current : std::string());
+              if (!cat)
+                  return c.fail(cat.error());
+              // The entry the chooser would select: the last that carries the file.
+              std::optional<std::size_t> mark;
+              for (std::size_t i = 0; i < cat->entries.size(); ++i) {
+                  if (current && cat->entries[i].file == *current)
+                      mark = i;
+              }
+              for (std::size_t i = 0; i < cat->entries.size(); ++i) {
+                  c.out << (mark == i ? "* " : "  ") << Cp1252ToUtf8(cat->entries[i].title) << '\t'
+                        << Cp1252ToUtf8(cat->entries[i].file) << '\n';
+              }
+              return kOk;
+          }}},
+        {"add-book",
+         {1, 2,
+          [](const Context& c, const auto& a) {
+              auto title = Arg(a[0]);
+              if (!title)
+                  return c.fail(title.error());
+              // The default name is counted and taken under one lock, so two
+              // runs at once never pick the same name.
+              auto lock = FolderLock::acquire(c.folder);
+              if (!lock)
+                  return c.fail(lock.error());
+              std::string file;
+              if (a.size() > 1) {
+                  auto f = Arg(a[1]);
+                  if (!f)
+                      return c.fail(f.error());
+                  file = *f;
+              } else {
+                  auto cat = ReadCatalogue(c.folder, {});
+                  if (!cat)
+                      return c.fail(cat.error());
+                  file = DefaultNewBook(cat->entries.size()).file;
+              }
+              auto done = AddBook(c.folder, *title, file);
+              if (!done)
+                  return c.fail(done.error());
+              c.line(file);
+              return kOk;
+          }}},
+        {"delete-book",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              auto title = Arg(a[0]);
+              if (!title)
+                  return c.fail(title.error());
+              auto done = DeleteBook(c.folder, *title);
+              return done ? kOk : c.fail(done.error());
+          }}},
+        {"use",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              auto title = Arg(a[0]);
+              if (!title)
+                  return c.fail(title.error());
+              auto file = ChooseBook(c.folder, *title);
+              if (!file)
+                  return c.fail(file.error());
+              c.line(*file);
+              return kOk;
+          }}},
+        {"types",
+         {0, 0,
+          [](const Context& c, const auto&) {
+              auto types = ReadDishTypes(c.folder);
+              if (!types)
+                  return c.fail(types.error());
+              for (const auto& t : *types)
+                  c.line(t);
+              return kOk;
+          }}},
+        {"vocabulary",
+         {0, 0,
+          [](const Context& c, const auto&) {
+              auto words = ReadVocabulary(c.folder);
+              if (!words)
+                  return c.fail(words.error());
+              for (const auto& w : *words)
+                  c.line(w);
+              return kOk;
+          }}},
+        {"picture",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              auto path = FindPicture(c.folder, *name);
+              if (!path)
+                  return c.fail(path.error());
+              if (!path->has_value())
+                  return c.fail(NotFound("No picture is registered for \"" + a[0] + "\"."));
+              c.line(**path);
+              return kOk;
+          }}},
+        {"set-picture",
+         {2, 2,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              auto path = Arg(a[1]);
+              if (!path)
+                  return c.fail(path.error());
+              auto done = SetPicture(c.folder, *name, *path);
+              return done ? kOk : c.fail(done.error());
+          }}},
+        {"new-ingredients",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              return WithBook(c, [&](const std::string& file) {
+                  auto r = ReadRecipe(c.folder, file, *name);
+                  if (!r)
+                      return c.fail(r.error());
+                  auto words = ReadVocabulary(c.folder);
+                  if (!words)
+                      return c.fail(words.error());
+                  for (const auto& w : NewIngredientWords(r->ingredients, *words))
+                      c.line(w);
+                  return kOk;
+              });
+          }}},
+        {"backup",
+         {1, 2,
+          [](const Context& c, const auto& a) {
+              const std::string what = a.size() > 1 ? a[1] : std::string("both");
+              if (what != "both" && what != "recipes" && what != "drinks")
+                  return c.usage("WHAT must be both, recipes or drinks.");
+              std::string book;
+              if (what != "drinks") {
+                  auto file = c.currentBook();
+                  if (!file)
+                      return c.fail(file.error());
+                  book = *file;
+              }
+              const auto names = BackupSelection(book, what != "drinks", what != "recipes");
+              auto done = BackupFiles(c.folder, names, fs::path(a[0]));
+              if (!done)
+                  return c.fail(done.error());
+              for (const auto& n : names)
+                  c.line(n);
+              return kOk;
+          }}},
         {"nutrition", {1, 1, [](const Context& c, const auto& a) { return FindNutrition(c, a[0]); }}},
         {"kcal", {1, kAnyNumber, [](const Context& c, const auto& a) { return CountKcal(c, a); }}},
     };
@@ -487,60 +517,68 @@ const std::map<std::string, CommandInfo>& Commands()
 const std::map<std::string, CommandInfo>& ExchangeCommands()
 {
     static const std::map<std::string, CommandInfo> commands = {
-        {"import-mm", {1, 1, [](const Context& c, const auto& a) {
-             return WithBook(c, [&](const std::string& file) {
-                 auto report = ImportMealMaster(c.folder, file, fs::path(a[0]));
-                 if (!report)
-                     return c.fail(report.error());
-                 if (report->stoppedShort())
-                     return c.fail(FileError(report->message));
-                 c.out << report->message << '\n';
-                 return kOk;
-             });
-         }}},
-        {"export-pvx", {1, 2, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             return WithBook(c, [&](const std::string& file) {
-                 if (a.size() > 1) {
-                     auto done = WriteExchangeFileTo(c.folder, file, *name, fs::path(a[1]));
-                     if (!done)
-                         return c.fail(done.error());
-                     c.out << a[1] << '\n';
-                     return kOk;
-                 }
-                 auto written = WriteExchangeFile(c.folder, file, *name);
-                 if (!written)
-                     return c.fail(written.error());
-                 c.line(*written);
-                 return kOk;
-             });
-         }}},
-        {"import-pvx", {1, 1, [](const Context& c, const auto& a) {
-             return WithBook(c, [&](const std::string& file) {
-                 auto added = ImportExchangeFile(c.folder, file, fs::path(a[0]));
-                 return added ? kOk : c.fail(added.error());
-             });
-         }}},
-        {"export-html", {2, 2, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             auto settings = LoadSettings(c.folder);
-             if (!settings)
-                 return c.fail(settings.error());
-             auto url = Utf8ToCp1252(settings->homePageUrl);
-             if (!url)
-                 return c.fail(url.error());
-             return WithBook(c, [&](const std::string& file) {
-                 auto r = ReadRecipe(c.folder, file, *name);
-                 if (!r)
-                     return c.fail(r.error());
-                 auto done = WriteHtmlPage(fs::path(a[1]), HtmlPageOf(*r), *url);
-                 return done ? kOk : c.fail(done.error());
-             });
-         }}},
+        {"import-mm",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              return WithBook(c, [&](const std::string& file) {
+                  auto report = ImportMealMaster(c.folder, file, fs::path(a[0]));
+                  if (!report)
+                      return c.fail(report.error());
+                  if (report->stoppedShort())
+                      return c.fail(FileError(report->message));
+                  c.out << report->message << '\n';
+                  return kOk;
+              });
+          }}},
+        {"export-pvx",
+         {1, 2,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              return WithBook(c, [&](const std::string& file) {
+                  if (a.size() > 1) {
+                      auto done = WriteExchangeFileTo(c.folder, file, *name, fs::path(a[1]));
+                      if (!done)
+                          return c.fail(done.error());
+                      c.out << a[1] << '\n';
+                      return kOk;
+                  }
+                  auto written = WriteExchangeFile(c.folder, file, *name);
+                  if (!written)
+                      return c.fail(written.error());
+                  c.line(*written);
+                  return kOk;
+              });
+          }}},
+        {"import-pvx",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              return WithBook(c, [&](const std::string& file) {
+                  auto added = ImportExchangeFile(c.folder, file, fs::path(a[0]));
+                  return added ? kOk : c.fail(added.error());
+              });
+          }}},
+        {"export-html",
+         {2, 2,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              auto settings = LoadSettings(c.folder);
+              if (!settings)
+                  return c.fail(settings.error());
+              auto url = Utf8ToCp1252(settings->homePageUrl);
+              if (!url)
+                  return c.fail(url.error());
+              return WithBook(c, [&](const std::string& file) {
+                  auto r = ReadRecipe(c.folder, file, *name);
+                  if (!r)
+                      return c.fail(r.error());
+                  auto done = WriteHtmlPage(fs::path(a[1]), HtmlPageOf(*r), *url);
+                  return done ? kOk : c.fail(done.error());
+              });
+          }}},
     };
     return commands;
 }
@@ -559,8 +597,8 @@ int ListDrinkNames(const Context& c, const std::vector<std::string>& args)
             std::string known;
             for (const GlassType& g : kGlassTypes)
                 known += (known.empty() ? "" : ", ") + std::string(g.menuName);
-            return c.fail(Refused("\"" + args[i + 1] + "\" is not a glass of the filter. The glasses are: " + known
-                                  + "."));
+            return c.fail(
+                Refused("\"" + args[i + 1] + "\" is not a glass of the filter. The glasses are: " + known + "."));
         }
         filter.noFilter = false;
         filter.checked[static_cast<std::size_t>(*glass)] = true;
@@ -577,17 +615,19 @@ const std::map<std::string, CommandInfo>& DrinkCommands()
 {
     static const std::map<std::string, CommandInfo> commands = {
         {"drinks", {0, kAnyNumber, [](const Context& c, const auto& a) { return ListDrinkNames(c, a); }}},
-        {"drink", {1, 1, [](const Context& c, const auto& a) {
-             auto name = Arg(a[0]);
-             if (!name)
-                 return c.fail(name.error());
-             auto lines = ReadDrinkLines(c.folder, *name);
-             if (!lines)
-                 return c.fail(lines.error());
-             for (const auto& l : *lines)
-                 c.line(l);
-             return kOk;
-         }}},
+        {"drink",
+         {1, 1,
+          [](const Context& c, const auto& a) {
+              auto name = Arg(a[0]);
+              if (!name)
+                  return c.fail(name.error());
+              auto lines = ReadDrinkLines(c.folder, *name);
+              if (!lines)
+                  return c.fail(lines.error());
+              for (const auto& l : *lines)
+                  c.line(l);
+              return kOk;
+          }}},
     };
     return commands;
 }

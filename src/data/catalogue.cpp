@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "data/session.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
+#include "data/session.h"
 
 namespace pottiva {
 

@@ -14,7 +14,7 @@ inline constexpr std::string_view kCatalogueFile = "bocker.txt";
 
 struct BookEntry {
     std::string title;  // display name
-    std::string file;   // plain file name in the program folder
+    std::string file;  // plain file name in the program folder
 
     bool operator==(const BookEntry&) const = default;
 };

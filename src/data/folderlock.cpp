@@ -39,7 +39,7 @@ using FolderKey = std::pair<dev_t, ino_t>;
 
 std::shared_ptr<FolderLock::Entry> EntryFor(const fs::path& folder)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return nullptr;
     static std::mutex registryMutex;
@@ -66,8 +66,8 @@ int OpenLockFile(const fs::path& folder, std::string_view name)
 // and made again by someone else would let two writers in at once.
 bool StillNamed(int fd, const fs::path& path)
 {
-    struct stat held {};
-    struct stat named {};
+    struct stat held { };
+    struct stat named { };
     return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev
            && held.st_ino == named.st_ino;
 }
@@ -161,7 +161,7 @@ Result<FolderLock> FolderLock::acquire(const fs::path& folder)
     }
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : m_entry(std::move(other.m_entry)) {}
+FolderLock::FolderLock(FolderLock&& other) noexcept : m_entry(std::move(other.m_entry)) { }
 
 FolderLock& FolderLock::operator=(FolderLock&& other) noexcept
 {
@@ -200,11 +200,8 @@ InstanceLock::InstanceLock(const fs::path& folder)
         m_fd = fd;
         m_state = State::Held;
         return;
-    case Take::Busy:
-        m_state = State::InUse;
-        break;
-    case Take::Unsupported:
-        break;
+    case Take::Busy: m_state = State::InUse; break;
+    case Take::Unsupported: break;
     }
     ::close(fd);
 }

@@ -70,7 +70,7 @@ public:
     struct Entry;
 
 private:
-    explicit FolderLock(std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) {}
+    explicit FolderLock(std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) { }
     void release();
 
     std::shared_ptr<Entry> m_entry;
@@ -83,8 +83,8 @@ private:
 class InstanceLock {
 public:
     enum class State {
-        Held,         // this program is the one running on the folder
-        InUse,        // another running program holds the folder
+        Held,  // this program is the one running on the folder
+        InUse,  // another running program holds the folder
         Unavailable,  // the folder cannot hold the lock file; nothing is known
     };
 

@@ -18,8 +18,14 @@ struct TwipPoint {
 };
 
 inline constexpr int kTwipsPerPixel = 15;
-constexpr int PixelsFromTwips(int twips) { return twips / kTwipsPerPixel; }
-constexpr int TwipsFromPixels(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int PixelsFromTwips(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+constexpr int TwipsFromPixels(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 // A window in the middle of the screen horizontally, 400 twips above the
 // middle vertically, by its outer size.

@@ -41,8 +41,7 @@ std::size_t FindNameTag(std::string_view bytes, std::size_t from)
 std::size_t AfterLine(std::string_view bytes, std::size_t lineStart)
 {
     const void* hit = std::memchr(bytes.data() + lineStart, '\n', bytes.size() - lineStart);
-    return hit == nullptr ? bytes.size()
-                          : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) + 1;
+    return hit == nullptr ? bytes.size() : static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data()) + 1;
 }
 
 // Walks the records: calls `visit(tagOffset, nameOffset, nameLine)` for every
@@ -240,8 +239,10 @@ Result<void> CheckRecipe(const Recipe& recipe)
         const std::string& value;
         const char* field;
     };
-    const Single singles[] = {
-        {recipe.name, "name"}, {recipe.servings, "servings"}, {recipe.time, "cooking time"}, {recipe.type, "dish type"}};
+    const Single singles[] = {{recipe.name, "name"},
+                              {recipe.servings, "servings"},
+                              {recipe.time, "cooking time"},
+                              {recipe.type, "dish type"}};
     for (const auto& s : singles) {
         if (s.value.find_first_of("\r\n") != std::string::npos)
             return Refused(std::string("The ") + s.field + " must fit on one line. Please remove the line break.");
@@ -272,8 +273,7 @@ Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::st
     return book::Names(bytes->bytes());
 }
 
-Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file,
-                                                 std::string_view name)
+Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file, std::string_view name)
 {
     auto bytes = ReadBook(folder, file, true);
     if (!bytes)

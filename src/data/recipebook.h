@@ -46,8 +46,7 @@ struct RecipePosition {
 // A missing cookbook has no names; a file that exists but cannot be read is
 // an error.
 Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::string_view file);
-Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file,
-                                                 std::string_view name);
+Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file, std::string_view name);
 // NotFound when no record carries the name.
 Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name);
 // Nothing for a zero-byte or missing file.

@@ -39,8 +39,8 @@ Result<void> WriteSession(const fs::path& folder, const SessionSettings& setting
     auto lock = FolderLock::acquire(folder);
     if (!lock)
         return lock.error();
-    const std::string bytes = settings.currentFile + std::string(kCrLf) + (settings.tips ? "1" : "0")
-                              + std::string(kCrLf);
+    const std::string bytes =
+        settings.currentFile + std::string(kCrLf) + (settings.tips ? "1" : "0") + std::string(kCrLf);
     fs::path scratch = FileIn(folder, kSessionFile);
     scratch += ".new";
     return WriteFileAtomic(FileIn(folder, kSessionFile), bytes, scratch);

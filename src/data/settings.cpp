@@ -21,10 +21,14 @@ Settings ParseSettings(std::string_view text)
 {
     Settings s;
     const std::pair<std::string_view, std::string Settings::*> keys[] = {
-        {"home_page_url", &Settings::homePageUrl}, {"forum_url", &Settings::forumUrl},
-        {"drink_card_address", &Settings::drinkCardAddress}, {"ftp_host", &Settings::ftpHost},
-        {"ftp_user", &Settings::ftpUser}, {"ftp_password", &Settings::ftpPassword},
-        {"ftp_proxy", &Settings::ftpProxy}, {"text_editor", &Settings::textEditor},
+        {"home_page_url", &Settings::homePageUrl},
+        {"forum_url", &Settings::forumUrl},
+        {"drink_card_address", &Settings::drinkCardAddress},
+        {"ftp_host", &Settings::ftpHost},
+        {"ftp_user", &Settings::ftpUser},
+        {"ftp_password", &Settings::ftpPassword},
+        {"ftp_proxy", &Settings::ftpProxy},
+        {"text_editor", &Settings::textEditor},
         {"floppy_folder", &Settings::floppyFolder},
     };
     LineCursor cur(text);

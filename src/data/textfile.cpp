@@ -105,7 +105,7 @@ Result<std::string> ReadFileBytes(const fs::path& path)
         return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
     }
     std::string bytes;
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         return FileError("\"" + Shown(path) + "\" is a folder, not a file.");
@@ -139,7 +139,7 @@ Result<std::string> ReadLastLineBytes(const fs::path& path)
             return std::string();
         return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return FileError("The file \"" + Shown(path) + "\" could not be read.");
@@ -192,8 +192,8 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
         m_map = std::exchange(other.m_map, nullptr);
         m_size = std::exchange(other.m_size, 0);
         m_fallback = std::move(other.m_fallback);
-        m_view = m_map != nullptr ? std::string_view(static_cast<const char*>(m_map), m_size)
-                                  : std::string_view(m_fallback);
+        m_view =
+            m_map != nullptr ? std::string_view(static_cast<const char*>(m_map), m_size) : std::string_view(m_fallback);
         other.m_view = {};
     }
     return *this;
@@ -208,7 +208,7 @@ Result<MappedFile> MappedFile::open(const fs::path& path)
             return FileError("The file \"" + Shown(path) + "\" is missing.");
         return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
     }
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return FileError("\"" + Shown(path) + "\" is not a readable file.");
@@ -392,7 +392,7 @@ Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush 
         return FileError("\"" + Shown(target) + "\" could not be opened for writing (" + SystemReason(err)
                          + "). Nothing was added.");
     }
-    struct stat st {};
+    struct stat st { };
     const bool sized = ::fstat(fd, &st) == 0;
     int err = 0;
     bool ok = WriteAll(fd, bytes, err);

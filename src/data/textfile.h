@@ -64,7 +64,7 @@ private:
 // after a final LF is not a line. A zero-byte file has no lines.
 class LineCursor {
 public:
-    explicit LineCursor(std::string_view bytes, std::size_t start = 0) : m_bytes(bytes), m_pos(start) {}
+    explicit LineCursor(std::string_view bytes, std::size_t start = 0) : m_bytes(bytes), m_pos(start) { }
 
     bool atEnd() const { return m_pos >= m_bytes.size(); }
     std::size_t position() const { return m_pos; }

@@ -188,7 +188,9 @@ void drinkar::deleteDrink()
         return;
     }
     const QString shown = FromFile(*name);
-    if (!d.question(this, QStringLiteral("This will delete the drink \u00b4") + shown + QStringLiteral("\u00b4. Are you sure?"),
+    if (!d.question(this,
+                    QStringLiteral("This will delete the drink \u00b4") + shown
+                        + QStringLiteral("\u00b4. Are you sure?"),
                     QStringLiteral("Ta bort ") + shown))
         return;
     if (auto deleted = DeleteDrink(m_ctx.folder(), *name); !deleted) {

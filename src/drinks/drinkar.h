@@ -50,16 +50,16 @@ private:
 
     AppContext& m_ctx;
     QPointer<QMenu> m_filter;
-    QLabel* m_picture = nullptr;      // GVBox1
-    QListWidget* m_list = nullptr;    // List1
-    QPushButton* m_open = nullptr;    // Command1
-    QPushButton* m_add = nullptr;     // Command2
+    QLabel* m_picture = nullptr;  // GVBox1
+    QListWidget* m_list = nullptr;  // List1
+    QPushButton* m_open = nullptr;  // Command1
+    QPushButton* m_add = nullptr;  // Command2
     QPushButton* m_delete = nullptr;  // Command5
-    QPushButton* m_edit = nullptr;    // Command3
+    QPushButton* m_edit = nullptr;  // Command3
     QPushButton* m_filterButton = nullptr;  // Command7
-    QPushButton* m_close = nullptr;   // Command4
-    QLabel* m_count = nullptr;        // Label2
-    QTimer* m_refill = nullptr;       // Timer1
+    QPushButton* m_close = nullptr;  // Command4
+    QLabel* m_count = nullptr;  // Label2
+    QTimer* m_refill = nullptr;  // Timer1
 };
 
 }  // namespace pottiva

@@ -122,8 +122,7 @@ std::vector<DrinkRecord> Records(std::string_view bytes)
                 r.hasGlassLine = true;
                 part = Part::After;
                 break;
-            case Part::After:
-                break;  // nothing belongs here; a rewrite of the record drops it
+            case Part::After: break;  // nothing belongs here; a rewrite of the record drops it
             }
         }
         r.end = tagAt ? *tagAt : bytes.size();

@@ -38,9 +38,9 @@ struct Drink {
 // after the tag is the name, whatever it reads.
 struct DrinkRecord {
     Drink drink;
-    std::size_t tagOffset = 0;   // the "[NAMN]" line
+    std::size_t tagOffset = 0;  // the "[NAMN]" line
     std::size_t nameOffset = 0;  // the name line
-    std::size_t end = 0;         // the next "[NAMN]" line, or the end of the file
+    std::size_t end = 0;  // the next "[NAMN]" line, or the end of the file
     bool hasMethodTag = false;
     bool hasGlassTag = false;
     bool hasGlassLine = false;
@@ -78,7 +78,8 @@ Result<void> AppendDrink(const fs::path& folder, const Drink& drink);
 // name or glass with a line break or equal to a tag, a block line equal to a
 // tag. The message names the field.
 Result<void> CheckDrink(const Drink& drink);
-inline constexpr std::string_view kNoDrinkNameMessage = "Du m\xC3\xA5ste d\xC3\xB6pa drinken till n\xC3\xA5got innan Du sparar";
+inline constexpr std::string_view kNoDrinkNameMessage =
+    "Du m\xC3\xA5ste d\xC3\xB6pa drinken till n\xC3\xA5got innan Du sparar";
 
 // What is wrong with a damaged record, for a message ("it has no ... line").
 std::string DamageOf(const DrinkRecord& record);

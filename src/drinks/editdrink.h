@@ -34,14 +34,14 @@ private:
     AppContext& m_ctx;
     std::string m_name;
     bool m_loaded = false;
-    QLabel* m_title = nullptr;                // Label1
+    QLabel* m_title = nullptr;  // Label1
     QPlainTextEdit* m_ingredients = nullptr;  // Text1
-    QPlainTextEdit* m_method = nullptr;       // Text2
-    QComboBox* m_glass = nullptr;             // Combo1
-    QLabel* m_picture = nullptr;              // Image1
-    QLabel* m_glassName = nullptr;            // label3
-    QPushButton* m_ok = nullptr;              // Command1
-    QPushButton* m_cancel = nullptr;          // Command2
+    QPlainTextEdit* m_method = nullptr;  // Text2
+    QComboBox* m_glass = nullptr;  // Combo1
+    QLabel* m_picture = nullptr;  // Image1
+    QLabel* m_glassName = nullptr;  // label3
+    QPushButton* m_ok = nullptr;  // Command1
+    QPushButton* m_cancel = nullptr;  // Command2
 };
 
 }  // namespace pottiva

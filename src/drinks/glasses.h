@@ -13,10 +13,10 @@ inline constexpr int kGlassCount = 15;
 // One glass type. Its name is spelt differently in different places of the
 // program, and each place compares exactly, so every spelling is kept.
 struct GlassType {
-    std::string_view menuName;       // the filter item's caption; what the new and edit windows write
-    std::string_view viewName;       // the glass line the drink card recognises
-    std::string_view editName;       // the glass line the edit window recognises when it opens
-    std::string_view picture;        // shown by the card and by the edit window as it opens
+    std::string_view menuName;  // the filter item's caption; what the new and edit windows write
+    std::string_view viewName;  // the glass line the drink card recognises
+    std::string_view editName;  // the glass line the edit window recognises when it opens
+    std::string_view picture;  // shown by the card and by the edit window as it opens
     std::string_view choicePicture;  // shown when the glass is chosen in a glass list
 };
 

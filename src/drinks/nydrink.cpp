@@ -128,12 +128,9 @@ void nydrink::setOuterHeight(int twips)
 QPlainTextEdit* nydrink::insertBox() const
 {
     switch (m_ctx.state().insertTarget) {
-    case InsertTarget::DrinkIngredients:
-        return m_ingredients;
-    case InsertTarget::DrinkMethod:
-        return m_method;
-    default:
-        return nullptr;
+    case InsertTarget::DrinkIngredients: return m_ingredients;
+    case InsertTarget::DrinkMethod: return m_method;
+    default: return nullptr;
     }
 }
 

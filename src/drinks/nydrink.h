@@ -41,14 +41,14 @@ private:
     QPlainTextEdit* insertBox() const;
 
     AppContext& m_ctx;
-    QLineEdit* m_name = nullptr;              // Text1
+    QLineEdit* m_name = nullptr;  // Text1
     QPlainTextEdit* m_ingredients = nullptr;  // Text2
-    QPlainTextEdit* m_method = nullptr;       // Text3
-    QComboBox* m_glass = nullptr;             // Combo1
-    QLabel* m_picture = nullptr;              // Image1
-    QPushButton* m_save = nullptr;            // Command1
-    QPushButton* m_cancel = nullptr;          // Command2
-    QPushButton* m_insert = nullptr;          // Command3
+    QPlainTextEdit* m_method = nullptr;  // Text3
+    QComboBox* m_glass = nullptr;  // Combo1
+    QLabel* m_picture = nullptr;  // Image1
+    QPushButton* m_save = nullptr;  // Command1
+    QPushButton* m_cancel = nullptr;  // Command2
+    QPushButton* m_insert = nullptr;  // Command3
     std::array<QPushButton*, 5> m_special{};  // Command6 ... Command10
 };
 

@@ -196,8 +196,8 @@ void VisaDrink::print()
     out.setPageSize(printer.pageRect(QPrinter::Inch).size() * m_card->logicalDpiX());
     out.print(&printer);
     if (printer.printerState() == QPrinter::Error) {
-        m_ctx.desktop().message(this, QStringLiteral("The drink card could not be printed."),
-                                QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
+        m_ctx.desktop().message(this, QStringLiteral("The drink card could not be printed."), QStringLiteral("Error"),
+                                Desktop::Icon::Exclamation, true);
     }
 }
 

@@ -32,12 +32,12 @@ private:
 
     AppContext& m_ctx;
     std::string m_name;
-    QFrame* m_wait = nullptr;         // Picture1
-    QTextEdit* m_card = nullptr;      // text1
-    QLabel* m_glass = nullptr;        // image1
-    QLabel* m_glassName = nullptr;    // Label3
-    QPushButton* m_close = nullptr;   // Command2
-    QPushButton* m_print = nullptr;   // Command1
+    QFrame* m_wait = nullptr;  // Picture1
+    QTextEdit* m_card = nullptr;  // text1
+    QLabel* m_glass = nullptr;  // image1
+    QLabel* m_glassName = nullptr;  // Label3
+    QPushButton* m_close = nullptr;  // Command2
+    QPushButton* m_print = nullptr;  // Command1
 };
 
 }  // namespace pottiva

@@ -63,8 +63,8 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
     return b;
 }
 
-Result<void> TakeBlocksAndType(const QPlainTextEdit* ingredients, const QPlainTextEdit* method,
-                               const QComboBox* type, Recipe& recipe)
+Result<void> TakeBlocksAndType(const QPlainTextEdit* ingredients, const QPlainTextEdit* method, const QComboBox* type,
+                               Recipe& recipe)
 {
     auto ingredientLines = BlockLines(ingredients, QStringLiteral("Ingredients"));
     if (!ingredientLines)

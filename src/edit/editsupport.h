@@ -32,8 +32,8 @@ Result<std::string> FieldBytes(const QString& text, const QString& field);
 Result<std::vector<std::string>> BlockLines(const QPlainTextEdit* box, const QString& field);
 // The ingredients, the method and the dish type of the recipe windows into
 // `recipe`; refused, naming the field, when a value cannot be stored.
-Result<void> TakeBlocksAndType(const QPlainTextEdit* ingredients, const QPlainTextEdit* method,
-                               const QComboBox* type, Recipe& recipe);
+Result<void> TakeBlocksAndType(const QPlainTextEdit* ingredients, const QPlainTextEdit* method, const QComboBox* type,
+                               Recipe& recipe);
 // A block of a record as one text: the lines with a line break between them
 // and none after the last, so that the box gives back the same lines.
 QString BlockText(const std::vector<std::string>& lines);

@@ -17,7 +17,8 @@ frmAdd::frmAdd(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(co
     setWindowTitle(QStringLiteral("New ingredients?"));
     setFixedSize(Px(4575), Px(4170));
 
-    auto* unknown = new QLabel(QStringLiteral("Pottiva does not know whether these words are ingredients or not."), this);
+    auto* unknown =
+        new QLabel(QStringLiteral("Pottiva does not know whether these words are ingredients or not."), this);
     unknown->setObjectName(QStringLiteral("Label1(0)"));
     unknown->setGeometry(PxRect(120, 120, 4335, 495));
     unknown->setWordWrap(true);

@@ -28,12 +28,12 @@ private:
     void showCount();
 
     AppContext& m_ctx;
-    QListWidget* m_list = nullptr;    // List1
-    QLineEdit* m_word = nullptr;      // Text1
-    QPushButton* m_add = nullptr;     // Command1
+    QListWidget* m_list = nullptr;  // List1
+    QLineEdit* m_word = nullptr;  // Text1
+    QPushButton* m_add = nullptr;  // Command1
     QPushButton* m_delete = nullptr;  // Command2
-    QLabel* m_count = nullptr;        // Label3
-    QPushButton* m_ok = nullptr;      // Command3
+    QLabel* m_count = nullptr;  // Label3
+    QPushButton* m_ok = nullptr;  // Command3
     QPushButton* m_cancel = nullptr;  // Command4
 };
 

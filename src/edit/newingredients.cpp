@@ -18,8 +18,7 @@ char LowerByte(char c)
         return static_cast<char>(b + 0x10);
     case 0x9F:  // Ÿ
         return static_cast<char>(0xFF);
-    default:
-        return c;
+    default: return c;
     }
 }
 

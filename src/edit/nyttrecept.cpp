@@ -192,12 +192,9 @@ void NyttRecept::setOuterHeight(int twips)
 QPlainTextEdit* NyttRecept::insertBox() const
 {
     switch (m_ctx.state().insertTarget) {
-    case InsertTarget::Ingredients:
-        return m_ingredients;
-    case InsertTarget::Method:
-        return m_method;
-    default:
-        return nullptr;
+    case InsertTarget::Ingredients: return m_ingredients;
+    case InsertTarget::Method: return m_method;
+    default: return nullptr;
     }
 }
 

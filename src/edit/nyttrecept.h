@@ -56,20 +56,20 @@ private:
     std::string m_file;  // the cookbook the window was opened on
     QString m_servingsBefore;  // the servings before the latest change
     QString m_servingsNow;
-    QLineEdit* m_name = nullptr;          // t1
-    QLineEdit* m_servings = nullptr;      // t2
-    QLineEdit* m_time = nullptr;          // t3
-    QComboBox* m_type = nullptr;          // Combo1
-    QTabBar* m_tabs = nullptr;            // TabStrip1
+    QLineEdit* m_name = nullptr;  // t1
+    QLineEdit* m_servings = nullptr;  // t2
+    QLineEdit* m_time = nullptr;  // t3
+    QComboBox* m_type = nullptr;  // Combo1
+    QTabBar* m_tabs = nullptr;  // TabStrip1
     QPlainTextEdit* m_ingredients = nullptr;  // t4
-    QPlainTextEdit* m_method = nullptr;   // t5
-    QPushButton* m_save = nullptr;        // Command1
-    QPushButton* m_cancel = nullptr;      // Command2
-    QPushButton* m_insert = nullptr;      // Command5
-    QPushButton* m_reset = nullptr;       // Command3
-    QPushButton* m_help = nullptr;        // Command4
+    QPlainTextEdit* m_method = nullptr;  // t5
+    QPushButton* m_save = nullptr;  // Command1
+    QPushButton* m_cancel = nullptr;  // Command2
+    QPushButton* m_insert = nullptr;  // Command5
+    QPushButton* m_reset = nullptr;  // Command3
+    QPushButton* m_help = nullptr;  // Command4
     std::array<QPushButton*, 5> m_special{};  // Command6 ... Command10
-    QTimer* m_clearServings = nullptr;    // Timer1
+    QTimer* m_clearServings = nullptr;  // Timer1
     std::vector<std::string> m_vocabulary;  // List1
 };
 

@@ -32,11 +32,11 @@ private:
 
     AppContext& m_ctx;
     CookbookMenuHold* m_menuHold = nullptr;
-    QListWidget* m_list = nullptr;    // List1
-    QLineEdit* m_name = nullptr;      // Text1
-    QPushButton* m_add = nullptr;     // Command1
+    QListWidget* m_list = nullptr;  // List1
+    QLineEdit* m_name = nullptr;  // Text1
+    QPushButton* m_add = nullptr;  // Command1
     QPushButton* m_delete = nullptr;  // Command4
-    QPushButton* m_ok = nullptr;      // Command2
+    QPushButton* m_ok = nullptr;  // Command2
     QPushButton* m_cancel = nullptr;  // Command3
 };
 

@@ -24,8 +24,7 @@ constexpr int kWidth = 7335;
 
 RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_recipe(context.state().recipeToEdit),
-      m_file(context.state().recipeToEditBook.empty() ? context.state().currentFile
-                                                      : context.state().recipeToEditBook)
+      m_file(context.state().recipeToEditBook.empty() ? context.state().currentFile : context.state().recipeToEditBook)
 {
     // Handed over with the name; whoever opens the window next hands its own.
     context.state().recipeToEditBook.clear();
@@ -173,8 +172,8 @@ void RedigeraRecept::save()
 void RedigeraRecept::choosePicture()
 {
     const auto report = [this](const Error& error) {
-        m_ctx.desktop().message(this, FromMessage(error.message), QStringLiteral("Picture"),
-                                Desktop::Icon::Exclamation, true);
+        m_ctx.desktop().message(this, FromMessage(error.message), QStringLiteral("Picture"), Desktop::Icon::Exclamation,
+                                true);
     };
     auto found = FindPicture(m_ctx.folder(), m_recipe);
     if (!found)

@@ -37,16 +37,16 @@ private:
     std::string m_recipe;  // the recipe to edit, as the file holds its name
     std::string m_file;  // the cookbook the window was opened on
     bool m_loaded = false;
-    QLineEdit* m_name = nullptr;          // t1
-    QLineEdit* m_servings = nullptr;      // t2
-    QLineEdit* m_time = nullptr;          // t3
-    QComboBox* m_type = nullptr;          // Combo1
+    QLineEdit* m_name = nullptr;  // t1
+    QLineEdit* m_servings = nullptr;  // t2
+    QLineEdit* m_time = nullptr;  // t3
+    QComboBox* m_type = nullptr;  // Combo1
     QPlainTextEdit* m_ingredients = nullptr;  // t4
-    QPlainTextEdit* m_method = nullptr;   // t5
-    QPushButton* m_save = nullptr;        // Command1
-    QPushButton* m_cancel = nullptr;      // Command2
-    QPushButton* m_picture = nullptr;     // Command3
-    QPushButton* m_help = nullptr;        // Command4
+    QPlainTextEdit* m_method = nullptr;  // t5
+    QPushButton* m_save = nullptr;  // Command1
+    QPushButton* m_cancel = nullptr;  // Command2
+    QPushButton* m_picture = nullptr;  // Command3
+    QPushButton* m_help = nullptr;  // Command4
 };
 
 }  // namespace pottiva

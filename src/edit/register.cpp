@@ -2,8 +2,8 @@
 #include "app/windows.h"
 #include "edit/frmadd.h"
 #include "edit/listan.h"
-#include "edit/nytyp.h"
 #include "edit/nyttrecept.h"
+#include "edit/nytyp.h"
 #include "edit/redigerarecept.h"
 
 namespace pottiva {

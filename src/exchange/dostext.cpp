@@ -11,46 +11,46 @@ namespace {
 
 // What a byte above 0x7F stands for, as far as telling the pages apart goes.
 enum Kind : std::uint8_t {
-    Up,      // capital letter
-    Lo,      // small letter
-    Deg,     // degree sign
-    Frac,    // ½ ¼ ¾
-    Pun,     // a sign that recipes use
-    Apo,     // typographic single quote, mostly an apostrophe
-    OpQ,     // opening double quote
-    ClQ,     // closing double quote
-    Dash,    // en or em dash
-    Ell,     // ellipsis
-    Rare,    // a sign that recipes hardly use
-    Unl,     // box drawing, Greek, mathematics: not recipe text
-    Und,     // no character at all
-    Sp,      // no-break space
+    Up,  // capital letter
+    Lo,  // small letter
+    Deg,  // degree sign
+    Frac,  // ½ ¼ ¾
+    Pun,  // a sign that recipes use
+    Apo,  // typographic single quote, mostly an apostrophe
+    OpQ,  // opening double quote
+    ClQ,  // closing double quote
+    Dash,  // en or em dash
+    Ell,  // ellipsis
+    Rare,  // a sign that recipes hardly use
+    Unl,  // box drawing, Greek, mathematics: not recipe text
+    Und,  // no character at all
+    Sp,  // no-break space
 };
 
 using Table = std::array<Kind, 128>;
 
 // Windows-1252, bytes 0x80 to 0xFF.
 constexpr Table kWindows = {
-    Pun, Und, Rare, Rare, Rare, Ell, Rare, Rare, Rare, Rare, Up, Rare, Up, Und, Up, Und,          // 80
-    Und, Apo, Apo, OpQ, ClQ, Pun, Dash, Dash, Rare, Pun, Lo, Rare, Lo, Und, Lo, Up,               // 90
-    Sp, Pun, Pun, Pun, Rare, Pun, Rare, Pun, Rare, Pun, Rare, Pun, Rare, Rare, Pun, Rare,         // A0
-    Deg, Pun, Pun, Pun, Rare, Pun, Rare, Pun, Rare, Rare, Deg, Pun, Frac, Frac, Frac, Pun,        // B0
-    Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up, Up,                               // C0
-    Up, Up, Up, Up, Up, Up, Up, Pun, Up, Up, Up, Up, Up, Up, Up, Lo,                             // D0
-    Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo,                               // E0
-    Lo, Lo, Lo, Lo, Lo, Lo, Lo, Pun, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo,                              // F0
+    Pun, Und, Rare, Rare, Rare, Ell, Rare, Rare, Rare, Rare, Up,   Rare, Up,   Und,  Up,   Und,  // 80
+    Und, Apo, Apo,  OpQ,  ClQ,  Pun, Dash, Dash, Rare, Pun,  Lo,   Rare, Lo,   Und,  Lo,   Up,  // 90
+    Sp,  Pun, Pun,  Pun,  Rare, Pun, Rare, Pun,  Rare, Pun,  Rare, Pun,  Rare, Rare, Pun,  Rare,  // A0
+    Deg, Pun, Pun,  Pun,  Rare, Pun, Rare, Pun,  Rare, Rare, Deg,  Pun,  Frac, Frac, Frac, Pun,  // B0
+    Up,  Up,  Up,   Up,   Up,   Up,  Up,   Up,   Up,   Up,   Up,   Up,   Up,   Up,   Up,   Up,  // C0
+    Up,  Up,  Up,   Up,   Up,   Up,  Up,   Pun,  Up,   Up,   Up,   Up,   Up,   Up,   Up,   Lo,  // D0
+    Lo,  Lo,  Lo,   Lo,   Lo,   Lo,  Lo,   Lo,   Lo,   Lo,   Lo,   Lo,   Lo,   Lo,   Lo,   Lo,  // E0
+    Lo,  Lo,  Lo,   Lo,   Lo,   Lo,  Lo,   Pun,  Lo,   Lo,   Lo,   Lo,   Lo,   Lo,   Lo,   Lo,  // F0
 };
 
 // DOS code page 437, bytes 0x80 to 0xFF.
 constexpr Table kDos = {
-    Up, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Lo, Up, Up,                               // 80
-    Up, Lo, Up, Lo, Lo, Lo, Lo, Lo, Lo, Up, Up, Pun, Pun, Pun, Rare, Rare,                        // 90
-    Lo, Lo, Lo, Lo, Lo, Up, Rare, Deg, Pun, Rare, Rare, Frac, Frac, Pun, Pun, Pun,                // A0
-    Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl,               // B0
-    Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl,               // C0
-    Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl,               // D0
-    Unl, Lo, Unl, Unl, Unl, Unl, Pun, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl, Unl,                // E0
-    Unl, Pun, Rare, Rare, Unl, Unl, Pun, Rare, Deg, Rare, Pun, Unl, Unl, Pun, Rare, Sp,           // F0
+    Up,  Lo,  Lo,   Lo,   Lo,  Lo,  Lo,   Lo,   Lo,  Lo,   Lo,   Lo,   Lo,   Lo,  Up,   Up,  // 80
+    Up,  Lo,  Up,   Lo,   Lo,  Lo,  Lo,   Lo,   Lo,  Up,   Up,   Pun,  Pun,  Pun, Rare, Rare,  // 90
+    Lo,  Lo,  Lo,   Lo,   Lo,  Up,  Rare, Deg,  Pun, Rare, Rare, Frac, Frac, Pun, Pun,  Pun,  // A0
+    Unl, Unl, Unl,  Unl,  Unl, Unl, Unl,  Unl,  Unl, Unl,  Unl,  Unl,  Unl,  Unl, Unl,  Unl,  // B0
+    Unl, Unl, Unl,  Unl,  Unl, Unl, Unl,  Unl,  Unl, Unl,  Unl,  Unl,  Unl,  Unl, Unl,  Unl,  // C0
+    Unl, Unl, Unl,  Unl,  Unl, Unl, Unl,  Unl,  Unl, Unl,  Unl,  Unl,  Unl,  Unl, Unl,  Unl,  // D0
+    Unl, Lo,  Unl,  Unl,  Unl, Unl, Pun,  Unl,  Unl, Unl,  Unl,  Unl,  Unl,  Unl, Unl,  Unl,  // E0
+    Unl, Pun, Rare, Rare, Unl, Unl, Pun,  Rare, Deg, Rare, Pun,  Unl,  Unl,  Pun, Rare, Sp,  // F0
 };
 
 // Code page 437 byte to Windows-1252 byte; `replaced` marks a character that
@@ -71,29 +71,141 @@ constexpr To1252 K(unsigned b)
 
 constexpr std::array<To1252, 128> kDosTo1252 = {
     // 80: Ç ü é â ä à å ç ê ë è ï î ì Ä Å
-    K(0xC7), K(0xFC), K(0xE9), K(0xE2), K(0xE4), K(0xE0), K(0xE5), K(0xE7),
-    K(0xEA), K(0xEB), K(0xE8), K(0xEF), K(0xEE), K(0xEC), K(0xC4), K(0xC5),
+    K(0xC7),
+    K(0xFC),
+    K(0xE9),
+    K(0xE2),
+    K(0xE4),
+    K(0xE0),
+    K(0xE5),
+    K(0xE7),
+    K(0xEA),
+    K(0xEB),
+    K(0xE8),
+    K(0xEF),
+    K(0xEE),
+    K(0xEC),
+    K(0xC4),
+    K(0xC5),
     // 90: É æ Æ ô ö ò û ù ÿ Ö Ü ¢ £ ¥ ₧ ƒ
-    K(0xC9), K(0xE6), K(0xC6), K(0xF4), K(0xF6), K(0xF2), K(0xFB), K(0xF9),
-    K(0xFF), K(0xD6), K(0xDC), K(0xA2), K(0xA3), K(0xA5), R('P'), K(0x83),
+    K(0xC9),
+    K(0xE6),
+    K(0xC6),
+    K(0xF4),
+    K(0xF6),
+    K(0xF2),
+    K(0xFB),
+    K(0xF9),
+    K(0xFF),
+    K(0xD6),
+    K(0xDC),
+    K(0xA2),
+    K(0xA3),
+    K(0xA5),
+    R('P'),
+    K(0x83),
     // A0: á í ó ú ñ Ñ ª º ¿ ⌐ ¬ ½ ¼ ¡ « »
-    K(0xE1), K(0xED), K(0xF3), K(0xFA), K(0xF1), K(0xD1), K(0xAA), K(0xBA),
-    K(0xBF), R('\xAC'), K(0xAC), K(0xBD), K(0xBC), K(0xA1), K(0xAB), K(0xBB),
+    K(0xE1),
+    K(0xED),
+    K(0xF3),
+    K(0xFA),
+    K(0xF1),
+    K(0xD1),
+    K(0xAA),
+    K(0xBA),
+    K(0xBF),
+    R('\xAC'),
+    K(0xAC),
+    K(0xBD),
+    K(0xBC),
+    K(0xA1),
+    K(0xAB),
+    K(0xBB),
     // B0: shades and box drawing
-    R('#'), R('#'), R('#'), R('|'), R('+'), R('+'), R('+'), R('+'),
-    R('+'), R('+'), R('|'), R('+'), R('+'), R('+'), R('+'), R('+'),
+    R('#'),
+    R('#'),
+    R('#'),
+    R('|'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('|'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
     // C0
-    R('+'), R('+'), R('+'), R('+'), R('-'), R('+'), R('+'), R('+'),
-    R('+'), R('+'), R('+'), R('+'), R('+'), R('='), R('+'), R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('-'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('='),
+    R('+'),
+    R('+'),
     // D0: box drawing, then blocks
-    R('+'), R('+'), R('+'), R('+'), R('+'), R('+'), R('+'), R('+'),
-    R('+'), R('+'), R('+'), R('#'), R('#'), R('#'), R('#'), R('#'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('+'),
+    R('#'),
+    R('#'),
+    R('#'),
+    R('#'),
+    R('#'),
     // E0: α ß Γ π Σ σ µ τ Φ Θ Ω δ ∞ φ ε ∩
-    R('a'), K(0xDF), R('G'), R('p'), R('S'), R('s'), K(0xB5), R('t'),
-    R('F'), R('O'), R('O'), R('d'), R('8'), R('f'), R('e'), R('n'),
+    R('a'),
+    K(0xDF),
+    R('G'),
+    R('p'),
+    R('S'),
+    R('s'),
+    K(0xB5),
+    R('t'),
+    R('F'),
+    R('O'),
+    R('O'),
+    R('d'),
+    R('8'),
+    R('f'),
+    R('e'),
+    R('n'),
     // F0: ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈ ° ∙ · √ ⁿ ² ■ no-break space
-    R('='), K(0xB1), R('>'), R('<'), R('('), R(')'), K(0xF7), R('~'),
-    K(0xB0), R('\xB7'), K(0xB7), R('v'), R('n'), K(0xB2), R('\x95'), K(0xA0),
+    R('='),
+    K(0xB1),
+    R('>'),
+    R('<'),
+    R('('),
+    R(')'),
+    K(0xF7),
+    R('~'),
+    K(0xB0),
+    R('\xB7'),
+    K(0xB7),
+    R('v'),
+    R('n'),
+    K(0xB2),
+    R('\x95'),
+    K(0xA0),
 };
 
 bool IsAsciiLetter(unsigned char c)
@@ -170,38 +282,24 @@ int Score(std::string_view text, const Table& t)
                 score += 2;
             break;
         case Frac:
-            score += IsDigit(prev) || IsDigit(next) || prev == ' ' || next == ' ' || prev == '\n' || next == '\r' ? 2 : 1;
+            score +=
+                IsDigit(prev) || IsDigit(next) || prev == ' ' || next == ' ' || prev == '\n' || next == '\r' ? 2 : 1;
             break;
-        case Pun:
-            score += 1;
-            break;
+        case Pun: score += 1; break;
         case Dash:
-            score += (IsBlank(prev) && IsBlank(next)) || (letterBefore && letterAfter)
-                             || (IsDigit(prev) && IsDigit(next))
-                         ? 2
-                         : 1;
+            score +=
+                (IsBlank(prev) && IsBlank(next)) || (letterBefore && letterAfter) || (IsDigit(prev) && IsDigit(next))
+                    ? 2
+                    : 1;
             break;
-        case Ell:
-            score += letterBefore || prev == '.' ? 1 : 0;
-            break;
-        case Apo:
-            score += letterBefore && letterAfter ? 2 : 1;
-            break;
-        case OpQ:
-            score += !letterBefore && (letterAfter || IsDigit(next)) ? 2 : 0;
-            break;
-        case ClQ:
-            score += (letterBefore || IsAsciiPunct(prev)) && !letterAfter ? 2 : 0;
-            break;
+        case Ell: score += letterBefore || prev == '.' ? 1 : 0; break;
+        case Apo: score += letterBefore && letterAfter ? 2 : 1; break;
+        case OpQ: score += !letterBefore && (letterAfter || IsDigit(next)) ? 2 : 0; break;
+        case ClQ: score += (letterBefore || IsAsciiPunct(prev)) && !letterAfter ? 2 : 0; break;
         case Rare:
-        case Sp:
-            break;
-        case Unl:
-            score -= 2;
-            break;
-        case Und:
-            score -= 5;
-            break;
+        case Sp: break;
+        case Unl: score -= 2; break;
+        case Und: score -= 5; break;
         }
     }
     return score;

@@ -33,7 +33,7 @@ Error Damaged(std::string_view name)
 LocalTime LocalTimeNow()
 {
     const std::time_t now = std::time(nullptr);
-    std::tm tm {};
+    std::tm tm{};
     localtime_r(&now, &tm);
     return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
 }
@@ -46,8 +46,8 @@ std::string ExchangeFileName(const LocalTime& at)
     return name;
 }
 
-Result<std::string> WriteExchangeFile(const fs::path& folder, std::string_view bookFile,
-                                      std::string_view recipeName, const LocalTime& at)
+Result<std::string> WriteExchangeFile(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,
+                                      const LocalTime& at)
 {
     const std::string name = ExchangeFileName(at);
     if (auto done = CopyRecipeLines(folder, bookFile, recipeName, name); !done)

@@ -34,8 +34,8 @@ std::string ExchangeFileName(const LocalTime& at);
 // `bookFile` into the program folder, named after `at`, and gives back the
 // file name. A file of the same name is replaced, so two files written in
 // the same second share it. NotFound when the book has no such recipe.
-Result<std::string> WriteExchangeFile(const fs::path& folder, std::string_view bookFile,
-                                      std::string_view recipeName, const LocalTime& at = LocalTimeNow());
+Result<std::string> WriteExchangeFile(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,
+                                      const LocalTime& at = LocalTimeNow());
 
 // The same exchange file written to any path.
 Result<void> WriteExchangeFileTo(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,

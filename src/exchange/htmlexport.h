@@ -17,11 +17,11 @@ inline constexpr std::string_view kHtmlInitialName = "*.htm*";
 // What the recipe view shows at the moment of the export, in Windows-1252
 // bytes: the four labels as they read and the method box as it stands.
 struct HtmlPage {
-    std::string name;            // "Label1"
-    std::string servingsText;    // "(Serves 4)"
-    std::string timeText;        // "Time to cook: 45 min"
+    std::string name;  // "Label1"
+    std::string servingsText;  // "(Serves 4)"
+    std::string timeText;  // "Time to cook: 45 min"
     std::string ingredientText;  // every ingredient line followed by a line break
-    std::string methodText;      // the method box, including what the user typed
+    std::string methodText;  // the method box, including what the user typed
 };
 
 // The values the recipe view shows for a recipe before anyone types into it.

@@ -120,7 +120,7 @@ public:
                 return FileError("The file \"" + Shown(path) + "\" is missing.");
             return FileError("The file \"" + Shown(path) + "\" could not be read: " + std::strerror(err) + ".");
         }
-        struct stat st {};
+        struct stat st { };
         if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
             close();
             return FileError("\"" + Shown(path) + "\" is not a file that can be read.");
@@ -449,7 +449,7 @@ struct MealMasterImport::State {
     bool mmmmm = false;  // framed by "MMMMM----- ..." and "MMMMM"
     std::string title;
     std::string servings;
-    std::string held;   // a hyphen rule and blank lines after it, not yet known to be text
+    std::string held;  // a hyphen rule and blank lines after it, not yet known to be text
     bool high = false;  // bytes above 0x7F: the code page must be decided
     std::size_t finished = 0;  // recipes read to their end, written or left out
 
@@ -819,8 +819,7 @@ MealMasterProgress MealMasterImport::step(std::size_t maxRecipes)
             s.atEnd();
             break;
         }
-        while (s.take(line)) {
-        }
+        while (s.take(line)) { }
         if (s.recipeBytes() > kMaxRecipe) {
             s.stop(MealMasterEnd::Unreadable, "It holds a recipe of more than "
                                                   + std::to_string(kMaxRecipe / (1024 * 1024))
@@ -861,30 +860,24 @@ MealMasterReport MealMasterImport::finish()
     r.title = r.stoppedShort() ? "Error" : "Ok";
     r.message = std::to_string(s.written) + " recipes imported.";
     if (s.replaced > 0) {
-        r.message += " " + Counted(s.replaced, "character", "characters")
-                     + " that a cookbook cannot hold " + (s.replaced == 1 ? "was" : "were")
-                     + " replaced by the closest letter.";
+        r.message += " " + Counted(s.replaced, "character", "characters") + " that a cookbook cannot hold "
+                     + (s.replaced == 1 ? "was" : "were") + " replaced by the closest letter.";
     }
     if (s.leftOut > 0) {
-        r.message += " " + Counted(s.leftOut, "recipe was", "recipes were")
-                     + " left out because a line of " + (s.leftOut == 1 ? "it" : "them")
+        r.message += " " + Counted(s.leftOut, "recipe was", "recipes were") + " left out because a line of "
+                     + (s.leftOut == 1 ? "it" : "them")
                      + " reads like a cookbook tag ([NAMN], [G\xC3\x96RA] or [TYP]).";
     }
     switch (s.end) {
-    case MealMasterEnd::Complete:
-        break;
+    case MealMasterEnd::Complete: break;
     case MealMasterEnd::Cancelled:
         r.message += " The import was cancelled; the rest of the file was not imported.";
         break;
     case MealMasterEnd::CutOff:
         r.message += " The file ends inside a recipe, so the rest of it could not be read.";
         break;
-    case MealMasterEnd::Unreadable:
-        r.message += " The rest of the file could not be read. " + s.failure;
-        break;
-    case MealMasterEnd::WriteFailed:
-        r.message += " " + s.failure + " The import stopped there.";
-        break;
+    case MealMasterEnd::Unreadable: r.message += " The rest of the file could not be read. " + s.failure; break;
+    case MealMasterEnd::WriteFailed: r.message += " " + s.failure + " The import stopped there."; break;
     }
     return r;
 }
@@ -895,8 +888,7 @@ Result<MealMasterReport> ImportMealMaster(const fs::path& folder, std::string_vi
     MealMasterImport job(folder, std::string(destinationFile));
     if (auto ok = job.open(mealMasterFile); !ok)
         return ok.error();
-    while (!job.step(1000).done) {
-    }
+    while (!job.step(1000).done) { }
     return job.finish();
 }
 

@@ -24,17 +24,17 @@ inline constexpr std::string_view kImportedDishType = "Imported";
 Result<std::string> MealMasterDestination(const fs::path& folder, std::string_view bookTitle);
 
 struct MealMasterProgress {
-    std::size_t recipes = 0;      // complete records imported so far
+    std::size_t recipes = 0;  // complete records imported so far
     std::uint64_t bytesRead = 0;  // of the Meal-Master file
     std::uint64_t bytesTotal = 0;
-    bool done = false;            // nothing more to read: call finish()
+    bool done = false;  // nothing more to read: call finish()
 };
 
 enum class MealMasterEnd {
-    Complete,     // read to its end
-    Cancelled,    // cancel() or finish() before the end
-    CutOff,       // the file ends inside a recipe
-    Unreadable,   // reading failed, or a recipe too long to be one
+    Complete,  // read to its end
+    Cancelled,  // cancel() or finish() before the end
+    CutOff,  // the file ends inside a recipe
+    Unreadable,  // reading failed, or a recipe too long to be one
     WriteFailed,  // the cookbook could not be written
 };
 
@@ -42,9 +42,9 @@ struct MealMasterReport {
     MealMasterEnd end = MealMasterEnd::Complete;
     std::size_t imported = 0;  // records written, each one whole
     std::size_t replaced = 0;  // characters replaced by their closest letter
-    std::size_t leftOut = 0;   // recipes not written: a line of theirs reads like a cookbook tag
-    std::string title;         // "Ok", or "Error" when the import stopped short
-    std::string message;       // UTF-8: "3 recipes imported." and whatever else the user must know
+    std::size_t leftOut = 0;  // recipes not written: a line of theirs reads like a cookbook tag
+    std::string title;  // "Ok", or "Error" when the import stopped short
+    std::string message;  // UTF-8: "3 recipes imported." and whatever else the user must know
 
     bool stoppedShort() const
     {

@@ -41,7 +41,8 @@ void StartMealMasterImport(AppContext& context)
     }
     Desktop& d = context.desktop();
     QWidget* parent = context.area() != nullptr ? context.area()->window() : nullptr;
-    const QString file = d.openFile(parent, Q(kMealMasterDialogTitle), DialogFilter(kMealMasterDialogFilter), QString());
+    const QString file =
+        d.openFile(parent, Q(kMealMasterDialogTitle), DialogFilter(kMealMasterDialogFilter), QString());
     if (file.isEmpty())
         return;
     const std::string title = context.state().destinationBook;

@@ -50,11 +50,11 @@ private:
     AppContext& m_ctx;
     std::unique_ptr<pottiva::MealMasterImport> m_job;
     CookbookMenuHold* m_menuHold = nullptr;
-    QLabel* m_book = nullptr;          // Label1
-    QProgressBar* m_bar = nullptr;     // ProgressBar1
-    QLabel* m_count = nullptr;         // Label2
-    QPushButton* m_cancel = nullptr;   // Command1
-    QTimer* m_steps = nullptr;         // Timer1
+    QLabel* m_book = nullptr;  // Label1
+    QProgressBar* m_bar = nullptr;  // ProgressBar1
+    QLabel* m_count = nullptr;  // Label2
+    QPushButton* m_cancel = nullptr;  // Command1
+    QTimer* m_steps = nullptr;  // Timer1
     bool m_finished = false;
 };
 

@@ -34,10 +34,8 @@ void SaveShownRecipeAsHtml(AppContext& context)
 
     HtmlPage page;
     const std::pair<const QString*, std::string*> texts[] = {
-        {&shown.name, &page.name},
-        {&shown.servings, &page.servingsText},
-        {&shown.time, &page.timeText},
-        {&shown.ingredients, &page.ingredientText},
+        {&shown.name, &page.name},         {&shown.servings, &page.servingsText},
+        {&shown.time, &page.timeText},     {&shown.ingredients, &page.ingredientText},
         {&shown.method, &page.methodText},
     };
     for (const auto& [from, to] : texts) {

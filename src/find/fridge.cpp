@@ -53,8 +53,7 @@ std::string FridgeWorkBytes(std::string_view cookbook)
     bool atTag = false;
     for (;;) {
         if (!atTag) {
-            while (!cur.atEnd() && cur.next() != tag::kName) {
-            }
+            while (!cur.atEnd() && cur.next() != tag::kName) { }
             if (cur.atEnd())
                 break;  // no record, or only the trailing name tag
         }
@@ -115,8 +114,7 @@ FridgeScan::FridgeScan(std::string workBytes, const std::vector<std::string>& vo
 {
     // The scan starts just after the first "[NAMN]".
     LineCursor cur(m_work);
-    while (!cur.atEnd() && cur.next() != tag::kName) {
-    }
+    while (!cur.atEnd() && cur.next() != tag::kName) { }
     m_pos = cur.position();
     m_finished = cur.atEnd();
 }
@@ -131,8 +129,7 @@ bool FridgeScan::step(std::size_t records)
         }
         ++m_record;
         const std::string_view name = cur.next();
-        while (!cur.atEnd() && cur.next() != tag::kIngredients) {
-        }
+        while (!cur.atEnd() && cur.next() != tag::kIngredients) { }
         // Every recognised line must be at home, and at least one recognised.
         bool recognised = false;
         bool allAtHome = true;
@@ -173,8 +170,8 @@ std::vector<std::string> FridgeHits(std::string_view cookbook, const std::vector
 }
 
 Result<FridgeScan> StartFridgeSearch(const fs::path& folder, std::string_view file,
-                                     const std::vector<std::string>& vocabulary,
-                                     const std::vector<std::string>& atHome, std::size_t recipeCount)
+                                     const std::vector<std::string>& vocabulary, const std::vector<std::string>& atHome,
+                                     std::size_t recipeCount)
 {
     auto lock = FolderLock::acquire(folder);
     if (!lock)

@@ -94,8 +94,8 @@ std::vector<std::string> FridgeHits(std::string_view cookbook, const std::vector
 // file whole, under the folder lock. A cookbook that cannot be read writes
 // nothing.
 Result<FridgeScan> StartFridgeSearch(const fs::path& folder, std::string_view file,
-                                     const std::vector<std::string>& vocabulary,
-                                     const std::vector<std::string>& atHome, std::size_t recipeCount);
+                                     const std::vector<std::string>& vocabulary, const std::vector<std::string>& atHome,
+                                     std::size_t recipeCount);
 // Removes the work file; a failure is of no consequence.
 void RemoveFridgeWorkFile(const fs::path& folder);
 

@@ -237,8 +237,8 @@ void kylen::setSearching(bool on)
 void kylen::saveFridge()
 {
     const QString file = m_ctx.desktop().saveFile(this, QStringLiteral("Spara kylsk\u00E5p"), FridgeFilter(),
-                                                   QString::fromLatin1(kFridgeExtension.data(),
-                                                                       static_cast<qsizetype>(kFridgeExtension.size())));
+                                                  QString::fromLatin1(kFridgeExtension.data(),
+                                                                      static_cast<qsizetype>(kFridgeExtension.size())));
     if (file.isEmpty())
         return;
     if (auto written = WriteFridgeFile(m_ctx.folder(), ChosenPath(file), TickedEntries(m_pantry)); !written)
@@ -247,7 +247,8 @@ void kylen::saveFridge()
 
 void kylen::openFridge()
 {
-    const QString file = m_ctx.desktop().openFile(this, QStringLiteral("\u00D6ppna tidigare kylsk\u00E5p"), FridgeFilter());
+    const QString file =
+        m_ctx.desktop().openFile(this, QStringLiteral("\u00D6ppna tidigare kylsk\u00E5p"), FridgeFilter());
     if (file.isEmpty())
         return;
     auto lines = ReadFridgeFile(ChosenPath(file));

@@ -55,17 +55,17 @@ private:
     bool m_waitCursor = false;
     bool m_left = false;  // closed: the work file is gone and the menu given back
 
-    QWidget* m_leftPanel = nullptr;      // the ingredient list and its buttons
-    QListWidget* m_pantry = nullptr;     // List1
-    QPushButton* m_load = nullptr;       // Command6
-    QPushButton* m_save = nullptr;       // Command7
-    QPushButton* m_untick = nullptr;     // Command2
-    QPushButton* m_search = nullptr;     // Command3
-    QListWidget* m_results = nullptr;    // List3
-    QPushButton* m_open = nullptr;       // Command9
-    QPushButton* m_close = nullptr;      // Command4
-    QPushButton* m_help = nullptr;       // Command11
-    QWidget* m_progress = nullptr;       // Picture2
+    QWidget* m_leftPanel = nullptr;  // the ingredient list and its buttons
+    QListWidget* m_pantry = nullptr;  // List1
+    QPushButton* m_load = nullptr;  // Command6
+    QPushButton* m_save = nullptr;  // Command7
+    QPushButton* m_untick = nullptr;  // Command2
+    QPushButton* m_search = nullptr;  // Command3
+    QListWidget* m_results = nullptr;  // List3
+    QPushButton* m_open = nullptr;  // Command9
+    QPushButton* m_close = nullptr;  // Command4
+    QPushButton* m_help = nullptr;  // Command11
+    QWidget* m_progress = nullptr;  // Picture2
     QProgressBar* m_bar = nullptr;
     QLabel* m_status = nullptr;
 };

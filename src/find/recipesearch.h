@@ -24,7 +24,7 @@ std::vector<std::string> MaxTimeChoices();
 std::optional<int> ParseMaxTime(std::string_view text);
 
 struct SearchCriteria {
-    std::string type;                      // compared exactly
+    std::string type;  // compared exactly
     int maxMinutes = kDefaultMaxTime;
     std::vector<std::string> ingredients;  // ticked entries as the vocabulary spells them
 };

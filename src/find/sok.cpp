@@ -170,7 +170,8 @@ void Sok::search()
         criteria.type = m_types[static_cast<std::size_t>(type)];
     criteria.maxMinutes = m_maxTime->currentText().toInt();
     criteria.ingredients = TickedEntries(m_ingredients);
-    Result<SearchOutcome> found = indexed ? SearchRecipes(folder, file, criteria) : Result<SearchOutcome>(indexed.error());
+    Result<SearchOutcome> found =
+        indexed ? SearchRecipes(folder, file, criteria) : Result<SearchOutcome>(indexed.error());
     if (found) {
         FillEntries(m_hits, found->hits, false);
         if (found->examined > 0)
@@ -199,11 +200,11 @@ void Sok::openHit()
 void Sok::showHours()
 {
     const QStringList lines = {
-        QStringLiteral("60 min = 1h"),           QStringLiteral("30 min = \u00BD h"),
-        QStringLiteral("90 min = 1\u00BD h"),    QStringLiteral("120 min = 2 h"),
-        QStringLiteral("150 min = 2\u00BD h"),   QStringLiteral("180 min = 3 h"),
-        QStringLiteral("210 min = 3\u00BD h"),   QStringLiteral("240 min = 4 h"),
-        QStringLiteral("270 min = 4\u00BD h"),   QStringLiteral("300 min = 5 h"),
+        QStringLiteral("60 min = 1h"),         QStringLiteral("30 min = \u00BD h"),
+        QStringLiteral("90 min = 1\u00BD h"),  QStringLiteral("120 min = 2 h"),
+        QStringLiteral("150 min = 2\u00BD h"), QStringLiteral("180 min = 3 h"),
+        QStringLiteral("210 min = 3\u00BD h"), QStringLiteral("240 min = 4 h"),
+        QStringLiteral("270 min = 4\u00BD h"), QStringLiteral("300 min = 5 h"),
     };
     m_ctx.desktop().message(this, lines.join(QLatin1Char('\n')), QStringLiteral("Info"));
 }

@@ -35,16 +35,16 @@ private:
     bool m_indexed = false;  // the index of this opening is written
     std::vector<std::string> m_types;
 
-    QComboBox* m_type = nullptr;           // combo1
-    QComboBox* m_maxTime = nullptr;        // Combo2
-    QPushButton* m_hours = nullptr;        // Command4
+    QComboBox* m_type = nullptr;  // combo1
+    QComboBox* m_maxTime = nullptr;  // Combo2
+    QPushButton* m_hours = nullptr;  // Command4
     QListWidget* m_ingredients = nullptr;  // List2
-    QPushButton* m_clear = nullptr;        // Command5
-    QPushButton* m_search = nullptr;       // Command2
-    QListWidget* m_hits = nullptr;         // List1
-    QLabel* m_count = nullptr;             // Label2
-    QPushButton* m_open = nullptr;         // Command1
-    QPushButton* m_close = nullptr;        // Command3
+    QPushButton* m_clear = nullptr;  // Command5
+    QPushButton* m_search = nullptr;  // Command2
+    QListWidget* m_hits = nullptr;  // List1
+    QLabel* m_count = nullptr;  // Label2
+    QPushButton* m_open = nullptr;  // Command1
+    QPushButton* m_close = nullptr;  // Command3
 };
 
 }  // namespace pottiva

@@ -288,7 +288,8 @@ bool cal::eventFilter(QObject* watched, QEvent* event)
     } else if (watched == m_ingredients && event->type() == QEvent::KeyPress) {
         // Enter on an ingredient is the click of the keyboard: on to its amount.
         const auto* key = static_cast<QKeyEvent*>(event);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !m_ingredients->selectedItems().isEmpty()) {
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !m_ingredients->selectedItems().isEmpty()) {
             m_amount->clear();
             m_amount->setFocus();
             return true;

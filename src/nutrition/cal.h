@@ -47,17 +47,17 @@ private:
     Meal m_meal;
 
     QListWidget* m_ingredients = nullptr;  // List1
-    QLineEdit* m_amount = nullptr;         // Text1
-    QPushButton* m_add = nullptr;          // Command1
-    QListWidget* m_names = nullptr;        // List2
-    QListWidget* m_amounts = nullptr;      // List3
-    QPushButton* m_delete = nullptr;       // Command2
-    QPushButton* m_clear = nullptr;        // Command3
-    QPushButton* m_count = nullptr;        // Command4, hidden
-    QPushButton* m_close = nullptr;        // Command5
-    QPushButton* m_help = nullptr;         // Command6
+    QLineEdit* m_amount = nullptr;  // Text1
+    QPushButton* m_add = nullptr;  // Command1
+    QListWidget* m_names = nullptr;  // List2
+    QListWidget* m_amounts = nullptr;  // List3
+    QPushButton* m_delete = nullptr;  // Command2
+    QPushButton* m_clear = nullptr;  // Command3
+    QPushButton* m_count = nullptr;  // Command4, hidden
+    QPushButton* m_close = nullptr;  // Command5
+    QPushButton* m_help = nullptr;  // Command6
     std::array<QLabel*, kNutritionValueCount> m_totals{};  // Label6 ... Label15
-    QTimer* m_clearAmount = nullptr;       // Timer1
+    QTimer* m_clearAmount = nullptr;  // Timer1
     bool m_syncing = false;
 };
 

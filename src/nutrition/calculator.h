@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/leadingnumber.h"
 #include "data/result.h"
 #include "data/textfile.h"
-#include "data/leadingnumber.h"
 #include "nutrition/nutritiontable.h"
 
 namespace pottiva {
@@ -65,7 +65,7 @@ Result<Decimal> ParseAmount(std::string_view cp1252Text);
 // ---- The meal ----
 
 struct MealEntry {
-    std::string name;    // Windows-1252, a name of the table
+    std::string name;  // Windows-1252, a name of the table
     std::string amount;  // as typed
     bool operator==(const MealEntry&) const = default;
 };

@@ -65,11 +65,11 @@ private:
     AppContext& m_ctx;
     NutritionTable m_table;  // as the grid shows it, row for row
 
-    QComboBox* m_sizes = nullptr;    // Combo1
+    QComboBox* m_sizes = nullptr;  // Combo1
     QLineEdit* m_findText = nullptr;  // Text1
-    QPushButton* m_go = nullptr;      // Command1
-    QTableWidget* m_grid = nullptr;   // Grid1
-    QLabel* m_name = nullptr;         // Label2
+    QPushButton* m_go = nullptr;  // Command1
+    QTableWidget* m_grid = nullptr;  // Grid1
+    QLabel* m_name = nullptr;  // Label2
 
     QImage m_surface;
 };

@@ -19,8 +19,7 @@ char UpperByte(char c)
         return static_cast<char>(b - 0x10);
     case 0xFF:  // ÿ
         return static_cast<char>(0x9F);
-    default:
-        return c;  // ß and µ have no capital in the code page
+    default: return c;  // ß and µ have no capital in the code page
     }
 }
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "data/leadingnumber.h"
 #include "data/result.h"
 #include "data/textfile.h"
-#include "data/leadingnumber.h"
 
 namespace pottiva {
 
@@ -33,7 +33,7 @@ enum NutritionValue : std::size_t {
 };
 
 struct NutritionRecord {
-    std::string name;                 // Windows-1252
+    std::string name;  // Windows-1252
     std::vector<std::string> values;  // as written; fewer than ten only in a last record cut short
 
     // A value read as a leading number; a value the record lacks is 0.

@@ -20,7 +20,8 @@ void AddSector(PieChart& chart, PieSlice slice, double start, double end)
         const double t = start + i * kPieStep;
         if (i > 0 && t > end)
             break;
-        chart.lines.push_back({slice, t, kPieCentreX + kPieRadius * std::cos(t), kPieCentreY + kPieRadius * std::sin(t)});
+        chart.lines.push_back(
+            {slice, t, kPieCentreX + kPieRadius * std::cos(t), kPieCentreY + kPieRadius * std::sin(t)});
     }
 }
 

@@ -25,9 +25,9 @@ struct PieColour {
 
 // Indexed by PieSlice; the legend uses the same colours.
 inline constexpr std::array<PieColour, 4> kPieColours = {{
-    {0, 0, 128},    // water, dark blue
-    {128, 0, 0},    // protein, dark red
-    {0, 128, 0},    // fat, dark green
+    {0, 0, 128},  // water, dark blue
+    {128, 0, 0},  // protein, dark red
+    {0, 128, 0},  // fat, dark green
     {255, 255, 0},  // carbohydrates, yellow
 }};
 

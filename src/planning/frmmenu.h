@@ -63,24 +63,24 @@ private:
     Draw m_draw;
     std::array<Day, 7> m_days;
     std::size_t m_selected = 0;
-    std::size_t m_open = 0;                  // the day whose candidates the pop-up shows
+    std::size_t m_open = 0;  // the day whose candidates the pop-up shows
     std::vector<std::string> m_ingredients;  // List1's entries as "sok.txt" holds them
 
-    QWidget* m_week = nullptr;                 // Picture1
-    std::array<QLabel*, 7> m_names{};          // klick(0..6)
-    std::array<QLabel*, 7> m_dishes{};         // dagens(1..7)
-    std::array<QLabel*, 7> m_plus{};           // plus(0..6)
-    QWidget* m_highlight = nullptr;            // ram
-    QListWidget* m_candidateList = nullptr;    // List3
-    QGroupBox* m_frame = nullptr;              // Frame1
-    QRadioButton* m_light = nullptr;           // Option1
-    QRadioButton* m_casual = nullptr;          // Option2
-    QRadioButton* m_special = nullptr;         // Option3
-    QListWidget* m_ingredientList = nullptr;   // List1
-    QPushButton* m_search = nullptr;           // Command5
-    QPushButton* m_help = nullptr;             // Command6
-    QPushButton* m_print = nullptr;            // Command1
-    QPushButton* m_close = nullptr;            // Command2
+    QWidget* m_week = nullptr;  // Picture1
+    std::array<QLabel*, 7> m_names{};  // klick(0..6)
+    std::array<QLabel*, 7> m_dishes{};  // dagens(1..7)
+    std::array<QLabel*, 7> m_plus{};  // plus(0..6)
+    QWidget* m_highlight = nullptr;  // ram
+    QListWidget* m_candidateList = nullptr;  // List3
+    QGroupBox* m_frame = nullptr;  // Frame1
+    QRadioButton* m_light = nullptr;  // Option1
+    QRadioButton* m_casual = nullptr;  // Option2
+    QRadioButton* m_special = nullptr;  // Option3
+    QListWidget* m_ingredientList = nullptr;  // List1
+    QPushButton* m_search = nullptr;  // Command5
+    QPushButton* m_help = nullptr;  // Command6
+    QPushButton* m_print = nullptr;  // Command1
+    QPushButton* m_close = nullptr;  // Command2
 };
 
 }  // namespace pottiva

@@ -58,7 +58,7 @@ private:
     bool m_bold = false;
     bool m_italic = false;
     std::vector<Run> m_line;  // the runs of the line not yet ended
-    QRectF m_page;            // the printable area in the painter's units
+    QRectF m_page;  // the printable area in the painter's units
     qreal m_y = 0;
     bool m_pageUsed = false;
     int m_pages = 1;

@@ -33,10 +33,10 @@ private:
     AppContext& m_ctx;
     std::string m_name;  // the recipe, as its cookbook holds the name
     std::string m_file;  // and that cookbook
-    QRadioButton* m_recipe = nullptr;   // option2
+    QRadioButton* m_recipe = nullptr;  // option2
     QRadioButton* m_grocery = nullptr;  // option1
-    QPushButton* m_ok = nullptr;        // Command1
-    QPushButton* m_cancel = nullptr;    // Command2
+    QPushButton* m_ok = nullptr;  // Command1
+    QPushButton* m_cancel = nullptr;  // Command2
 };
 
 }  // namespace pottiva

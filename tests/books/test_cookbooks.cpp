@@ -31,8 +31,7 @@ const std::string kThree = "beta\r\nB.TXT\r\nAlpha\r\nA.TXT\r\ngamma\r\nG.TXT\r\
 
 // A program folder with a catalogue and its books, and a context on it.
 struct Books : WindowFixture {
-    explicit Books(const std::string& catalogue, const std::string& current = "A.TXT")
-        : WindowFixture(false, current)
+    explicit Books(const std::string& catalogue, const std::string& current = "A.TXT") : WindowFixture(false, current)
     {
         pf.write("bocker.txt", catalogue);
         pf.write("pottiva.ini", current + "\r\n1\r\n");
@@ -108,10 +107,16 @@ void TestCookbooks::listsSortedAndCurrentSelected_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("chooserSelects");
     QTest::addColumn<QString>("destinationSelects");
-    QTest::newRow("listed") << "B.TXT" << "beta" << "beta";
+    QTest::newRow("listed") << "B.TXT"
+                            << "beta"
+                            << "beta";
     // No entry carries the open file: the last name of each list.
-    QTest::newRow("unlisted") << "X.TXT" << "Zebra" << "Zebra";
-    QTest::newRow("first in file") << "A.TXT" << "Alpha" << "Alpha";
+    QTest::newRow("unlisted") << "X.TXT"
+                              << "Zebra"
+                              << "Zebra";
+    QTest::newRow("first in file") << "A.TXT"
+                                   << "Alpha"
+                                   << "Alpha";
 }
 
 void TestCookbooks::listsSortedAndCurrentSelected()
@@ -204,17 +209,27 @@ void TestCookbooks::deleteRefusalsInTheirOrder_data()
     QTest::addColumn<QString>("select");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("title");
-    QTest::newRow("only the standard book")
-        << "Standard\r\nSTANDARD.TXT\r\n" << "Standard" << "One cookbook must remain." << "Error";
-    QTest::newRow("only one other book") << "Mine\r\nMINE.TXT\r\n" << "Mine" << "One cookbook must remain." << "Error";
-    QTest::newRow("STANDARD in capitals")
-        << "STANDARD\r\nS.TXT\r\nMine\r\nMINE.TXT\r\n" << "STANDARD" << "Du får inte ta bort standardboken." << "Fel";
-    QTest::newRow("standard in lower case")
-        << "Mine\r\nMINE.TXT\r\nstandard\r\nS.TXT\r\n" << "standard" << "Du får inte ta bort standardboken." << "Fel";
+    QTest::newRow("only the standard book") << "Standard\r\nSTANDARD.TXT\r\n"
+                                            << "Standard"
+                                            << "One cookbook must remain."
+                                            << "Error";
+    QTest::newRow("only one other book") << "Mine\r\nMINE.TXT\r\n"
+                                         << "Mine"
+                                         << "One cookbook must remain."
+                                         << "Error";
+    QTest::newRow("STANDARD in capitals") << "STANDARD\r\nS.TXT\r\nMine\r\nMINE.TXT\r\n"
+                                          << "STANDARD"
+                                          << "Du får inte ta bort standardboken."
+                                          << "Fel";
+    QTest::newRow("standard in lower case") << "Mine\r\nMINE.TXT\r\nstandard\r\nS.TXT\r\n"
+                                            << "standard"
+                                            << "Du får inte ta bort standardboken."
+                                            << "Fel";
     // Not the standard book: asked about, and No keeps everything.
-    QTest::newRow("Standard book is no standard book")
-        << "Standard book\r\nS.TXT\r\nMine\r\nMINE.TXT\r\n" << "Standard book" << "Are you sure you want to delete this cookbook?"
-        << "Remove Standard book";
+    QTest::newRow("Standard book is no standard book") << "Standard book\r\nS.TXT\r\nMine\r\nMINE.TXT\r\n"
+                                                       << "Standard book"
+                                                       << "Are you sure you want to delete this cookbook?"
+                                                       << "Remove Standard book";
 }
 
 void TestCookbooks::deleteRefusalsInTheirOrder()
@@ -463,8 +478,8 @@ void TestCookbooks::frameMenusOpenTheWindows()
         const char* action;
         const char* window;
     };
-    for (const Case c : {Case{"mnuCookbooks", "Valj"}, Case{"mnuBackup", "frmBackup"},
-                         Case{"mnuMealMaster", "frmWhere"}}) {
+    for (const Case c :
+         {Case{"mnuCookbooks", "Valj"}, Case{"mnuBackup", "frmBackup"}, Case{"mnuMealMaster", "frmWhere"}}) {
         frame.action(QString::fromLatin1(c.action))->trigger();
         QVERIFY2(frame.context().window(QString::fromLatin1(c.window)) != nullptr, c.window);
     }

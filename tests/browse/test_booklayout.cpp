@@ -52,7 +52,8 @@ std::vector<std::string> Slice(const std::vector<std::string>& list, const std::
     const auto it = std::find(list.begin(), list.end(), from);
     if (it == list.end())
         return {};
-    return {it, it + static_cast<std::ptrdiff_t>(std::min<std::size_t>(count, static_cast<std::size_t>(list.end() - it)))};
+    return {it,
+            it + static_cast<std::ptrdiff_t>(std::min<std::size_t>(count, static_cast<std::size_t>(list.end() - it)))};
 }
 
 // Headings only, plus the given names under their letters, as heading flags.
@@ -77,8 +78,7 @@ TEST(BookList, HeadingsStandBeforeTheirNames)
               (std::vector<std::string>{"A -------", "a", "Apple", "apricot", "B -------"}));
     EXPECT_EQ(Slice(list, "B -------", 3), (std::vector<std::string>{"B -------", "Banana", "C -------"}));
     // W has no heading: its names stand under V.
-    EXPECT_EQ(Slice(list, "V -------", 4),
-              (std::vector<std::string>{"V -------", "Waffles", "X -------", "Xmas"}));
+    EXPECT_EQ(Slice(list, "V -------", 4), (std::vector<std::string>{"V -------", "Waffles", "X -------", "Xmas"}));
     EXPECT_EQ(list.back(), "Z -------");
 }
 
@@ -113,9 +113,9 @@ TEST(BookLayout, ColumnsOfTenWithHeadingsIndented)
         names.push_back(std::string("Apple ") + c);
     const auto places = LayOutBook(Flags(Sorted(names)));
     ASSERT_EQ(places.size(), 35u);
-    EXPECT_EQ(places[0], (TwipPoint{725, 1450}));   // the A heading
-    EXPECT_EQ(places[1], (TwipPoint{500, 1930}));   // first name, under the 480 of the heading
-    EXPECT_EQ(places[2], (TwipPoint{500, 2280}));   // names take 350
+    EXPECT_EQ(places[0], (TwipPoint{725, 1450}));  // the A heading
+    EXPECT_EQ(places[1], (TwipPoint{500, 1930}));  // first name, under the 480 of the heading
+    EXPECT_EQ(places[2], (TwipPoint{500, 2280}));  // names take 350
     EXPECT_EQ(places[9], (TwipPoint{500, 4730}));
     EXPECT_EQ(places[10], (TwipPoint{3500, 1450}));  // the eleventh entry
     EXPECT_EQ(places[11], (TwipPoint{3725, 1800}));  // the B heading
@@ -178,8 +178,7 @@ TEST(BookTurning, NamesUnderTheLastLetterCanAllBeReached)
     const auto places = LayOutBook(flags);
     const BookExtent extent{places[24].left, places.back().left, 9135};
     BookTurn turn;
-    while (TurnRight(turn, extent)) {
-    }
+    while (TurnRight(turn, extent)) { }
     EXPECT_EQ(turn.shift, 4);
     EXPECT_LT(turn.left(places.back().left), 9135);
     EXPECT_LT(turn.left(places[24].left), 725);
@@ -206,8 +205,8 @@ TEST(BookTurning, VisibleColumns)
     struct Case {
         int shift, width, first, last;
     };
-    for (const Case c : {Case{0, 9135, 0, 2}, Case{3, 9135, 1, 5}, Case{1, 9135, 0, 3}, Case{0, 6501, 0, 2},
-                         Case{0, 6500, 0, 1}}) {
+    for (const Case c :
+         {Case{0, 9135, 0, 2}, Case{3, 9135, 1, 5}, Case{1, 9135, 0, 3}, Case{0, 6501, 0, 2}, Case{0, 6500, 0, 1}}) {
         const ColumnRange r = VisibleColumns(BookTurn{c.shift}, c.width);
         EXPECT_EQ(r.first, c.first) << c.shift << "/" << c.width;
         EXPECT_EQ(r.last, c.last) << c.shift << "/" << c.width;
@@ -289,8 +288,7 @@ TEST(BookPages, LabelsCaptionsTurnsAndTheGapOfADelete)
     const auto [first, end] = pages.entriesInSight();
     EXPECT_LT(first, end);
     EXPECT_EQ(pages.placeNow(*pages.recipe(1)).left, 500 - 3000 * pages.columnsTurned());
-    while (pages.turnLeft()) {
-    }
+    while (pages.turnLeft()) { }
     EXPECT_EQ(pages.columnsTurned(), 0);
 
     // Deleting "Apple" (second of the two) leaves its place empty; the rest

@@ -15,8 +15,7 @@ using test::Child;
 
 namespace {
 
-const std::vector<WindowName> kOthers = {window::NyttRecept, window::nytyp, window::RedigeraRecept,
-                                         window::frmUpload};
+const std::vector<WindowName> kOthers = {window::NyttRecept, window::nytyp, window::RedigeraRecept, window::frmUpload};
 
 // Names that spread over many columns: three under every letter.
 std::vector<std::string> ThreePerLetter()
@@ -221,8 +220,7 @@ void TestRecept::letterButtonsTurnToTheirHeading()
     QVERIFY(list->recipeLabel(1) == nullptr);
     QCOMPARE(list->recipePlace(1).left, 500 - 3000 * list->columnsTurned());
     // Many names under the last letter can all be reached with ">".
-    while (list->scrollRight()) {
-    }
+    while (list->scrollRight()) { }
     QVERIFY(list->recipeLabel(list->recipeLabelCount()) != nullptr);
 }
 
@@ -348,11 +346,15 @@ void TestRecept::dragPictureFollowsTheControls()
         recept::DragPicture picture;
     };
     const Case cases[] = {
-        {"Command3", recept::DragPicture::Drop}, {"Command2", recept::DragPicture::No},
-        {"Command9", recept::DragPicture::Drop}, {"Command5", recept::DragPicture::No},
-        {"Command6", recept::DragPicture::Drop}, {"Command1", recept::DragPicture::No},
+        {"Command3", recept::DragPicture::Drop},
+        {"Command2", recept::DragPicture::No},
+        {"Command9", recept::DragPicture::Drop},
+        {"Command5", recept::DragPicture::No},
+        {"Command6", recept::DragPicture::Drop},
+        {"Command1", recept::DragPicture::No},
         // A letter button changes nothing: the picture stays as it was.
-        {"Command10(4)", recept::DragPicture::No}, {"Image1", recept::DragPicture::Drag},
+        {"Command10(4)", recept::DragPicture::No},
+        {"Image1", recept::DragPicture::Drag},
         {"Command10(4)", recept::DragPicture::Drag},
     };
     for (const Case& c : cases)

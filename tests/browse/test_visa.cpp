@@ -64,7 +64,8 @@ private Q_SLOTS:
 
 void TestVisa::showsTheRecipeOnTheBook()
 {
-    BrowseFixture f(Record("Apple pie", {"3 apples", "2 dl flour", "1 dl sugar"}, {"Peel.", "Bake."}) + Book({"Bread"}));
+    BrowseFixture f(Record("Apple pie", {"3 apples", "2 dl flour", "1 dl sugar"}, {"Peel.", "Bake."})
+                    + Book({"Bread"}));
     Visa* view = ShowRecipe(f, "Apple pie");
     QCOMPARE(Text(view, "Label1"), QStringLiteral("Apple pie"));
     QCOMPARE(Text(view, "Label2"), QStringLiteral("(Serves 4)"));
@@ -190,8 +191,8 @@ void TestVisa::pictureFoundNotFoundAndUnreadable()
     QVERIFY(picture.save(f.pf.qpath(QStringLiteral("apple.png"))));
     f.pf.write("broken.gif", "GIF89a this is not a picture");
     f.pf.write("bilder.txt", "Apple\r\napple.png\r\nBanana\r\nbroken.gif\r\nCherry\r\nmissing.gif\r\n"
-                                 "Grape\r\n\r\nDamson\r\n" + f.pf.qpath(QStringLiteral("apple.png")).toStdString()
-                                     + "\r\nElder\r\n");
+                             "Grape\r\n\r\nDamson\r\n"
+                                 + f.pf.qpath(QStringLiteral("apple.png")).toStdString() + "\r\nElder\r\n");
 
     // Registered, absolute or relative to the program folder: the window
     // opens as large as its picture and 100 twips wider.
@@ -219,7 +220,7 @@ void TestVisa::pictureFoundNotFoundAndUnreadable()
     };
     const Case cases[] = {
         {"Elder", "Error", "Sorry, no picture available"},  // the register's last line, no path after it
-        {"Fig", "Error", "Sorry, no picture available"},    // not in the register
+        {"Fig", "Error", "Sorry, no picture available"},  // not in the register
         {"Grape", "Error", "Sorry, no picture available"},  // an empty path: a cancelled picture dialog
         {"Banana", "Picture", "broken.gif"},
         {"Cherry", "Picture", "missing.gif"},

@@ -77,9 +77,13 @@ TEST_F(Cli, ShowThenReplaceChangesNoByte)
 
 TEST_F(Cli, AddReplaceDeleteAndRefusals)
 {
-    const std::string cake = "[NAMN]\r\nCake\r\n[PORTIONER]\r\n8\r\n[TID]\r\n60\r\n[IND]\r\n3 egg\r\n[G\xC3\x96RA]\r\nBake.\r\n[TYP]\r\nDesserts\r\n";
+    const std::string cake =
+        "[NAMN]\r\nCake\r\n[PORTIONER]\r\n8\r\n[TID]\r\n60\r\n[IND]\r\n3 egg\r\n[G\xC3\x96RA]\r\nBake.\r\n[TYP]\r\nDesserts\r\n";
     ASSERT_EQ(run({"add"}, cake), 0) << err;
-    EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea + "[NAMN]\r\nCake\r\n[PORTIONER]\r\n8\r\n[TID]\r\n60\r\n[IND]\r\n3 egg\r\n[G\xD6RA]\r\nBake.\r\n[TYP]\r\nDesserts\r\n");
+    EXPECT_EQ(
+        dir.read("STANDARD.TXT"),
+        kSoup + kTea
+            + "[NAMN]\r\nCake\r\n[PORTIONER]\r\n8\r\n[TID]\r\n60\r\n[IND]\r\n3 egg\r\n[G\xD6RA]\r\nBake.\r\n[TYP]\r\nDesserts\r\n");
     ASSERT_EQ(run({"delete", "Cake"}), 0);
     EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea + "[NAMN]\r\n");
 
@@ -91,7 +95,8 @@ TEST_F(Cli, AddReplaceDeleteAndRefusals)
     const Bad bad[] = {
         {"[NAMN]\nX\n[PORTIONER]\n1\n[TID]\n1\n[IND]\na\n[TYP]\nx\n", "no method tag"},
         {"X\n", "no layout"},
-        {"[NAMN]\nPho \xE1\xBB\x87\n[PORTIONER]\n1\n[TID]\n1\n[IND]\na\n[G\xC3\x96RA]\nb\n[TYP]\nx\n", "not Windows-1252"},
+        {"[NAMN]\nPho \xE1\xBB\x87\n[PORTIONER]\n1\n[TID]\n1\n[IND]\na\n[G\xC3\x96RA]\nb\n[TYP]\nx\n",
+         "not Windows-1252"},
         {"[NAMN]\nX\n[PORTIONER]\n1\n[TID]\n1\n[IND]\n[NAMN]\n[G\xC3\x96RA]\nb\n[TYP]\nx\n", "tag as ingredient"},
         {"[NAMN]\nX\n[PORTIONER]\n1\n[TID]\n1\n[IND]\na\n[G\xC3\x96RA]\nb\n[TYP]\nx\nextra\n", "line after type"},
     };
@@ -170,7 +175,8 @@ TEST_F(Cli, BusyFolderExitsThreeAndWritesNothing)
     const int other = ::open((dir / std::string(kFolderLockFile)).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
     SetFolderLockWait(std::chrono::milliseconds(100));
-    const std::string cake = "[NAMN]\nCake\n[PORTIONER]\n8\n[TID]\n60\n[IND]\n3 egg\n[G\xC3\x96RA]\nBake.\n[TYP]\nDesserts\n";
+    const std::string cake =
+        "[NAMN]\nCake\n[PORTIONER]\n8\n[TID]\n60\n[IND]\n3 egg\n[G\xC3\x96RA]\nBake.\n[TYP]\nDesserts\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> writers = {
         {{"add"}, cake},
         {{"replace", "Tea"}, cake},
@@ -222,7 +228,9 @@ TEST_F(Cli, ExchangeFilesAndPages)
     const std::string page = (dir / "tea.htm").string();
     EXPECT_EQ(run({"export-html", "Tea", page}), 0) << err;
     const std::string html = dir.read("tea.htm");
-    EXPECT_EQ(html.rfind("<HTML>\r\n<!-- HTML-file created by Pottiva, visit us at https://www.pottiva.example/ -->\r\n", 0), 0u);
+    EXPECT_EQ(
+        html.rfind("<HTML>\r\n<!-- HTML-file created by Pottiva, visit us at https://www.pottiva.example/ -->\r\n", 0),
+        0u);
     EXPECT_NE(html.find("(Serves 1)<BR>\r\nTime to cook: 5 min<BR><BR>\r\n"), std::string::npos);
     EXPECT_NE(html.find("1 teabag<BR>\r\n</FONT>"), std::string::npos);
     EXPECT_EQ(run({"export-html", "Coffee", page}), 1);
@@ -237,15 +245,17 @@ TEST_F(Cli, MealMasterImport)
     dir.write("rice.mmf", recipe);
     EXPECT_EQ(run({"--book", "B2.TXT", "import-mm", (dir / "rice.mmf").string()}), 0) << err;
     EXPECT_EQ(out, "1 recipes imported.\n");
-    EXPECT_EQ(dir.read("B2.TXT"), "[NAMN]\r\nPlain rice\r\n[PORTIONER]\r\n 2 \r\n[TID]\r\n0\r\n[IND]\r\n1 c  Rice\r\n\r\n"
-                                  "[G\xD6RA]\r\nBoil gently.\r\n[TYP]\r\nImported\r\n");
+    EXPECT_EQ(dir.read("B2.TXT"),
+              "[NAMN]\r\nPlain rice\r\n[PORTIONER]\r\n 2 \r\n[TID]\r\n0\r\n[IND]\r\n1 c  Rice\r\n\r\n"
+              "[G\xD6RA]\r\nBoil gently.\r\n[TYP]\r\nImported\r\n");
 
     // Into the current cookbook; a file cut inside its second recipe.
     dir.write("cut.mmf", recipe + recipe.substr(0, recipe.find("  Boil")));
     EXPECT_EQ(run({"import-mm", (dir / "cut.mmf").string()}), 3);
     EXPECT_EQ(err, "pottiva-cli: 1 recipes imported. The file ends inside a recipe, so the rest of it could not be "
                    "read.\n");
-    EXPECT_EQ(*ReadRecipeNames(dir.path(), "STANDARD.TXT"), (std::vector<std::string>{"L\xF6ksoppa", "Tea", "Plain rice"}));
+    EXPECT_EQ(*ReadRecipeNames(dir.path(), "STANDARD.TXT"),
+              (std::vector<std::string>{"L\xF6ksoppa", "Tea", "Plain rice"}));
 
     const std::string before = dir.read("STANDARD.TXT");
     EXPECT_EQ(run({"import-mm", (dir / "bocker.txt").string()}), 2);
@@ -265,8 +275,8 @@ TEST_F(Cli, RealProgramRoundTripInAPipe)
 {
     const std::string exe = POTTIVA_CLI_EXE;
     const std::string folder = dir.path().string();
-    const std::string cmd = "'" + exe + "' --folder '" + folder + "' show Tea | '" + exe + "' --folder '" + folder
-                            + "' replace Tea";
+    const std::string cmd =
+        "'" + exe + "' --folder '" + folder + "' show Tea | '" + exe + "' --folder '" + folder + "' replace Tea";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

@@ -146,7 +146,9 @@ TEST(CliConcurrency, ParallelWritersLoseNothingThatWasReportedDone)
         for (int k = 0; k < 2; ++k, next += 97) {
             jobs.push_back({std::make_unique<CliRun>(dir.path(), std::vector<std::string>{"delete", Name(next)},
                                                      fs::path(), work / (prefix + "d" + std::to_string(k))),
-                            'd', next, {}});
+                            'd',
+                            next,
+                            {}});
         }
         const Recipe renamed = MakeRecipe("Renamed " + std::to_string(round), 100000 + round);
         jobs.push_back({std::make_unique<CliRun>(dir.path(), std::vector<std::string>{"replace", Name(next)},

@@ -9,11 +9,10 @@ using namespace pottiva;
 
 namespace {
 
-const std::string kDrinks =
-    "[NAMN]\r\nL\xE4sk\r\nsoda\r\n[G\xD6RA]\r\nPour.\r\n[GLAS]\r\nBeer\r\n"
-    "[NAMN]\r\nRed\r\nwine\r\n[G\xD6RA]\r\n\r\n[GLAS]\r\nWine\r\n"
-    "[NAMN]\r\nEspresso\r\ncoffee\r\n[G\xD6RA]\r\nBrew.\r\n[GLAS]\r\nCoffeecup\r\n"
-    "[NAMN]\r\n";
+const std::string kDrinks = "[NAMN]\r\nL\xE4sk\r\nsoda\r\n[G\xD6RA]\r\nPour.\r\n[GLAS]\r\nBeer\r\n"
+                            "[NAMN]\r\nRed\r\nwine\r\n[G\xD6RA]\r\n\r\n[GLAS]\r\nWine\r\n"
+                            "[NAMN]\r\nEspresso\r\ncoffee\r\n[G\xD6RA]\r\nBrew.\r\n[GLAS]\r\nCoffeecup\r\n"
+                            "[NAMN]\r\n";
 
 struct DrinksCli : testing::Test {
     test::TempFolder dir;

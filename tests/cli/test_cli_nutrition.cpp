@@ -39,7 +39,7 @@ struct NutritionCli : testing::Test {
 
 std::string Totals(const std::array<const char*, 10>& texts)
 {
-    const char* labels[] = {"Energy (kJ)", "kcal:",    "water:", "protein:",   "fat:",
+    const char* labels[] = {"Energy (kJ)",     "kcal:",    "water:", "protein:",    "fat:",
                             "carbonhydrates:", "kalcium:", "iron:",  "vitamine A:", "vitamine C:"};
     std::string s;
     for (std::size_t i = 0; i < 10; ++i)
@@ -80,8 +80,8 @@ TEST_F(NutritionCli, KcalPrintsTheTenTotalsWithTheirUnits)
     // 121.665 → 122 fat, 0.09 → 0, 36 Ca, 0.03 → 0, 1.0263 → 1, 0.
     // Milk 50 g twice: 127.5 → 128 kJ, 30.5 → 30 kcal, 44.065 → 44, 1.575 → 2,
     // 1.625 → 2, 2.4 → 2, 56.5 → 56 Ca, each entry rounded on its own.
-    EXPECT_EQ(out, Totals({"4756 ", "1136 ", "112 g ", "5 g ", "126 g ", "4 g ", "148 mg ", "0 mg ", "1 mg ",
-                           "0 mg "}));
+    EXPECT_EQ(out,
+              Totals({"4756 ", "1136 ", "112 g ", "5 g ", "126 g ", "4 g ", "148 mg ", "0 mg ", "1 mg ", "0 mg "}));
 
     EXPECT_EQ(run({"kcal", "Iron=50", "Iron=150", "\xC3\x84gg=0"}), 0) << err;
     EXPECT_EQ(out, Totals({"0 ", "0 ", "0 g ", "0 g ", "0 g ", "0 g ", "0 mg ", "2 mg ", "0 mg ", "0 mg "}));
@@ -99,13 +99,21 @@ TEST_F(NutritionCli, KcalRefusesUnknownNamesAndAmountsThatAreNoNumber)
         const char* named;
     };
     const Case cases[] = {
-        {{"kcal", "Milk, whole=100", "Gr\xC3\xA4" "dde=50"}, 1, "\"Gr\xC3\xA4" "dde\""},
+        {{"kcal", "Milk, whole=100",
+          "Gr\xC3\xA4"
+          "dde=50"},
+         1,
+         "\"Gr\xC3\xA4"
+         "dde\""},
         {{"kcal", "milk, whole=100"}, 1, "\"milk, whole\""},  // names are exact
         {{"kcal", "Milk, whole=1,5"}, 2, "\"1,5\""},
         {{"kcal", "Milk, whole=."}, 2, "\".\""},
         {{"kcal", "Milk, whole=-5"}, 2, "\"-5\""},
         {{"kcal", "Milk, whole="}, 2, "\"\""},
-        {{"kcal", "Gr\xC3\xA4" "dde=12g"}, 2, "\"12g\""},  // the amount is checked first
+        {{"kcal", "Gr\xC3\xA4"
+                  "dde=12g"},
+         2,
+         "\"12g\""},  // the amount is checked first
         {{"kcal", "Milk, whole"}, 2, "NAME=GRAMS"},
         {{"kcal"}, 2, "arguments"},
     };

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/session.h"
 #include "data/catalogue.h"
+#include "data/session.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
@@ -32,7 +32,7 @@ TEST_F(CatalogueTest, ReadMarksTheCurrentBook)
     const Case cases[] = {
         {"One\r\nA.TXT\r\nTwo\r\nB.TXT\r\n", "B.TXT", 2, "Two"},
         {"One\r\nA.TXT\r\nTwo\r\nB.TXT\r\n", "b.txt", 2, std::nullopt},  // file names match exactly
-        {"One\r\nA.TXT\r\nTwo\r\nB.TXT\r\nOdd\r\n", "A.TXT", 2, "One"},    // odd line ignored
+        {"One\r\nA.TXT\r\nTwo\r\nB.TXT\r\nOdd\r\n", "A.TXT", 2, "One"},  // odd line ignored
         {"", "A.TXT", 0, std::nullopt},
     };
     for (const auto& c : cases) {

@@ -10,10 +10,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "data/session.h"
 #include "data/catalogue.h"
 #include "data/folderlock.h"
 #include "data/recipebook.h"
+#include "data/session.h"
 #include "data/sidefiles.h"
 #include "exchange/exchangefile.h"
 #include "exchange/mealmaster.h"
@@ -109,9 +109,18 @@ const std::pair<const char*, std::function<Result<void>(const fs::path&)>> kWrit
          return r ? Result<void>() : Result<void>(r.error());
      }},
     {"delete book", [](const fs::path& f) { return DeleteBook(f, "Sommar"); }},
-    {"session", [](const fs::path& f) { return WriteSession(f, SessionSettings{"B2.TXT", true}); }},
-    {"dish types", [](const fs::path& f) { return WriteDishTypes(f, {"Hot dish", "Soup"}); }},
-    {"vocabulary", [](const fs::path& f) { return WriteVocabulary(f, {"milk", "flour"}); }},
+    {"session",
+     [](const fs::path& f) {
+         return WriteSession(f, SessionSettings{"B2.TXT", true});
+     }},
+    {"dish types",
+     [](const fs::path& f) {
+         return WriteDishTypes(f, {"Hot dish", "Soup"});
+     }},
+    {"vocabulary",
+     [](const fs::path& f) {
+         return WriteVocabulary(f, {"milk", "flour"});
+     }},
     {"append vocabulary", [](const fs::path& f) { return AppendVocabulary(f, {"egg"}); }},
     {"register picture", [](const fs::path& f) { return RegisterPicture(f, "Beef stew", "beef.gif"); }},
     {"replace picture", [](const fs::path& f) { return ReplacePicture(f, "Apple pie", "pie.gif"); }},
@@ -295,8 +304,8 @@ TEST_F(LockTest, AMissingFolderIsReportedAsBefore)
 TEST_F(LockTest, LeftoverScratchFilesNeverReachTheFiles)
 {
     const std::string junk = "[NAMN]\r\nHalf written\r\n" + std::string(100000, 'x');
-    for (const char* scratch : {"recept.tmp", "bocker.new", "bilder.tmp", "sok.txt.new", "typer.txt.new",
-                                "pottiva.ini.new"})
+    for (const char* scratch :
+         {"recept.tmp", "bocker.new", "bilder.tmp", "sok.txt.new", "typer.txt.new", "pottiva.ini.new"})
         dir.write(scratch, junk);
     EXPECT_EQ(*ReadRecipeNames(dir.path(), "STANDARD.TXT"),
               (std::vector<std::string>{"Apple pie", "Beef stew", "Carrot soup"}));
@@ -314,7 +323,7 @@ TEST_F(LockTest, LeftoverScratchFilesNeverReachTheFiles)
     EXPECT_EQ(dir.read("sok.txt"), "flour\r\n");
     EXPECT_EQ(dir.read("typer.txt"), "Soup\r\n");
     EXPECT_EQ(dir.read("pottiva.ini"), "STANDARD.TXT\r\n1\r\n");
-    for (const char* scratch : {"recept.tmp", "bocker.new", "bilder.tmp", "sok.txt.new", "typer.txt.new",
-                                "pottiva.ini.new"})
+    for (const char* scratch :
+         {"recept.tmp", "bocker.new", "bilder.tmp", "sok.txt.new", "typer.txt.new", "pottiva.ini.new"})
         EXPECT_FALSE(dir.exists(scratch)) << scratch;
 }

@@ -17,23 +17,25 @@ TEST(LeadingNumber, ReadsDigitsAndOneFullStopUpToTheFirstOtherCharacter)
         {"", 0, 0},
         {"717", 717, 0},
         {"0.6842", 6842, 4},
-        {"  3.5 g", 35, 1},      // leading blanks skipped, the rest ignored
+        {"  3.5 g", 35, 1},  // leading blanks skipped, the rest ignored
         {"\t 12", 12, 0},
-        {"1,5", 1, 0},           // a comma is not a decimal separator
-        {"1.2.3", 12, 1},        // a second full stop ends the number
+        {"1,5", 1, 0},  // a comma is not a decimal separator
+        {"1.2.3", 12, 1},  // a second full stop ends the number
         {".5", 5, 1},
         {"5.", 5, 0},
         {"007", 7, 0},
         {"12abc", 12, 0},
-        {"1 2", 1, 0},           // a blank inside ends it
+        {"1 2", 1, 0},  // a blank inside ends it
         {"abc", 0, 0},
-        {"-4", 0, 0},            // a sign is not part of the number
+        {"-4", 0, 0},  // a sign is not part of the number
         {"+4", 0, 0},
         {" . ", 0, 0},
         {"x12", 0, 0},
         {"12\r", 12, 0},
         {std::string("3\0004", 3), 3, 0},
-        {"\xA0" "5", 0, 0},      // a no-break space is not a blank
+        {"\xA0"
+         "5",
+         0, 0},  // a no-break space is not a blank
     };
     for (const auto& c : cases) {
         const Decimal d = LeadingNumber(c.text);
@@ -78,6 +80,8 @@ TEST(LeadingNumber, PlainNumbersAreDigitsWithAtMostOneFullStop)
 {
     for (const char* yes : {"0", "150", " 12 ", "12.5", ".5", "5.", "\t9\t"})
         EXPECT_TRUE(IsPlainNumber(yes)) << yes;
-    for (const char* no : {"", " ", ".", "1,5", "-5", "+5", "1.2.3", "1 2", "12g", "1e3", "\xA0" "1"})
+    for (const char* no : {"", " ", ".", "1,5", "-5", "+5", "1.2.3", "1 2", "12g", "1e3",
+                           "\xA0"
+                           "1"})
         EXPECT_FALSE(IsPlainNumber(no)) << no;
 }

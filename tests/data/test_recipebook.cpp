@@ -74,8 +74,7 @@ TEST(RecipeBook, LastLine)
         std::optional<std::string> last;
     };
     const Case cases[] = {
-        {"", std::nullopt},      {"[NAMN]\r\n", "[NAMN]"}, {"a\r\nb", "b"},
-        {"a\r\n\r\n", ""},       {"a\nb\n", "b"},          {"\r\n", ""},
+        {"", std::nullopt}, {"[NAMN]\r\n", "[NAMN]"}, {"a\r\nb", "b"}, {"a\r\n\r\n", ""}, {"a\nb\n", "b"}, {"\r\n", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(book::LastLine(c.bytes), c.last) << testing::PrintToString(c.bytes);
@@ -107,10 +106,13 @@ TEST(RecipeBook, RecordsCutShortGiveWhatIsThere)
         Recipe expected;
     };
     const Case cases[] = {
-        {"[NAMN]\r\nA\r\n[PORTIONER]\r\n2\r\n[TID]\r\n10\r\n[IND]\r\negg\r\nsalt", {"A", "2", "10", {"egg", "salt"}, {}, ""}},
-        {"[NAMN]\r\nA\r\n[PORTIONER]\r\n2\r\n[TID]\r\n10\r\n[IND]\r\negg\r\n[G\xD6RA]\r\nBoil.\r\n", {"A", "2", "10", {"egg"}, {"Boil."}, ""}},
+        {"[NAMN]\r\nA\r\n[PORTIONER]\r\n2\r\n[TID]\r\n10\r\n[IND]\r\negg\r\nsalt",
+         {"A", "2", "10", {"egg", "salt"}, {}, ""}},
+        {"[NAMN]\r\nA\r\n[PORTIONER]\r\n2\r\n[TID]\r\n10\r\n[IND]\r\negg\r\n[G\xD6RA]\r\nBoil.\r\n",
+         {"A", "2", "10", {"egg"}, {"Boil."}, ""}},
         {"[NAMN]\r\nA\r\n[PORTIONER]\r\n", {"A", "", "", {}, {}, ""}},
-        {"[NAMN]\r\nA\r\n[PORTIONER]\r\n2\r\n[TID]\r\n10\r\n[IND]\r\n[G\xD6RA]\r\n[TYP]\r\n", {"A", "2", "10", {}, {}, ""}},
+        {"[NAMN]\r\nA\r\n[PORTIONER]\r\n2\r\n[TID]\r\n10\r\n[IND]\r\n[G\xD6RA]\r\n[TYP]\r\n",
+         {"A", "2", "10", {}, {}, ""}},
     };
     for (const auto& c : cases) {
         const auto pos = book::Find(c.bytes, "A");
@@ -131,7 +133,7 @@ TEST_F(BookTest, DeleteKeepsTheOtherRecordsByteForByte)
         {"Beef stew", A + B + C, A + C},
         {"Carrot soup", A + B + C, A + B + "[NAMN]\r\n"},
         {"Apple pie", A, "[NAMN]\r\n"},
-        {"Apple pie", A + A + B, A + B},                      // the upper of two
+        {"Apple pie", A + A + B, A + B},  // the upper of two
         {"Beef stew", A + B + "[NAMN]\r\n", A + "[NAMN]\r\n"},  // before the trailing tag
     };
     for (const auto& c : cases) {
@@ -181,9 +183,8 @@ TEST_F(BookTest, AppendFollowsTheTrailingTagRule)
 TEST_F(BookTest, MultiLineTextsKeepTheirEmptyLines)
 {
     dir.write("BOOK.TXT", "");
-    ASSERT_TRUE(AppendRecipe(dir.path(), "BOOK.TXT",
-                             MakeRecipe("Tea", LinesOfText(""), LinesOfText("Boil water.\r\n")))
-                    .ok());
+    ASSERT_TRUE(
+        AppendRecipe(dir.path(), "BOOK.TXT", MakeRecipe("Tea", LinesOfText(""), LinesOfText("Boil water.\r\n"))).ok());
     EXPECT_EQ(read(), "[NAMN]\r\nTea\r\n[PORTIONER]\r\n4\r\n[TID]\r\n45\r\n[IND]\r\n\r\n[G\xD6RA]\r\n"
                       "Boil water.\r\n\r\n[TYP]\r\nHot dish\r\n");
     auto r = ReadRecipe(dir.path(), "BOOK.TXT", "Tea");

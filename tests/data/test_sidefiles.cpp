@@ -58,7 +58,7 @@ TEST(SideFiles, PictureFileFollowsTheProgramsPathRule)
     std::filesystem::create_directory(dir / "pics");
     dir.write("pics/soup.gif", "x");
     dir.write("bilder.txt", "Soup\r\npics\\soup.gif\r\nStew\r\n\r\nTea\r\nmissing\\tea.gif\r\nCake\r\n"
-                            + (dir / "pics" / "soup.gif").string() + "\r\n");
+                                + (dir / "pics" / "soup.gif").string() + "\r\n");
     EXPECT_EQ(**FindPictureFile(dir.path(), "Soup"), dir / "pics/soup.gif");
     EXPECT_EQ(**FindPictureFile(dir.path(), "Cake"), dir / "pics" / "soup.gif");
     // An empty path is no picture, not the program folder.

@@ -16,12 +16,12 @@ TEST(Lines, SplitFollowsTheLineRules)
         {"", {}},
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb\n", {"a", "b"}},
-        {"a\r\nb", {"a", "b"}},          // last line without its end
+        {"a\r\nb", {"a", "b"}},  // last line without its end
         {"\r\n", {""}},
         {"\r\n\r\n", {"", ""}},
-        {"a\r\r\nb", {"a\r", "b"}},      // only one CR is dropped
-        {"a\rb\r\n", {"a\rb"}},          // a lone CR is text
-        {"x\r", {"x\r"}},                // a CR with no LF after it stays
+        {"a\r\r\nb", {"a\r", "b"}},  // only one CR is dropped
+        {"a\rb\r\n", {"a\rb"}},  // a lone CR is text
+        {"x\r", {"x\r"}},  // a CR with no LF after it stays
     };
     for (const auto& c : cases)
         EXPECT_EQ(SplitLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
@@ -34,12 +34,8 @@ TEST(Lines, TextsBecomeLinesAsAWriterStoresThem)
         Lines lines;
     };
     const Case cases[] = {
-        {"", {""}},
-        {"2 dl milk", {"2 dl milk"}},
-        {"a\r\nb", {"a", "b"}},
-        {"a\r\nb\r\n", {"a", "b", ""}},
-        {"a\nb", {"a", "b"}},
-        {"\r\n", {"", ""}},
+        {"", {""}},           {"2 dl milk", {"2 dl milk"}}, {"a\r\nb", {"a", "b"}}, {"a\r\nb\r\n", {"a", "b", ""}},
+        {"a\nb", {"a", "b"}}, {"\r\n", {"", ""}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LinesOfText(c.text), c.lines) << testing::PrintToString(c.text);

@@ -13,8 +13,7 @@ using namespace pottiva;
 
 namespace {
 
-std::string Record(std::string_view name, std::string_view ingredients, std::string_view method,
-                   std::string_view glass)
+std::string Record(std::string_view name, std::string_view ingredients, std::string_view method, std::string_view glass)
 {
     std::string r = "[NAMN]\r\n" + std::string(name) + "\r\n";
     r += ingredients;
@@ -100,12 +99,14 @@ TEST_F(DrinkFile, TheFilterComparesEachGlassLineWithTheMenuCaptions)
         std::vector<std::string> listed;
     };
     const Case cases[] = {
-        {"No filter", GlassFilter{},
+        {"No filter",
+         GlassFilter{},
          {"Lager", "Red", "Espresso", "Irish coffee", "Tap water", "Mystery", "Nothing", "Small"}},
         {"Beer and Wine", Checked({1, 14}), {"Lager", "Red"}},
         {"Coffecup, not Coffeecup", Checked({5}), {"Irish coffee"}},
         {"(Unknown), not (Inget)", Checked({0}), {"Mystery"}},
-        {"every glass", Checked({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}),
+        {"every glass",
+         Checked({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}),
          {"Lager", "Red", "Irish coffee", "Mystery"}},
         {"nothing checked", Checked({}), {}},
     };
@@ -365,7 +366,8 @@ TEST(DrinkBytes, AnyBytesReadWithoutHarmAndRewritesTouchOneRecord)
     // is found can be deleted or rewritten, and the others keep their names
     // in their order.
     std::mt19937 rng(15);
-    const std::string pieces[] = {"[NAMN]", "[G\xD6RA]", "[GLAS]", "", "Beer", "x\r", std::string("\xFF\0z", 3), "[namn]"};
+    const std::string pieces[] = {"[NAMN]", "[G\xD6RA]", "[GLAS]", "", "Beer", "x\r", std::string("\xFF\0z", 3),
+                                  "[namn]"};
     for (int round = 0; round < 300; ++round) {
         std::string bytes;
         const int lines = static_cast<int>(rng() % 14);

@@ -28,8 +28,7 @@ using test::WindowFixture;
 
 namespace {
 
-std::string Record(std::string_view name, std::string_view ingredients, std::string_view method,
-                   std::string_view glass)
+std::string Record(std::string_view name, std::string_view ingredients, std::string_view method, std::string_view glass)
 {
     std::string r = "[NAMN]\r\n" + std::string(name) + "\r\n";
     r += ingredients;
@@ -333,7 +332,8 @@ void TestDrinkWindows::openAndEditNeedASelection()
 
     // A double-click opens the card of the drink under the pointer.
     // A user's double-click: a click, a press, then the double-click event.
-    const QPoint at = list->visualItemRect(list->findItems(QStringLiteral("Pilsner"), Qt::MatchExactly).first()).center();
+    const QPoint at =
+        list->visualItemRect(list->findItems(QStringLiteral("Pilsner"), Qt::MatchExactly).first()).center();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -454,10 +454,10 @@ void TestDrinkWindows::cardParagraphsFontsAndIndents()
     auto* card = p.ctx->find<VisaDrink>();
     auto* text = Child<QTextEdit>(card, "text1");
     const QTextDocument* doc = text->document();
-    QCOMPARE(Paragraphs(doc), (QStringList{"", "", "", "", "Pilsner", "", "33 cl lager", "", "Pour slowly.", "", "",
-                                           "Pottiva - your digital cookbook",
-                                           "Please visit us at "
-                                               + QString::fromStdString(p.ctx->state().settings.drinkCardAddress)}));
+    QCOMPARE(Paragraphs(doc),
+             (QStringList{"", "", "", "", "Pilsner", "", "33 cl lager", "", "Pour slowly.", "", "",
+                          "Pottiva - your digital cookbook",
+                          "Please visit us at " + QString::fromStdString(p.ctx->state().settings.drinkCardAddress)}));
     int index = 0;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next(), ++index) {
         const qreal indent = index < 4 ? 0 : Px(1500);
@@ -496,13 +496,20 @@ void TestDrinkWindows::cardGlassPicture_data()
 {
     QTest::addColumn<QString>("glass");
     QTest::addColumn<QString>("picture");  // empty: none
-    QTest::newRow("Beer") << "Beer" << "Beer.bmp";
-    QTest::newRow("Coffeecup, the card's spelling") << "Coffeecup" << "Coffecup.bmp";
-    QTest::newRow("(Inget)") << "(Inget)" << "inget.bmp";
-    QTest::newRow("Champagne") << "Champagne" << "Champ.bmp";
-    QTest::newRow("Coffecup, as the windows write it") << "Coffecup" << "";
-    QTest::newRow("(Unknown)") << "(Unknown)" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("Beer") << "Beer"
+                          << "Beer.bmp";
+    QTest::newRow("Coffeecup, the card's spelling") << "Coffeecup"
+                                                    << "Coffecup.bmp";
+    QTest::newRow("(Inget)") << "(Inget)"
+                             << "inget.bmp";
+    QTest::newRow("Champagne") << "Champagne"
+                               << "Champ.bmp";
+    QTest::newRow("Coffecup, as the windows write it") << "Coffecup"
+                                                       << "";
+    QTest::newRow("(Unknown)") << "(Unknown)"
+                               << "";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDrinkWindows::cardGlassPicture()
@@ -611,13 +618,20 @@ void TestDrinkWindows::editWindowPreselectsTheGlass_data()
     QTest::addColumn<int>("chosen");
     QTest::addColumn<QString>("picture");
     QTest::addColumn<QString>("written");  // the glass line after "Ok"
-    QTest::newRow("Brandy") << "Brandy" << 2 << "Brandy.bmp" << "Brandy";
-    QTest::newRow("Coffeecup chooses Coffecup") << "Coffeecup" << 5 << "Coffecup.bmp" << "Coffecup";
-    QTest::newRow("(Unknown)") << "(Unknown)" << 0 << "inget.bmp" << "(Unknown)";
-    QTest::newRow("Wine") << "Wine" << 14 << "Wine.bmp" << "Wine";
-    QTest::newRow("Coffecup: none") << "Coffecup" << -1 << "inget.bmp" << "";
-    QTest::newRow("(Inget): none") << "(Inget)" << -1 << "inget.bmp" << "";
-    QTest::newRow("empty: none") << "" << -1 << "inget.bmp" << "";
+    QTest::newRow("Brandy") << "Brandy" << 2 << "Brandy.bmp"
+                            << "Brandy";
+    QTest::newRow("Coffeecup chooses Coffecup") << "Coffeecup" << 5 << "Coffecup.bmp"
+                                                << "Coffecup";
+    QTest::newRow("(Unknown)") << "(Unknown)" << 0 << "inget.bmp"
+                               << "(Unknown)";
+    QTest::newRow("Wine") << "Wine" << 14 << "Wine.bmp"
+                          << "Wine";
+    QTest::newRow("Coffecup: none") << "Coffecup" << -1 << "inget.bmp"
+                                    << "";
+    QTest::newRow("(Inget): none") << "(Inget)" << -1 << "inget.bmp"
+                                   << "";
+    QTest::newRow("empty: none") << "" << -1 << "inget.bmp"
+                                 << "";
 }
 
 void TestDrinkWindows::editWindowPreselectsTheGlass()
@@ -694,7 +708,8 @@ void TestDrinkWindows::editWindowRefusesAndCancels()
     QTest::keyClicks(Child<QPlainTextEdit>(edit, "Text2"), QStringLiteral("Chill. "));
     Click(edit, "Command1");
     QTRY_VERIFY(p.ctx->find<editdrink>() == nullptr);
-    QCOMPARE(p.pf.read("drinkar.txt"), kPilsner + Record("claret cup", "1 bottle claret\r\n", "Chill. Mix.\r\n", "Wine"));
+    QCOMPARE(p.pf.read("drinkar.txt"),
+             kPilsner + Record("claret cup", "1 bottle claret\r\n", "Chill. Mix.\r\n", "Wine"));
 
     // A drink gone meanwhile: the edit window says so and closes.
     p.pf.write("drinkar.txt", kPilsner);
@@ -748,7 +763,8 @@ void TestDrinkWindows::newDrinkNeedsANameAndListsEveryDrink()
     QTRY_VERIFY(p.ctx->find<nydrink>() == nullptr);
     // The lone tag is the new record's.
     QCOMPARE(p.pf.read("drinkar.txt"),
-             kPilsner + kClaret + "[NAMN]\r\nMargarita\r\n5 cl tequila\r\nlime\r\n[G\xD6RA]\r\nShake.\r\n[GLAS]\r\nSour\r\n");
+             kPilsner + kClaret
+                 + "[NAMN]\r\nMargarita\r\n5 cl tequila\r\nlime\r\n[G\xD6RA]\r\nShake.\r\n[GLAS]\r\nSour\r\n");
     // Every drink is listed now, though the button still says the filter is on.
     QCOMPARE(Items(list), (QStringList{"claret cup", "Margarita", "Pilsner"}));
     QCOMPARE(Child<QLabel>(w, "Label2")->text(), QStringLiteral("3"));
@@ -820,7 +836,8 @@ void TestDrinkWindows::newDrinkSpecialCharacters()
 
     Click(add, "Command1");
     QTRY_VERIFY(p.ctx->find<nydrink>() == nullptr);
-    QVERIFY(p.pf.read("drinkar.txt").ends_with("[NAMN]\r\nSling\r\n1\xBD\xB1 cup\r\n[G\xD6RA]\r\n\xB0\r\n[GLAS]\r\n(Unknown)\r\n"));
+    QVERIFY(p.pf.read("drinkar.txt")
+                .ends_with("[NAMN]\r\nSling\r\n1\xBD\xB1 cup\r\n[G\xD6RA]\r\n\xB0\r\n[GLAS]\r\n(Unknown)\r\n"));
 }
 
 void TestDrinkWindows::newDrinkRefusesWhatWouldBreakTheFile()

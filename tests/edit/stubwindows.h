@@ -20,7 +20,7 @@ class Visa final : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Visa(pottiva::AppContext&, QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit Visa(pottiva::AppContext&, QWidget* parent = nullptr) : QWidget(parent) { }
 };
 
 }  // namespace stub

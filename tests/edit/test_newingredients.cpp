@@ -13,7 +13,10 @@ TEST(NewIngredients, IngredientWord)
     EXPECT_EQ(IngredientWord("3 eggs (large)"), "(large)");
     // Accented capitals of the code page: "ÄPPLE", "ŠALOTTEN", "ŸVRE"
     EXPECT_EQ(IngredientWord("2 \xC4PPLE"), "\xE4pple");
-    EXPECT_EQ(IngredientWord("\x8A" "ALOTTEN \x9F" "VRE"), "\xFFvre");
+    EXPECT_EQ(IngredientWord("\x8A"
+                             "ALOTTEN \x9F"
+                             "VRE"),
+              "\xFFvre");
     EXPECT_EQ(LowerCp1252("\x8A\x8C\x8E\xD7\xDE\xDF"), "\x9A\x9C\x9E\xD7\xFE\xDF");
 }
 
@@ -33,7 +36,9 @@ TEST(NewIngredients, OfferedWords)
         {"a line ending with a space offers nothing", {"2 eggs "}, {}, {}},
         {"empty lines are passed over", {"", "Flour", ""}, {"sugar"}, {"flour"}},
         {"the same word twice is offered twice", {"1 Leek", "2 leek"}, {"milk"}, {"leek", "leek"}},
-        {"an empty vocabulary offers every word", {"2 dl milk", "salt", "3 eggs (large)", "pepper "}, {},
+        {"an empty vocabulary offers every word",
+         {"2 dl milk", "salt", "3 eggs (large)", "pepper "},
+         {},
          {"milk", "salt"}},
         {"a bracket only at the end counts", {"2 (small) onions"}, {}, {"onions"}},
     };

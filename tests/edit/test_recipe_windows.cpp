@@ -13,13 +13,13 @@
 
 #include "app/folderuse.h"
 #include "app/twips.h"
+#include "books/valj.h"
 #include "browse/recept.h"
 #include "browse/visa.h"
 #include "data/textfile.h"
 #include "edit/frmadd.h"
 #include "edit/nyttrecept.h"
 #include "edit/redigerarecept.h"
-#include "books/valj.h"
 #include "program.h"
 
 using namespace pottiva;
@@ -142,11 +142,12 @@ void TestRecipeWindows::saveAppendsTheRecordAndOffersNewWords()
     Child<QPlainTextEdit>(w, "t5")->setPlainText(QStringLiteral("Mix.\nBake \u00bd hour."));
     Click(w, "Command1");
 
-    QCOMPARE(p.pf.read("BOOK.TXT"),
-             kAlpha
-                 + "[NAMN]\r\nRhubarb pie\r\n[PORTIONER]\r\n6\r\n[TID]\r\n45\r\n[IND]\r\n2 dl Milk\r\n3 eggs (large)\r\n"
-                   "\r\n1 Rhubarb\r\n300 g rhubarb\r\n1 dl FLOUR\r\n\r\n[G\xD6RA]\r\nMix.\r\nBake \xBD hour.\r\n[TYP]\r\n"
-                   "Desserts\r\n");
+    QCOMPARE(
+        p.pf.read("BOOK.TXT"),
+        kAlpha
+            + "[NAMN]\r\nRhubarb pie\r\n[PORTIONER]\r\n6\r\n[TID]\r\n45\r\n[IND]\r\n2 dl Milk\r\n3 eggs (large)\r\n"
+              "\r\n1 Rhubarb\r\n300 g rhubarb\r\n1 dl FLOUR\r\n\r\n[G\xD6RA]\r\nMix.\r\nBake \xBD hour.\r\n[TYP]\r\n"
+              "Desserts\r\n");
     QCOMPARE(p.d.shown.first().kind, QStringLiteral("question"));
     QCOMPARE(p.d.shown.first().text, QStringLiteral("Is there a picture on the dish available?"));
     QCOMPARE(p.d.shown.first().title, QStringLiteral("Picture"));
@@ -169,8 +170,10 @@ void TestRecipeWindows::saveAppendsTheRecordAndOffersNewWords()
     w = p.ctx->show<NyttRecept>();
     QTest::keyClicks(Child<QLineEdit>(w, "t1"), QStringLiteral("Alpha soup"));
     Click(w, "Command1");
-    QCOMPARE(p.pf.read("BOOK.TXT"),
-             before + "[NAMN]\r\nAlpha soup\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n[TYP]\r\nSoups\r\n");
+    QCOMPARE(
+        p.pf.read("BOOK.TXT"),
+        before
+            + "[NAMN]\r\nAlpha soup\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n[TYP]\r\nSoups\r\n");
     QVERIFY(p.ctx->find<frmAdd>() != nullptr);
     QVERIFY(p.ctx->find<frmAdd>()->words().isEmpty());
 }
@@ -504,20 +507,23 @@ void TestRecipeWindows::editWritesTheChangesInPlace()
     Click(w, "Command4");
     QVERIFY(p.d.opened.first().toLocalFile().endsWith(QStringLiteral("help/recipes.html")));
     Click(w, "Command1");
-    QCOMPARE(p.pf.read("BOOK.TXT"), "[NAMN]\r\nAlpha soup\r\n[PORTIONER]\r\n6\r\n[TID]\r\n30\r\n[IND]\r\n3 dl milk\r\n\r\n"
-                                    "[G\xD6RA]\r\nBoil.\r\n\r\nServe \xBD hot.\r\n[TYP]\r\nHot dish\r\n"
-                                        + kBeta + kGamma);
+    QCOMPARE(p.pf.read("BOOK.TXT"),
+             "[NAMN]\r\nAlpha soup\r\n[PORTIONER]\r\n6\r\n[TID]\r\n30\r\n[IND]\r\n3 dl milk\r\n\r\n"
+             "[G\xD6RA]\r\nBoil.\r\n\r\nServe \xBD hot.\r\n[TYP]\r\nHot dish\r\n"
+                 + kBeta + kGamma);
     QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
 
     // A type that the list lacks: the last entry is chosen, and saved.
-    p.pf.write("BOOK.TXT", kAlpha + "[NAMN]\r\nDelta\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n"
-                                    "[TYP]\r\nBrunch\r\n");
+    p.pf.write("BOOK.TXT", kAlpha
+                               + "[NAMN]\r\nDelta\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n"
+                                 "[TYP]\r\nBrunch\r\n");
     p.ctx->state().recipeToEdit = "Delta";
     w = p.ctx->show<RedigeraRecept>();
     QCOMPARE(Child<QComboBox>(w, "Combo1")->currentIndex(), 5);
     Click(w, "Command1");
-    QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha + "[NAMN]\r\nDelta\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n"
-                                             "[G\xD6RA]\r\n\r\n[TYP]\r\nFirst Course\r\n");
+    QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha
+                                        + "[NAMN]\r\nDelta\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n"
+                                          "[G\xD6RA]\r\n\r\n[TYP]\r\nFirst Course\r\n");
 }
 
 void TestRecipeWindows::editRefusesWhatWouldBreakTheRecord()

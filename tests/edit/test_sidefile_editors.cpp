@@ -108,7 +108,7 @@ void TestSideFileEditors::dishTypesAreEditedInASortedList()
 
     QTest::mouseClick(Child<QPushButton>(w, "Command2"), Qt::LeftButton);
     QCOMPARE(p.pf.read("typer.txt"), std::string(" Soups \r\nAccessories\r\napple pies\r\nDesserts\r\nFirst Course\r\n"
-                                                  "Hot dish\r\nImported\r\nSoups\r\nSoups\r\n"));
+                                                 "Hot dish\r\nImported\r\nSoups\r\nSoups\r\n"));
     QVERIFY(!p.pf.exists("typer.txt.new"));
     QTRY_VERIFY(p.ctx->find<nytyp>() == nullptr);
     QVERIFY(p.ctx->cookbookMenuEnabled());
@@ -279,8 +279,7 @@ void TestSideFileEditors::newIngredientsDoneAppendsCheckedWordsInListOrder()
 
     // The vocabulary editor shows them sorted among the others.
     auto* editor = p.ctx->show<listan>();
-    QCOMPARE(Items(Child<QListWidget>(editor, "List1")),
-             (QStringList{"apple", "leek", "leek", "onion", "salt"}));
+    QCOMPARE(Items(Child<QListWidget>(editor, "List1")), (QStringList{"apple", "leek", "leek", "onion", "salt"}));
 }
 
 void TestSideFileEditors::newIngredientsClosedAppendsNothing()

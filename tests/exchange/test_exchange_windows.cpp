@@ -1,10 +1,10 @@
 #include <QAction>
 #include <QComboBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
-#include <QInputMethodEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>

@@ -81,9 +81,9 @@ TEST_F(ExchangeTest, ImportAppendsTheLinesUnchangedAndKeepsOneStartTag)
         {"zero-byte cookbook", "", kLast, kLast, 1},
         {"last line without its line end", kOwn.substr(0, kOwn.size() - 2), kMiddle, kOwn + kMiddle, 1},
         {"a whole cookbook, in order, its trailing tag too", kOwn, kBook, kOwn + kBook, 3},
-        {"LF line ends", kOwn,
-         "[NAMN]\nX\n[PORTIONER]\n\n[TID]\n\n[IND]\n\n[G\xD6RA]\n\n[TYP]\nDesserts",
-         kOwn + "[NAMN]\r\nX\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n[TYP]\r\nDesserts\r\n", 1},
+        {"LF line ends", kOwn, "[NAMN]\nX\n[PORTIONER]\n\n[TID]\n\n[IND]\n\n[G\xD6RA]\n\n[TYP]\nDesserts",
+         kOwn + "[NAMN]\r\nX\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n[TYP]\r\nDesserts\r\n",
+         1},
     };
     for (const auto& c : cases) {
         dir.write("BOOK.TXT", c.cookbook);
@@ -121,7 +121,8 @@ TEST_F(ExchangeTest, RefusalsChangeNothing)
         {"cut short in the method", kMiddle.substr(0, kMiddle.find("[TYP]")), ""},
         {"no dish type line", kMiddle.substr(0, kMiddle.size() - 10), ""},
         {"cut short after the name", "[NAMN]\r\nX\r\n", ""},
-        {"a tag out of place", "[NAMN]\r\nX\r\n[TID]\r\n4\r\n[PORTIONER]\r\n5\r\n[IND]\r\n[G\xD6RA]\r\n[TYP]\r\nx\r\n", ""},
+        {"a tag out of place", "[NAMN]\r\nX\r\n[TID]\r\n4\r\n[PORTIONER]\r\n5\r\n[IND]\r\n[G\xD6RA]\r\n[TYP]\r\nx\r\n",
+         ""},
         {"a record inside the ingredients",
          "[NAMN]\r\nX\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n[NAMN]\r\nY\r\n[G\xD6RA]\r\n[TYP]\r\nx\r\n", ""},
         {"a stray tag between records", kMiddle + "[TYP]\r\n" + kLast, ""},

@@ -64,9 +64,9 @@ TEST(MealMasterValues, ServingsTakeTheLeadingNumber)
         const char* servings;
     };
     const Case cases[] = {
-        {"6 servings", " 6 "}, {"  12", " 12 "},   {"", " 0 "},          {"about 4", " 0 "},
-        {"1 1/2 cups", " 1 "}, {"1.5 cups", " 1.5 "}, {".5", " 0.5 "},     {"2.5.1", " 2.5 "},
-        {"007", " 7 "},        {"4,5", " 4 "},      {"-3", " 0 "},        {"1234567", " 1234567 "},
+        {"6 servings", " 6 "}, {"  12", " 12 "},      {"", " 0 "},     {"about 4", " 0 "},
+        {"1 1/2 cups", " 1 "}, {"1.5 cups", " 1.5 "}, {".5", " 0.5 "}, {"2.5.1", " 2.5 "},
+        {"007", " 7 "},        {"4,5", " 4 "},        {"-3", " 0 "},   {"1234567", " 1234567 "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MealMasterServings(c.yield), c.servings) << c.yield;
@@ -83,7 +83,10 @@ TEST(MealMasterValues, NameIsCapitalThenSmall)
         {"Apple Pie", "Apple pie"},
         {"apple PIE", "Apple pie"},
         {"\xC4PPELPAJ MED \xD6L", "\xC4ppelpaj med \xF6l"},
-        {"\xE9" "clair", "\xC9" "clair"},
+        {"\xE9"
+         "clair",
+         "\xC9"
+         "clair"},
         {"\"HOT\" DOGS", "\"hot\" dogs"},
         {"", ""},
     };
@@ -139,8 +142,8 @@ TEST_F(MealMaster, IngredientGroupsAndHyphenLinesAsTheFormatReads)
     // The blank line between the groups ends the ingredients; five hyphens
     // and spaces do not end the recipe.
     EXPECT_EQ(book(), Records({Imported("Two-layer salad", " 4 ", {"1 hd Lettuce", "2    Tomatoes", ""},
-                                        {std::string(29, '-') + "DRESSING" + std::string(29, '-'),
-                                         "3 tb Olive oil", "1 tb Vinegar", "", "Layer the vegetables.", "-----",
+                                        {std::string(29, '-') + "DRESSING" + std::string(29, '-'), "3 tb Olive oil",
+                                         "1 tb Vinegar", "", "Layer the vegetables.", "-----",
                                          "Whisk the dressing and pour it over."})}));
 }
 
@@ -182,7 +185,8 @@ TEST_F(MealMaster, AFileCutInsideARecipeKeepsTheWholeOnesAndSaysSo)
         EXPECT_EQ(r->end, MealMasterEnd::CutOff) << cutBefore;
         EXPECT_EQ(r->imported, 2u);
         EXPECT_EQ(r->title, "Error");
-        EXPECT_EQ(r->message, "2 recipes imported. The file ends inside a recipe, so the rest of it could not be read.");
+        EXPECT_EQ(r->message,
+                  "2 recipes imported. The file ends inside a recipe, so the rest of it could not be read.");
         EXPECT_EQ(*ReadRecipeNames(dir.path(), "IMP.TXT"), (Lines{"Tea", "Garlic bread", "Rice pudding"}));
         EXPECT_TRUE(CheckExchangeBytes(book()).ok()) << "every record whole";
         EXPECT_EQ(book().substr(book().size() - 10), "Imported\r\n");
@@ -233,9 +237,14 @@ TEST_F(MealMaster, DosTextIsConvertedPerRecipe)
               "2 recipes imported. 1 character that a cookbook cannot hold was replaced by the closest letter.");
     EXPECT_EQ(book(), Records({
                           Imported("Jalape\xF1o dip", " 4 ", {"2    Jalape\xF1os, chopped", "1 c  Sour cream", ""},
-                                   {"Saut\xE9 the peppers, then bake at 375\xB0" "F.", "\x95 Serve warm."}),
-                          Imported("Cr\xE8me br\xFBl\xE9" "e", " 6 ", {"\xBD c  Sugar", "4    Egg yolks", ""},
-                                   {"Bake, chill, then caramelise the top at 250\xB0" "C."}),
+                                   {"Saut\xE9 the peppers, then bake at 375\xB0"
+                                    "F.",
+                                    "\x95 Serve warm."}),
+                          Imported("Cr\xE8me br\xFBl\xE9"
+                                   "e",
+                                   " 6 ", {"\xBD c  Sugar", "4    Egg yolks", ""},
+                                   {"Bake, chill, then caramelise the top at 250\xB0"
+                                    "C."}),
                       }));
 }
 
@@ -295,7 +304,9 @@ TEST_F(MealMaster, RefusalsWriteNothing)
         {"a recipe without any header",
          "      Title: Egg\r\n      Yield: 2\r\n\r\n      1 Egg\r\n\r\n  Boil.\r\n-----\r\n"},
         {"a cookbook", kOwn},
-        {"binary", std::string("\x7F" "ELF\x02\x01\x01\0\0\0", 10)},
+        {"binary", std::string("\x7F"
+                               "ELF\x02\x01\x01\0\0\0",
+                               10)},
         {"the header too late", std::string(70000, 'x') + "\r\n" + Fixture("two-recipes.mmf")},
     };
     for (const auto& c : cases) {

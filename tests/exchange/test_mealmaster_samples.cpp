@@ -78,7 +78,8 @@ std::vector<Source> SourceRecipes(const std::string& bytes)
     }
     auto isHeader = [](const std::string& l) {
         const std::string t = l.substr(std::min(l.size(), l.find_first_not_of(" \t")));
-        return (t.rfind("-----", 0) == 0 || t.rfind("MMMMM", 0) == 0) && Lower(t).find("meal-master") != std::string::npos;
+        return (t.rfind("-----", 0) == 0 || t.rfind("MMMMM", 0) == 0)
+               && Lower(t).find("meal-master") != std::string::npos;
     };
     std::vector<Source> recipes;
     bool seenHeader = false;

@@ -25,7 +25,8 @@ struct FindCli : testing::Test {
         dir.write("sok.txt", "egg\r\nl\xF6k\r\nmilk\r\n");
         dir.write("BOOK.TXT", Rec("Omelette", "15", {"2 Eggs", "1 dl milk"}) + Rec("apple cake", "40", {"3 egg"})
                                   + Rec("L\xF6kpaj", "45 min", {"2 L\xD6K", "1 egg"})
-                                  + Rec("Omelette", "10", {"3 egg", "salt"}) + Rec("Fudge", "5", {"4 dl milk"}, "Desserts"));
+                                  + Rec("Omelette", "10", {"3 egg", "salt"})
+                                  + Rec("Fudge", "5", {"4 dl milk"}, "Desserts"));
         dir.write("OTHER.TXT", Rec("Toast", "5", {"1 egg"}));
     }
 
@@ -47,8 +48,7 @@ TEST_F(FindCli, SearchPrintsTheHitsSorted)
 {
     EXPECT_EQ(run({"search", "--type", "Hot dish", "--max-time", "50"}), 0);
     EXPECT_EQ(out, "apple cake\nL\xC3\xB6kpaj\nOmelette\nOmelette\n");
-    EXPECT_EQ(run({"search", "--type", "Hot dish", "--max-time", "40", "--ingredient", "egg", "--ingredient",
-                   "milk"}),
+    EXPECT_EQ(run({"search", "--type", "Hot dish", "--max-time", "40", "--ingredient", "egg", "--ingredient", "milk"}),
               0);
     EXPECT_EQ(out, "Omelette\n");
     EXPECT_EQ(run({"search", "--ingredient", "l\xC3\xB6k", "--max-time", "300", "--type", "Hot dish"}), 0);

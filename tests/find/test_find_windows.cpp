@@ -44,8 +44,7 @@ const std::string kFridgeBook = Rec("Soppa", "", {"1 Gul L\xD6K", "2 msk vatten"
 // A program folder with a cookbook, dish types and a vocabulary, and every
 // window registered as the program registers them.
 struct Find : test::WindowFixture {
-    explicit Find(const std::string& book, const std::string& current = "BOOK.TXT")
-        : WindowFixture(true, current)
+    explicit Find(const std::string& book, const std::string& current = "BOOK.TXT") : WindowFixture(true, current)
     {
         pf.write("BOOK.TXT", book);
         pf.write("typer.txt", "Hot dish\r\nDesserts\r\nAccessories\r\nSoups\r\n");
@@ -282,8 +281,9 @@ void TestFindWindows::searchHoursTableAndClear()
     Click(w, "Command4");
     QCOMPARE(f.d.last().title, QStringLiteral("Info"));
     QCOMPARE(f.d.last().text.split(QLatin1Char('\n')),
-             (QStringList{"60 min = 1h", "30 min = \u00BD h", "90 min = 1\u00BD h", "120 min = 2 h", "150 min = 2\u00BD h",
-                          "180 min = 3 h", "210 min = 3\u00BD h", "240 min = 4 h", "270 min = 4\u00BD h", "300 min = 5 h"}));
+             (QStringList{"60 min = 1h", "30 min = \u00BD h", "90 min = 1\u00BD h", "120 min = 2 h",
+                          "150 min = 2\u00BD h", "180 min = 3 h", "210 min = 3\u00BD h", "240 min = 4 h",
+                          "270 min = 4\u00BD h", "300 min = 5 h"}));
 
     // "Clear" unticks every ingredient; the results stay.
     auto* ingredients = Child<QListWidget>(w, "List2");
@@ -434,9 +434,13 @@ void TestFindWindows::fridgeOpensWithTheMenuOff()
     QCOMPARE(Items(pantry), (QStringList{"beef", "egg", "lamb", "l\u00F6k", "milk", "salt"}));
     QVERIFY(Ticked(pantry).isEmpty());
     QCOMPARE(Child<QLabel>(w, "Label1")->text(), QStringLiteral("&Mark what you have at home:"));
-    const std::pair<const char*, const char*> buttons[] = {
-        {"Command6", "Open another fridge"}, {"Command7", "Save this fridge"}, {"Command2", "Delete all"},
-        {"Command3", "Search"}, {"Command9", "&Open"}, {"Command4", "&Close"}, {"Command11", "Help"}};
+    const std::pair<const char*, const char*> buttons[] = {{"Command6", "Open another fridge"},
+                                                           {"Command7", "Save this fridge"},
+                                                           {"Command2", "Delete all"},
+                                                           {"Command3", "Search"},
+                                                           {"Command9", "&Open"},
+                                                           {"Command4", "&Close"},
+                                                           {"Command11", "Help"}};
     for (const auto& [name, caption] : buttons)
         QCOMPARE(Child<QPushButton>(w, name)->text(), QString::fromLatin1(caption));
     QVERIFY(!Child<QWidget>(w, "Picture2")->isVisible());
@@ -487,7 +491,8 @@ void TestFindWindows::fridgeFindsWhatCanBeCooked()
     QVERIFY(Child<QWidget>(w, "Picture1")->isVisible());
     QVERIFY(!Child<QWidget>(w, "Picture2")->isVisible());
     QVERIFY(!Child<QProgressBar>(w, "ProgressBar1")->isVisible());
-    QCOMPARE(Items(results), Cli(f, {"fridge", "--have", "egg", "--have", "milk", "--have", "salt", "--have", "L\xC3\x96K"}));
+    QCOMPARE(Items(results),
+             Cli(f, {"fridge", "--have", "egg", "--have", "milk", "--have", "salt", "--have", "L\xC3\x96K"}));
     QVERIFY(f.d.shown.isEmpty());
 }
 

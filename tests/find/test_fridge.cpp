@@ -13,12 +13,10 @@ using Names = std::vector<std::string>;
 namespace {
 
 // Lök is "l\xF6k", LÖK "L\xD6K".
-const std::string kBook = Rec("Soppa", "", {"1 Gul L\xD6K", "2 msk vatten"})
-                          + Rec("Only unknown", "", {"salt", "2 dl vatten", ""})
-                          + Rec("Pannkaka", "", {"3 egg", "6 dl mj\xF6lk", "1 nypa salt"})
-                          + Rec("Twice", "", {"1 l\xF6k", "2 l\xF6k"})
-                          + Rec("Trailing", "", {"1 l\xF6k ", "2 egg"})
-                          + Rec("Soppa", "", {"2 l\xF6k"}, "Soups");
+const std::string kBook =
+    Rec("Soppa", "", {"1 Gul L\xD6K", "2 msk vatten"}) + Rec("Only unknown", "", {"salt", "2 dl vatten", ""})
+    + Rec("Pannkaka", "", {"3 egg", "6 dl mj\xF6lk", "1 nypa salt"}) + Rec("Twice", "", {"1 l\xF6k", "2 l\xF6k"})
+    + Rec("Trailing", "", {"1 l\xF6k ", "2 egg"}) + Rec("Soppa", "", {"2 l\xF6k"}, "Soups");
 
 Names Hits(const Names& vocabulary, const Names& atHome)
 {
@@ -58,12 +56,18 @@ TEST(Fridge, WhatCanBeCooked)
         {"lök at home", {"l\xF6k", "egg", "mj\xF6lk"}, {"l\xF6k"}, {"Soppa", "Twice", "Soppa"}},
         // Trailing: its first line ends in a space, so only egg is recognised.
         {"egg at home", {"l\xF6k", "egg", "mj\xF6lk"}, {"egg"}, {"Trailing"}},
-        {"everything", {"l\xF6k", "egg", "mj\xF6lk"}, {"l\xF6k", "egg", "mj\xF6lk"},
+        {"everything",
+         {"l\xF6k", "egg", "mj\xF6lk"},
+         {"l\xF6k", "egg", "mj\xF6lk"},
          {"Soppa", "Pannkaka", "Twice", "Trailing", "Soppa"}},
         // An empty entry recognises lines without a word, which then need it.
-        {"empty entry not ticked", {"", "l\xF6k", "egg", "mj\xF6lk"}, {"l\xF6k", "egg", "mj\xF6lk"},
+        {"empty entry not ticked",
+         {"", "l\xF6k", "egg", "mj\xF6lk"},
+         {"l\xF6k", "egg", "mj\xF6lk"},
          {"Soppa", "Pannkaka", "Twice", "Soppa"}},
-        {"empty entry ticked", {"", "l\xF6k", "egg", "mj\xF6lk"}, {"", "egg", "mj\xF6lk"},
+        {"empty entry ticked",
+         {"", "l\xF6k", "egg", "mj\xF6lk"},
+         {"", "egg", "mj\xF6lk"},
          {"Only unknown", "Pannkaka", "Trailing"}},
         // The first entry equal ignoring case is the one recognised.
         {"first match in list order", {"L\xF6k", "l\xF6k"}, {"l\xF6k"}, {}},
@@ -92,8 +96,7 @@ TEST(Fridge, WorkFileAndRecipeCount)
     // A method line "[IND]" is no second ingredient block.
     EXPECT_EQ(FridgeWorkBytes("[NAMN]\nA\n[IND]\n1 egg\n[G\xD6RA]\n[IND]\nmix\n[TYP]\nX\n"),
               "[NAMN]\r\nA\r\n[IND]\r\n1 egg\r\n");
-    EXPECT_EQ(FridgeHits(book, {"egg", ""}, {"egg", ""}, CountNameTags(book)),
-              (Names{"A", "No method tag", "[NAMN]"}));
+    EXPECT_EQ(FridgeHits(book, {"egg", ""}, {"egg", ""}, CountNameTags(book)), (Names{"A", "No method tag", "[NAMN]"}));
 }
 
 TEST(Fridge, ScanGoesInStepsAndStopsAfterCountPlusOne)
@@ -129,8 +132,8 @@ TEST(Fridge, ScanGoesInStepsAndStopsAfterCountPlusOne)
 TEST(Fridge, AnyBytesAreScannedQuietly)
 {
     std::mt19937 rng(7);
-    const std::string pieces[] = {"[NAMN]\r\n", "[IND]\r\n", "[G\xD6RA]\r\n", "1 egg\r\n", " ", "\t", "\r", "\n",
-                                  "salt", std::string("\0\xFF", 2)};
+    const std::string pieces[] = {"[NAMN]\r\n", "[IND]\r\n", "[G\xD6RA]\r\n",         "1 egg\r\n", " ", "\t", "\r",
+                                  "\n",         "salt",      std::string("\0\xFF", 2)};
     for (int round = 0; round < 2000; ++round) {
         std::string book;
         const int n = static_cast<int>(rng() % 40);

@@ -47,7 +47,7 @@ TEST(ListOrder, CompareUnderEitherLocale)
     struct Case {
         const char* a;
         const char* b;
-        int c;      // under the C locale
+        int c;  // under the C locale
         int latin;  // under the common Latin order
     };
     const Case cases[] = {
@@ -67,8 +67,12 @@ TEST(ListOrder, CompareUnderEitherLocale)
         {"_x", "-x", 1, -1},
         {"\x80 5", "\xE9", 1, -1},
         {"co\xADop", "coop", 1, 0},
-        {"Stra\xDF" "e", "Strasse", 1, 1},
-        {"Stra\xDF" "e", "Strat", 1, -1},
+        {"Stra\xDF"
+         "e",
+         "Strasse", 1, 1},
+        {"Stra\xDF"
+         "e",
+         "Strat", 1, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Sign(CompareForList(c.a, c.b, ListLocale::C)), c.c) << c.a << " / " << c.b;

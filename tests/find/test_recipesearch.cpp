@@ -35,10 +35,10 @@ TEST(RecipeSearch, TimeTest)
         bool passes;
     };
     const Case cases[] = {
-        {"45 min", 50, true}, {"45 min", 40, false}, {"50", 50, true},    {"", 0, true},
-        {"ca 30", 0, true},   {"1h", 0, false},      {"1h", 10, true},    {"45.5", 45, false},
-        {"45.0", 45, true},   {"44.99", 45, true},   {"1.5.9", 1, false}, {" 45", 0, true},
-        {"\t45", 40, false},  {"300", 300, true},    {"301", 300, false}, {"99999999999999999999999", 300, false},
+        {"45 min", 50, true}, {"45 min", 40, false}, {"50", 50, true},     {"", 0, true},
+        {"ca 30", 0, true},   {"1h", 0, false},      {"1h", 10, true},     {"45.5", 45, false},
+        {"45.0", 45, true},   {"44.99", 45, true},   {"1.5.9", 1, false},  {" 45", 0, true},
+        {"\t45", 40, false},  {"300", 300, true},    {"301", 300, false},  {"99999999999999999999999", 300, false},
         {"-5", 0, true},      {"45,5", 45, true},    {"45min", 40, false},
     };
     for (const Case& c : cases)
@@ -62,7 +62,9 @@ TEST(RecipeSearch, TypeTimeAndIngredients)
         {"the type is exact", {"hot dish", 300, {}}, {}},
         {"no such type", {"Soups", 300, {}}, {}},
         // The ingredient text runs to the line that closes it, tag included.
-        {"the closing tag is in the text", {"Hot dish", 300, {"[g\xF6ra] "}}, {"Omelette", "Moussaka", "Omelette", "Stew"}},
+        {"the closing tag is in the text",
+         {"Hot dish", 300, {"[g\xF6ra] "}},
+         {"Omelette", "Moussaka", "Omelette", "Stew"}},
         {"lines are joined by a space", {"Hot dish", 300, {"milk [g"}}, {"Omelette"}},
     };
     for (const Case& c : cases)
@@ -86,7 +88,8 @@ TEST(RecipeSearch, WalksIndexAndBookForwardOnce)
     const std::string index = search::IndexBytes(kBook);
 
     // A recipe deleted since the index was written ends the search there.
-    const std::string withoutMoussaka = Rec("Omelette", "15", {"2 Eggs"}) + Rec("Pancakes", "ca 30", {"3 egg"}, "Desserts")
+    const std::string withoutMoussaka = Rec("Omelette", "15", {"2 Eggs"})
+                                        + Rec("Pancakes", "ca 30", {"3 egg"}, "Desserts")
                                         + Rec("Omelette", "45 min", {"3 eggs"}) + Rec("Stew", "90", {"beef"});
     SearchOutcome o = search::Run(index, withoutMoussaka, all);
     EXPECT_EQ(o.hits, Names{"Omelette"});
@@ -94,7 +97,8 @@ TEST(RecipeSearch, WalksIndexAndBookForwardOnce)
 
     // A recipe added since is never a hit; a changed time is tested as it was.
     const std::string changed = Rec("Added", "5", {"egg"}) + Rec("Omelette", "200", {"2 Eggs"})
-                                + Rec("Moussaka", "1h", {"1 eggplant"}) + Rec("Pancakes", "ca 30", {"3 egg"}, "Desserts")
+                                + Rec("Moussaka", "1h", {"1 eggplant"})
+                                + Rec("Pancakes", "ca 30", {"3 egg"}, "Desserts")
                                 + Rec("Omelette", "45 min", {"3 eggs"}) + Rec("Stew", "90", {"beef"});
     EXPECT_EQ(search::Run(index, changed, {"Hot dish", 50, {}}).hits, (Names{"Omelette", "Moussaka", "Omelette"}));
 
@@ -110,16 +114,17 @@ TEST(RecipeSearch, WalksIndexAndBookForwardOnce)
     o = search::Run(search::IndexBytes(cut), cut, all);
     EXPECT_EQ(o.hits, Names{"A"});
     EXPECT_EQ(o.examined, 1u);
-    const std::string noType = Rec("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n[G\xD6RA]\r\nCook.\r\n[TYP]";
+    const std::string noType =
+        Rec("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n[G\xD6RA]\r\nCook.\r\n[TYP]";
     EXPECT_EQ(search::Run(search::IndexBytes(noType), noType, all).examined, 1u);
 }
 
 TEST(RecipeSearch, AnyBytesEndTheWalkQuietly)
 {
     std::mt19937 rng(12);
-    const std::string pieces[] = {"[NAMN]\r\n", "[TID]\r\n", "[IND]\r\n", "[G\xD6RA]\r\n", "[TYP]\r\n",
-                                  "Hot dish\r\n", "\r\n", "\n", "\r", "[", "egg ", std::string("\xFF\0", 2),
-                                  "12 ", "Soup\r\n"};
+    const std::string pieces[] = {
+        "[NAMN]\r\n", "[TID]\r\n", "[IND]\r\n", "[G\xD6RA]\r\n",          "[TYP]\r\n", "Hot dish\r\n", "\r\n", "\n",
+        "\r",         "[",         "egg ",      std::string("\xFF\0", 2), "12 ",       "Soup\r\n"};
     for (int round = 0; round < 2000; ++round) {
         std::string book;
         const int n = static_cast<int>(rng() % 40);

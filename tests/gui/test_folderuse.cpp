@@ -20,7 +20,7 @@ namespace {
 // could make the starting program believe it is the second).
 bool HoldsFlock(qint64 pid, const std::filesystem::path& file)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(file.c_str(), &st) != 0)
         return false;
     std::ifstream locks("/proc/locks");

@@ -11,8 +11,8 @@
 #include "app/twips.h"
 #include "app/welcome.h"
 #include "support/programfolder.h"
-#include "support/windowtest.h"
 #include "support/scripteddesktop.h"
+#include "support/windowtest.h"
 
 using namespace pottiva;
 using test::ProgramFolder;
@@ -98,8 +98,9 @@ void TestHuvud::infoAboutDatabase()
     ScriptedDesktop d;
     Huvud frame(pf.path(), d);
     const QDateTime saved = QFileInfo(pf.qpath(QStringLiteral("book2.txt"))).lastModified();
-    const QString expected = QStringLiteral("BOOK2.TXT was saved ") + QLocale().toString(saved.date(), QLocale::LongFormat)
-                             + QStringLiteral(", at ") + saved.time().toString(QStringLiteral("hh:mm:ss"))
+    const QString expected = QStringLiteral("BOOK2.TXT was saved ")
+                             + QLocale().toString(saved.date(), QLocale::LongFormat) + QStringLiteral(", at ")
+                             + saved.time().toString(QStringLiteral("hh:mm:ss"))
                              + QStringLiteral(".  Its size is 512 bytes.");
     frame.action(QStringLiteral("mnuInfo"))->trigger();
     QCOMPARE(d.last().text, expected);

@@ -36,22 +36,19 @@ TEST(Calculator, EachEntryIsRoundedOnItsOwnHalvesToEven)
         long long share;
     };
     const Case cases[] = {
-        {"150", "2", 3},        // 3.0
-        {"10", "3.5", 0},       // 0.35
-        {"50", "1", 0},         // 0.5 → even 0
-        {"150", "1", 2},        // 1.5 → even 2
-        {"250", "1", 2},        // 2.5 → even 2
-        {"350", "1", 4},        // 3.5 → even 4
-        {"30", "5", 2},         // 1.5, which binary fractions make 1.4999…
-        {"70", "5", 4},         // 3.5, binary 3.4999…
-        {"90", "5", 4},         // 4.5
-        {"51", "1", 1},         // 0.51
-        {"0", "3774", 0},
-        {"9999", "3774", 377362},  // 377362.26
-        {"1000", "3277", 32770},   // one share past the 16-bit range
-        {"12.5", "8", 1},
-        {"0.5", "0.0456", 0},
-        {"9999", "0.6842", 68},    // 68.413…
+        {"150", "2", 3},  // 3.0
+        {"10", "3.5", 0},  // 0.35
+        {"50", "1", 0},  // 0.5 → even 0
+        {"150", "1", 2},  // 1.5 → even 2
+        {"250", "1", 2},  // 2.5 → even 2
+        {"350", "1", 4},  // 3.5 → even 4
+        {"30", "5", 2},  // 1.5, which binary fractions make 1.4999…
+        {"70", "5", 4},  // 3.5, binary 3.4999…
+        {"90", "5", 4},  // 4.5
+        {"51", "1", 1},  // 0.51
+        {"0", "3774", 0},        {"9999", "3774", 377362},  // 377362.26
+        {"1000", "3277", 32770},  // one share past the 16-bit range
+        {"12.5", "8", 1},        {"0.5", "0.0456", 0},     {"9999", "0.6842", 68},  // 68.413…
     };
     for (const auto& c : cases)
         EXPECT_EQ(Contribution(LeadingNumber(c.grams), LeadingNumber(c.per100g)), c.share)
@@ -82,7 +79,8 @@ TEST(Calculator, AmountKeysRefuseLettersAndWhatLiesBetween)
     // As the window receives keys, in UTF-8.
     for (const char* text : {"", "5", "12.5", " ", "\xC3\xB7", "\xC3\xBF"})  // ÷ ÿ
         EXPECT_FALSE(IsRefusedAmountText(text)) << text;
-    for (const char* text : {"A", "\xC3\xB6", "\xC3\x96", "12g", "\xE2\x82\xAC", "\xCE\xA9", "\xFF"})  // ö Ö € Ω, bad UTF-8
+    for (const char* text :
+         {"A", "\xC3\xB6", "\xC3\x96", "12g", "\xE2\x82\xAC", "\xCE\xA9", "\xFF"})  // ö Ö € Ω, bad UTF-8
         EXPECT_TRUE(IsRefusedAmountText(text)) << text;
 }
 
@@ -152,14 +150,21 @@ TEST(Calculator, DeletingTheLastEntryLeavesTheEmptyTotals)
 TEST(Calculator, EntriesNoLongerInTheTableAreReported)
 {
     const NutritionTable table = ParseNutritionTable(kTable);
-    const std::vector<MealEntry> entries = {
-        {"Milk", "100"}, {"Gr\xE4""dde", "50"}, {"milk", "100"}, {"Gr\xE4""dde", "20"}};
+    const std::vector<MealEntry> entries = {{"Milk", "100"},
+                                            {"Gr\xE4"
+                                             "dde",
+                                             "50"},
+                                            {"milk", "100"},
+                                            {"Gr\xE4"
+                                             "dde",
+                                             "20"}};
     auto count = CountMeal(table, entries);
     ASSERT_TRUE(count);
     EXPECT_EQ(count->missing, (std::vector<std::size_t>{1, 2, 3}));
     EXPECT_EQ(count->totals[kEnergyKj], 255);  // the entries found still count
     const std::string message = MissingEntriesMessage(entries, count->missing);
-    EXPECT_EQ(message, "\"Gr\xC3\xA4""dde\" and \"milk\" are no longer in the nutrition table \"index.txt\" "
+    EXPECT_EQ(message, "\"Gr\xC3\xA4"
+                       "dde\" and \"milk\" are no longer in the nutrition table \"index.txt\" "
                        "and are not counted in the totals.");
     EXPECT_EQ(MissingEntriesMessage(entries, {}), "");
 

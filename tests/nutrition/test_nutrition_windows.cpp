@@ -35,7 +35,9 @@ const std::vector<std::vector<std::string>> kTable = {
     {"Coca-Cola", "176", "42", "89", "0", "0", "10.6", "2", "0.02", "0", "0"},
     {"Salt", "0", "0", "0", "0", "0", "0", "24", "0.33", "0", "0"},
     {"Socker", "1680", "400", "60", "20", "0", "20", "1", "0.05", "0", "0"},
-    {"Kaffebr\xF6""d", "1500", "3277", "1", "2", "3", "4", "50", "1", "0", "0"},
+    {"Kaffebr\xF6"
+     "d",
+     "1500", "3277", "1", "2", "3", "4", "50", "1", "0", "0"},
     // A last record cut short: the values it has, empty cells for the rest.
     {"Vatten", "0", "0", "100"},
 };
@@ -273,13 +275,11 @@ void TestNutritionWindows::indexFind()
         int row;  // -1: not found
     };
     const Case cases[] = {
-        {QStringLiteral("äGG"), 1},          // a small first letter, capitals after it
-        {QStringLiteral("mjÖLK"), 0},
-        {QStringLiteral("coca-"), 2},
+        {QStringLiteral("äGG"), 1},  // a small first letter, capitals after it
+        {QStringLiteral("mjÖLK"), 0},      {QStringLiteral("coca-"), 2},
         {QStringLiteral("coca-cola"), -1},  // the capital after the first letter is never matched
-        {QStringLiteral("s"), 3},           // the first of two
-        {QStringLiteral("socker"), 4},
-        {QStringLiteral("Vattenmelon"), -1},  // longer than every name
+        {QStringLiteral("s"), 3},  // the first of two
+        {QStringLiteral("socker"), 4},     {QStringLiteral("Vattenmelon"), -1},  // longer than every name
         {QStringLiteral("xylitol"), -1},
     };
     for (const Case& c : cases) {
@@ -548,7 +548,7 @@ void TestNutritionWindows::refusedLetterIsAnsweredAndCleared()
         bool refused;
     };
     const Case cases[] = {
-        {QStringLiteral("7"), false}, {QStringLiteral("÷"), false},  // 247
+        {QStringLiteral("7"), false},     {QStringLiteral("÷"), false},  // 247
         {QStringLiteral("ö"), true},  // 246
         {QStringLiteral("€"), true},  // 128
         {QStringLiteral("\u4e00"), true},  // no Windows-1252 code: no digit either
@@ -584,8 +584,8 @@ void TestNutritionWindows::addDeleteAndClear()
     // 150 g: kJ 408, kcal 97.5 -> 98, water 75, protein 37.5 -> 38, fat 15,
     // carbohydrates 22.5 -> 22, calcium 180, iron 0.15 -> 0, vitamin A
     // 0.075 -> 0, vitamin C 1.5 -> 2.
-    QCOMPARE(Totals(w), (QStringList{"408 ", "98 ", "75 g ", "38 g ", "15 g ", "22 g ", "180 mg ", "0 mg ", "0 mg ",
-                                     "2 mg "}));
+    QCOMPARE(Totals(w),
+             (QStringList{"408 ", "98 ", "75 g ", "38 g ", "15 g ", "22 g ", "180 mg ", "0 mg ", "0 mg ", "2 mg "}));
 
     // The same again is a second entry; Add by a click this time.
     ClickItem(Child<QListWidget>(w, "List1"), QStringLiteral("Mjölk"));
@@ -597,8 +597,8 @@ void TestNutritionWindows::addDeleteAndClear()
     QCOMPARE(names->currentRow(), 2);
     // 50 g adds 136, 32.5 -> 32, 25, 12.5 -> 12, 5, 7.5 -> 8, 60, 0, 0, 0.5 -> 0;
     // 0 g adds nothing.
-    QCOMPARE(Totals(w), (QStringList{"544 ", "130 ", "100 g ", "50 g ", "20 g ", "30 g ", "240 mg ", "0 mg ", "0 mg ",
-                                     "2 mg "}));
+    QCOMPARE(Totals(w),
+             (QStringList{"544 ", "130 ", "100 g ", "50 g ", "20 g ", "30 g ", "240 mg ", "0 mg ", "0 mg ", "2 mg "}));
 
     // Selecting in either list selects the same entry in the other; Delete
     // takes the first 150 g away.
@@ -607,11 +607,12 @@ void TestNutritionWindows::addDeleteAndClear()
     Click(w, "Command2");
     QCOMPARE(Items(names), (QStringList{"Mjölk", "Ägg, rå"}));
     QCOMPARE(Items(amounts), (QStringList{"50", "0"}));
-    QCOMPARE(Totals(w), (QStringList{"136 ", "32 ", "25 g ", "12 g ", "5 g ", "8 g ", "60 mg ", "0 mg ", "0 mg ",
-                                     "0 mg "}));
+    QCOMPARE(Totals(w),
+             (QStringList{"136 ", "32 ", "25 g ", "12 g ", "5 g ", "8 g ", "60 mg ", "0 mg ", "0 mg ", "0 mg "}));
     // Delete of the last entries: the totals read as when empty.
     for (int i = 0; i < 2; ++i) {
-        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->visualItemRect(names->item(names->count() - 1)).center());
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {},
+                          names->visualItemRect(names->item(names->count() - 1)).center());
         Click(w, "Command2");
     }
     QCOMPARE(names->count(), 0);

@@ -85,7 +85,7 @@ TEST(NutritionTable, LooksUpNamesNotValueLines)
     ASSERT_NE(zero, nullptr);
     EXPECT_EQ(zero->values[0], "1");
     EXPECT_EQ(FindNutritionRecord(table, "Water"), &table[0]);  // the first of two
-    EXPECT_EQ(FindNutritionRecord(table, "water"), nullptr);    // case counts
+    EXPECT_EQ(FindNutritionRecord(table, "water"), nullptr);  // case counts
     EXPECT_EQ(FindNutritionRecord(table, "100"), nullptr);
 }
 
@@ -115,11 +115,14 @@ TEST(NutritionFind, KeyIsFirstCharacterUpperRestLower)
         std::string key;
     };
     const Case cases[] = {
-        {"mj\xD6LK", "Mj\xF6lk"},          // mjÖLK → Mjölk
-        {"\xE4gg", "\xC4gg"},              // ägg → Ägg
+        {"mj\xD6LK", "Mj\xF6lk"},  // mjÖLK → Mjölk
+        {"\xE4gg", "\xC4gg"},  // ägg → Ägg
         {"COCA-COLA", "Coca-cola"},
         {"\xFF\xDF\x9A", "\x9F\xDF\x9A"},  // ÿßš → Ÿßš: ß has no capital
-        {"\x9C" "UF", "\x8C" "uf"},        // œ → Œ
+        {"\x9C"
+         "UF",
+         "\x8C"
+         "uf"},  // œ → Œ
         {"1 KG", "1 kg"},
         {"", ""},
     };
@@ -145,14 +148,14 @@ TEST(NutritionFind, FirstNameInFileOrderThatStartsWithTheKey)
     const Case cases[] = {
         {"milk", 0},
         {"MILK P", 4},
-        {"b", 1},               // the first of several matches
+        {"b", 1},  // the first of several matches
         {"br", 6},
         {"coca", 2},
         {"coca-", 2},
-        {"coca-c", std::nullopt},     // the key has "c" where the name has "C"
+        {"coca-c", std::nullopt},  // the key has "c" where the name has "C"
         {"Coca-Cola", std::nullopt},  // ... so the whole name is not found either
-        {"\xE4gg", 3},                // ägg
-        {"\xC4GG, R\xC5", 3},         // ÄGG, RÅ
+        {"\xE4gg", 3},  // ägg
+        {"\xC4GG, R\xC5", 3},  // ÄGG, RÅ
         {"mj\xD6LK", 5},
         {"Milk, whole and then some", std::nullopt},  // longer than every name
         {"xylophone", std::nullopt},

@@ -60,8 +60,8 @@ void ExpectWellFormed(const PieChart& chart)
 TEST(PieChart, KnownRecordStartsAtTwelveAndRunsClockwise)
 {
     // Whole milk: water 88.13, protein 3.15, fat 3.25, carbohydrates 4.8 g.
-    const PieChart chart = PieChartOf(
-        RecordOf({"255", "61", "88.13", "3.15", "3.25", "4.8", "113", "0.03", "0.0456", "0"}));
+    const PieChart chart =
+        PieChartOf(RecordOf({"255", "61", "88.13", "3.15", "3.25", "4.8", "113", "0.03", "0.0456", "0"}));
     ExpectWellFormed(chart);
     const double total = 88.13 + 3.15 + 3.25 + 4.8;
     EXPECT_DOUBLE_EQ(chart.boundaries[1], kTop + 88.13 / total * kTurn);

@@ -86,8 +86,8 @@ TEST(ShippedTable, KnownFoodsCountAsTheirFigures)
     ASSERT_TRUE(count);
     EXPECT_TRUE(count->missing.empty());
     // Milk's 31.5 g protein and 32.5 g fat both round to the even 32.
-    EXPECT_EQ(count->totals, (MealTotals{3000 + 2550, 717 + 610, 16 + 881, 1 + 32, 81 + 32, 0 + 48, 24 + 1130,
-                                         0 + 0, 1 + 0, 0 + 0}));
+    EXPECT_EQ(count->totals,
+              (MealTotals{3000 + 2550, 717 + 610, 16 + 881, 1 + 32, 81 + 32, 0 + 48, 24 + 1130, 0 + 0, 1 + 0, 0 + 0}));
     EXPECT_EQ(FindIngredient(*table, "MILK"), FindIngredient(*table, "Milk, whole"));
 }
 

@@ -28,8 +28,14 @@ public:
 #endif
         }
     }
-    std::filesystem::path path() const { return m_dir.path().toStdString(); }
-    QString qpath(const QString& name = {}) const { return name.isEmpty() ? m_dir.path() : m_dir.filePath(name); }
+    std::filesystem::path path() const
+    {
+        return m_dir.path().toStdString();
+    }
+    QString qpath(const QString& name = {}) const
+    {
+        return name.isEmpty() ? m_dir.path() : m_dir.filePath(name);
+    }
 
     void write(const std::string& name, const std::string& bytes) const
     {
@@ -41,7 +47,10 @@ public:
         std::ifstream f(path() / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     }
-    bool exists(const std::string& name) const { return std::filesystem::exists(path() / name); }
+    bool exists(const std::string& name) const
+    {
+        return std::filesystem::exists(path() / name);
+    }
 
 private:
     void copyTree(const std::filesystem::path& from)

@@ -24,16 +24,16 @@ public:
         bool beep = false;
     };
 
-    QQueue<bool> answers;             // questions
-    QQueue<QString> files;            // open/save file and folder dialogs
+    QQueue<bool> answers;  // questions
+    QQueue<QString> files;  // open/save file and folder dialogs
     QQueue<std::optional<QString>> inputs;
     QQueue<bool> printerAnswers;
-    QString printerOutput;            // a PDF file the printer dialog sets up, if not empty
-    QQueue<bool> previewAnswers;      // print (true) or close the preview
+    QString printerOutput;  // a PDF file the printer dialog sets up, if not empty
+    QQueue<bool> previewAnswers;  // print (true) or close the preview
 
     QList<Shown> shown;
     QList<QUrl> opened;
-    QStringList editorRuns;           // "program|file"
+    QStringList editorRuns;  // "program|file"
     int beeps = 0;
     bool editorStarts = true;
 

@@ -17,28 +17,28 @@
 namespace {
 
 struct Expected {
-    const char *file;
+    const char* file;
     int width;
     int height;
     bool transparent;
 };
 
 const Expected kPictures[] = {
-    {"bak.gif", 1600, 1200, false},   {"pottiva1.gif", 480, 420, false}, {"pottiva3.gif", 120, 360, false},
-    {"recept.gif", 609, 400, false},  {"boken.gif", 580, 340, false},    {"banner.gif", 1024, 17, false},
-    {"splash.gif", 200, 150, false},  {"icon.gif", 32, 32, true},        {"side0.gif", 32, 32, true},
-    {"side1.gif", 32, 32, true},      {"side2.gif", 32, 32, true},       {"side3.gif", 32, 32, true},
-    {"side4.gif", 32, 32, true},      {"drag.gif", 32, 32, true},        {"drop.gif", 32, 32, true},
-    {"nodrop.gif", 32, 32, true},     {"rl_new.gif", 32, 32, true},      {"rl_edit.gif", 32, 32, true},
-    {"rl_delete.gif", 32, 32, true},  {"rl_upload.gif", 32, 32, true},   {"rl_types.gif", 32, 32, true},
-    {"rl_help.gif", 32, 32, true},    {"tb_print.gif", 24, 24, true},    {"tb_edit.gif", 24, 24, true},
-    {"tb_search.gif", 24, 24, true},  {"tb_picture.gif", 24, 24, true},  {"tb_delete.gif", 24, 24, true},
-    {"tb_upload.gif", 24, 24, true},  {"tb_html.gif", 24, 24, true},     {"inget.bmp", 64, 96, false},
-    {"Beer.bmp", 64, 96, false},      {"Brandy.bmp", 64, 96, false},     {"Champ.bmp", 64, 96, false},
-    {"Cocktail.bmp", 64, 96, false},  {"Coffecup.bmp", 64, 96, false},   {"Collins.bmp", 64, 96, false},
-    {"Cordial.bmp", 64, 96, false},   {"Highball.bmp", 64, 96, false},   {"Oldfash.bmp", 64, 96, false},
-    {"Pousse.bmp", 64, 96, false},    {"Punch.bmp", 64, 96, false},      {"Shot.bmp", 64, 96, false},
-    {"Sour.bmp", 64, 96, false},      {"Wine.bmp", 64, 96, false},
+    {"bak.gif", 1600, 1200, false},  {"pottiva1.gif", 480, 420, false}, {"pottiva3.gif", 120, 360, false},
+    {"recept.gif", 609, 400, false}, {"boken.gif", 580, 340, false},    {"banner.gif", 1024, 17, false},
+    {"splash.gif", 200, 150, false}, {"icon.gif", 32, 32, true},        {"side0.gif", 32, 32, true},
+    {"side1.gif", 32, 32, true},     {"side2.gif", 32, 32, true},       {"side3.gif", 32, 32, true},
+    {"side4.gif", 32, 32, true},     {"drag.gif", 32, 32, true},        {"drop.gif", 32, 32, true},
+    {"nodrop.gif", 32, 32, true},    {"rl_new.gif", 32, 32, true},      {"rl_edit.gif", 32, 32, true},
+    {"rl_delete.gif", 32, 32, true}, {"rl_upload.gif", 32, 32, true},   {"rl_types.gif", 32, 32, true},
+    {"rl_help.gif", 32, 32, true},   {"tb_print.gif", 24, 24, true},    {"tb_edit.gif", 24, 24, true},
+    {"tb_search.gif", 24, 24, true}, {"tb_picture.gif", 24, 24, true},  {"tb_delete.gif", 24, 24, true},
+    {"tb_upload.gif", 24, 24, true}, {"tb_html.gif", 24, 24, true},     {"inget.bmp", 64, 96, false},
+    {"Beer.bmp", 64, 96, false},     {"Brandy.bmp", 64, 96, false},     {"Champ.bmp", 64, 96, false},
+    {"Cocktail.bmp", 64, 96, false}, {"Coffecup.bmp", 64, 96, false},   {"Collins.bmp", 64, 96, false},
+    {"Cordial.bmp", 64, 96, false},  {"Highball.bmp", 64, 96, false},   {"Oldfash.bmp", 64, 96, false},
+    {"Pousse.bmp", 64, 96, false},   {"Punch.bmp", 64, 96, false},      {"Shot.bmp", 64, 96, false},
+    {"Sour.bmp", 64, 96, false},     {"Wine.bmp", 64, 96, false},
 };
 
 int luminance(QRgb px)
@@ -46,17 +46,17 @@ int luminance(QRgb px)
     return (qRed(px) * 299 + qGreen(px) * 587 + qBlue(px) * 114) / 1000;
 }
 
-} // namespace
+}  // namespace
 
 class ArtworkTest : public QObject {
     Q_OBJECT
 
 public:
-    explicit ArtworkTest(QString tool) : m_tool(std::move(tool)) {}
+    explicit ArtworkTest(QString tool) : m_tool(std::move(tool)) { }
 
 private:
     // Runs the tool; returns its exit code, or -1 if it did not finish.
-    int run(const QString &outDir, QByteArray *errors = nullptr)
+    int run(const QString& outDir, QByteArray* errors = nullptr)
     {
         QProcess process;
         process.start(m_tool, {outDir});
@@ -87,7 +87,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("transparent");
-        for (const Expected &e : kPictures)
+        for (const Expected& e : kPictures)
             QTest::newRow(e.file) << QString::fromLatin1(e.file) << QSize(e.width, e.height) << e.transparent;
     }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
     void nothingElseIsWritten()
     {
         QStringList expected;
-        for (const Expected &e : kPictures)
+        for (const Expected& e : kPictures)
             expected << QString::fromLatin1(e.file);
         expected.sort();
         QStringList written = QDir(m_first.path()).entryList(QDir::Files | QDir::Hidden);
@@ -148,7 +148,8 @@ private Q_SLOTS:
     void menuCaptionsLieInTheClickableAreas()
     {
         QFETCH(QRect, twips);
-        const QImage menu = QImage(m_first.filePath(QStringLiteral("pottiva1.gif"))).convertToFormat(QImage::Format_RGB32);
+        const QImage menu =
+            QImage(m_first.filePath(QStringLiteral("pottiva1.gif"))).convertToFormat(QImage::Format_RGB32);
         QVERIFY(!menu.isNull());
         const QRect area(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
         // Stay clear of the rounded ends and the antialiased rim.
@@ -163,8 +164,10 @@ private Q_SLOTS:
             }
         }
         // The caption's dark ground fills the area and light lettering stands on it.
-        QVERIFY2(dark * 2 > total, qPrintable(QStringLiteral("only %1 of %2 pixels are caption ground").arg(dark).arg(total)));
-        QVERIFY2(light * 50 > total, qPrintable(QStringLiteral("only %1 of %2 pixels are lettering").arg(light).arg(total)));
+        QVERIFY2(dark * 2 > total,
+                 qPrintable(QStringLiteral("only %1 of %2 pixels are caption ground").arg(dark).arg(total)));
+        QVERIFY2(light * 50 > total,
+                 qPrintable(QStringLiteral("only %1 of %2 pixels are lettering").arg(light).arg(total)));
         // ... from one end of the area to the other, and no further: what can
         // be seen as the caption is exactly what can be clicked.
         const int middle = area.top() + area.height() / 2;
@@ -176,7 +179,7 @@ private Q_SLOTS:
 
     void twoRunsWriteTheSameBytes()
     {
-        for (const Expected &e : kPictures) {
+        for (const Expected& e : kPictures) {
             QFile a(m_first.filePath(QString::fromLatin1(e.file)));
             QFile b(m_second.filePath(QStringLiteral("bin/") + QString::fromLatin1(e.file)));
             QVERIFY(a.open(QIODevice::ReadOnly));
@@ -198,14 +201,14 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     if (argc < 2) {
         std::fprintf(stderr, "usage: test_artwork PATH-TO-pottiva-artwork [QtTest options]\n");
         return 2;
     }
     const QString tool = QString::fromLocal8Bit(argv[1]);
-    std::vector<char *> rest{argv[0]};
+    std::vector<char*> rest{argv[0]};
     for (int i = 2; i < argc; ++i)
         rest.push_back(argv[i]);
     int restCount = int(rest.size());

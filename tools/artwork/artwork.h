@@ -27,16 +27,16 @@ struct Picture {
 };
 
 // In the order they are written.
-const std::vector<Picture> &pictures();
+const std::vector<Picture>& pictures();
 
 // Whole pictures (scenes.cpp, books.cpp).
-QImage drawBackground();     // the welcome screen's backdrop
-QImage drawMainMenu();       // the welcome screen's menu with its six clickable captions
-QImage drawDrinksPanel();    // the strip at the left of the drinks window
-QImage drawSplash();         // the splash window's framed picture
-QImage drawBanner();         // the toolbar strip of the main frame
-QImage drawRecipeListBook(); // the recipe list's open book
-QImage drawRecipeBook();     // the recipe view's open book
+QImage drawBackground();  // the welcome screen's backdrop
+QImage drawMainMenu();  // the welcome screen's menu with its six clickable captions
+QImage drawDrinksPanel();  // the strip at the left of the drinks window
+QImage drawSplash();  // the splash window's framed picture
+QImage drawBanner();  // the toolbar strip of the main frame
+QImage drawRecipeListBook();  // the recipe list's open book
+QImage drawRecipeBook();  // the recipe view's open book
 
 // Small pictures (icons.cpp). Each is designed on a 32-unit square and scaled.
 enum class Glyph {
@@ -66,7 +66,7 @@ enum class Glyph {
     DropCard,
     NoDropCard,
 };
-void drawGlyph(QPainter &painter, Glyph glyph, const QRectF &box);
+void drawGlyph(QPainter& painter, Glyph glyph, const QRectF& box);
 QImage glyphPicture(Glyph glyph, int size);
 
 // Drink glasses (glasses.cpp), designed on a 64×96 box.
@@ -88,16 +88,16 @@ enum class Glass {
     Wine,
 };
 // onDark draws the glass for a dark background (lighter outlines, no floor shadow).
-void drawGlass(QPainter &painter, Glass glass, const QRectF &box, bool onDark);
+void drawGlass(QPainter& painter, Glass glass, const QRectF& box, bool onDark);
 QImage glassPicture(Glass glass);
 
 // Kitchen still-life pieces shared by the larger scenes (motifs.cpp).
 // The pot is designed on a 200×160 box: body, lid, handles and its shadow.
-void drawPot(QPainter &painter, const QRectF &box, const QColor &body);
-void drawSteam(QPainter &painter, const QRectF &box, const QColor &colour);
-void drawTomato(QPainter &painter, const QPointF &centre, qreal radius);
-void drawCarrot(QPainter &painter, const QPointF &tip, const QPointF &top, qreal width);
-void drawHerbs(QPainter &painter, const QPointF &base, qreal length, qreal angleDegrees);
-void drawGarlic(QPainter &painter, const QPointF &centre, qreal radius);
+void drawPot(QPainter& painter, const QRectF& box, const QColor& body);
+void drawSteam(QPainter& painter, const QRectF& box, const QColor& colour);
+void drawTomato(QPainter& painter, const QPointF& centre, qreal radius);
+void drawCarrot(QPainter& painter, const QPointF& tip, const QPointF& top, qreal width);
+void drawHerbs(QPainter& painter, const QPointF& base, qreal length, qreal angleDegrees);
+void drawGarlic(QPainter& painter, const QPointF& centre, qreal radius);
 
-} // namespace art
+}  // namespace art

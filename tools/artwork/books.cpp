@@ -15,7 +15,7 @@ constexpr qreal twips(int value)
 }
 
 // Tooled leather of the book's cover, filling the whole picture.
-void leather(QImage &image)
+void leather(QImage& image)
 {
     {
         QPainter p(&image);
@@ -41,12 +41,12 @@ void leather(QImage &image)
 }
 
 struct Spread {
-    QRectF block;   // outer edges of both pages
-    qreal spine;    // x of the fold
-    qreal bulge;    // how far the page tops rise away from the fold
+    QRectF block;  // outer edges of both pages
+    qreal spine;  // x of the fold
+    qreal bulge;  // how far the page tops rise away from the fold
 };
 
-QPainterPath pagePath(const Spread &s, bool left)
+QPainterPath pagePath(const Spread& s, bool left)
 {
     const qreal outer = left ? s.block.left() : s.block.right();
     const qreal mid = (outer + s.spine) / 2;
@@ -61,7 +61,7 @@ QPainterPath pagePath(const Spread &s, bool left)
 
 // Two cream pages with a soft fold, the stacked edges of the pages beneath,
 // and a little fibre in the paper.
-void pages(QImage &image, const Spread &s)
+void pages(QImage& image, const Spread& s)
 {
     QPainter p(&image);
     prepare(p);
@@ -110,7 +110,7 @@ void pages(QImage &image, const Spread &s)
 }
 
 // A small printed vine: a curl with leaves either side of a dot.
-void vine(QPainter &p, QPointF centre, qreal half, const QColor &colour)
+void vine(QPainter& p, QPointF centre, qreal half, const QColor& colour)
 {
     p.save();
     prepare(p);
@@ -137,7 +137,7 @@ void vine(QPainter &p, QPointF centre, qreal half, const QColor &colour)
 }
 
 // A frame printed on the page around a white box that the window lays on top.
-void printedFrame(QPainter &p, const QRectF &box, const QColor &colour)
+void printedFrame(QPainter& p, const QRectF& box, const QColor& colour)
 {
     p.save();
     prepare(p);
@@ -150,7 +150,7 @@ void printedFrame(QPainter &p, const QRectF &box, const QColor &colour)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(alpha(colour, 110), 0.8));
     p.drawRoundedRect(box.adjusted(-3, -3, 3, 3), 5, 5);
-    for (const QPointF &corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+    for (const QPointF& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
         p.setBrush(colour);
         p.setPen(Qt::NoPen);
         p.drawEllipse(corner, 2, 2);
@@ -158,7 +158,7 @@ void printedFrame(QPainter &p, const QRectF &box, const QColor &colour)
     p.restore();
 }
 
-void ribbon(QPainter &p, qreal x, qreal top, qreal bottom, qreal width)
+void ribbon(QPainter& p, qreal x, qreal top, qreal bottom, qreal width)
 {
     QPainterPath band;
     band.moveTo(x - width / 2, top);
@@ -177,7 +177,7 @@ void ribbon(QPainter &p, qreal x, qreal top, qreal bottom, qreal width)
     p.drawPath(band);
 }
 
-} // namespace
+}  // namespace
 
 QImage drawRecipeListBook()
 {
@@ -252,4 +252,4 @@ QImage drawRecipeBook()
     return image;
 }
 
-} // namespace art
+}  // namespace art

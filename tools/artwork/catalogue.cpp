@@ -7,7 +7,7 @@ namespace {
 const QColor buttonFace(0xef, 0xef, 0xef);
 const QColor sideBar(0x40, 0x40, 0x40);
 
-GifOptions cutOut(const QColor &matte)
+GifOptions cutOut(const QColor& matte)
 {
     GifOptions o;
     o.transparent = true;
@@ -15,20 +15,20 @@ GifOptions cutOut(const QColor &matte)
     return o;
 }
 
-Picture icon(const char *file, int size, Glyph glyph, const QColor &matte)
+Picture icon(const char* file, int size, Glyph glyph, const QColor& matte)
 {
     return {QString::fromLatin1(file), QSize(size, size), FileKind::Gif, cutOut(matte),
             [glyph, size] { return glyphPicture(glyph, size); }};
 }
 
-Picture glass(const char *file, Glass kind)
+Picture glass(const char* file, Glass kind)
 {
     return {QString::fromLatin1(file), QSize(64, 96), FileKind::Bmp, {}, [kind] { return glassPicture(kind); }};
 }
 
-} // namespace
+}  // namespace
 
-const std::vector<Picture> &pictures()
+const std::vector<Picture>& pictures()
 {
     static const std::vector<Picture> all = {
         {QStringLiteral("bak.gif"), QSize(1600, 1200), FileKind::Gif, {}, drawBackground},
@@ -79,4 +79,4 @@ const std::vector<Picture> &pictures()
     return all;
 }
 
-} // namespace art
+}  // namespace art

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <tuple>
 #include <cstdio>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 
 namespace art {
@@ -20,7 +20,7 @@ struct Rgb {
 };
 
 // Weighted squared distance: the eye is most sensitive to green, least to blue.
-inline int distance(const Rgb &a, const Rgb &b)
+inline int distance(const Rgb& a, const Rgb& b)
 {
     const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
     return 3 * dr * dr + 4 * dg * dg + 2 * db * db;
@@ -38,8 +38,8 @@ std::vector<Rgb> buildPalette(std::vector<Bin> bins, std::size_t wanted)
     struct Box {
         std::size_t begin, end;
     };
-    auto channel = [](const Rgb &c, int ch) { return ch == 0 ? c.r : ch == 1 ? c.g : c.b; };
-    auto extent = [&](const Box &box, int &longest) {
+    auto channel = [](const Rgb& c, int ch) { return ch == 0 ? c.r : ch == 1 ? c.g : c.b; };
+    auto extent = [&](const Box& box, int& longest) {
         int lo[3] = {255, 255, 255}, hi[3] = {0, 0, 0};
         quint64 population = 0;
         for (std::size_t i = box.begin; i < box.end; ++i) {
@@ -81,7 +81,7 @@ std::vector<Rgb> buildPalette(std::vector<Bin> bins, std::size_t wanted)
         if (bestBox == boxes.size())
             break;
         Box box = boxes[bestBox];
-        std::sort(bins.begin() + box.begin, bins.begin() + box.end, [&](const Bin &a, const Bin &b) {
+        std::sort(bins.begin() + box.begin, bins.begin() + box.end, [&](const Bin& a, const Bin& b) {
             const int ka = channel(a.colour, bestChannel), kb = channel(b.colour, bestChannel);
             if (ka != kb)
                 return ka < kb;
@@ -103,7 +103,7 @@ std::vector<Rgb> buildPalette(std::vector<Bin> bins, std::size_t wanted)
     }
 
     std::vector<Rgb> palette;
-    for (const Box &box : boxes) {
+    for (const Box& box : boxes) {
         double r = 0, g = 0, b = 0, n = 0;
         for (std::size_t i = box.begin; i < box.end; ++i) {
             const double w = static_cast<double>(bins[i].count);
@@ -117,7 +117,7 @@ std::vector<Rgb> buildPalette(std::vector<Bin> bins, std::size_t wanted)
 
     for (int round = 0; round < 4; ++round) {
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
-        for (const Bin &bin : bins) {
+        for (const Bin& bin : bins) {
             std::size_t nearest = 0;
             int best = distance(bin.colour, palette[0]);
             for (std::size_t k = 1; k < palette.size(); ++k) {
@@ -144,8 +144,8 @@ std::vector<Rgb> buildPalette(std::vector<Bin> bins, std::size_t wanted)
 
 class NearestColour {
 public:
-    explicit NearestColour(const std::vector<Rgb> &palette) : m_palette(palette) {}
-    int operator()(const Rgb &c)
+    explicit NearestColour(const std::vector<Rgb>& palette) : m_palette(palette) { }
+    int operator()(const Rgb& c)
     {
         const quint32 key = quint32(c.r) << 16 | quint32(c.g) << 8 | quint32(c.b);
         if (auto it = m_cache.find(key); it != m_cache.end())
@@ -164,13 +164,13 @@ public:
     }
 
 private:
-    const std::vector<Rgb> &m_palette;
+    const std::vector<Rgb>& m_palette;
     std::unordered_map<quint32, int> m_cache;
 };
 
-} // namespace
+}  // namespace
 
-IndexedImage quantise(const QImage &source, const GifOptions &options)
+IndexedImage quantise(const QImage& source, const GifOptions& options)
 {
     const QImage image = source.convertToFormat(QImage::Format_ARGB32);
     const int w = image.width(), h = image.height();
@@ -179,7 +179,7 @@ IndexedImage quantise(const QImage &source, const GifOptions &options)
     std::vector<Rgb> flat(std::size_t(w) * h);
     std::vector<bool> clear(std::size_t(w) * h, false);
     for (int y = 0; y < h; ++y) {
-        const QRgb *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < w; ++x) {
             const QRgb px = line[x];
             const int a = qAlpha(px);
@@ -209,15 +209,15 @@ IndexedImage quantise(const QImage &source, const GifOptions &options)
     std::vector<Rgb> palette;
     const bool fits = exact.size() <= capacity;
     if (fits) {
-        for (const auto &[key, count] : exact)
+        for (const auto& [key, count] : exact)
             palette.push_back({int(key >> 16 & 0xff), int(key >> 8 & 0xff), int(key & 0xff)});
     } else {
         // Gather the colours into 6-bit bins first: it keeps the palette
         // search quick on large pictures and loses nothing visible.
         std::map<quint32, std::array<quint64, 4>> binned;
-        for (const auto &[key, count] : exact) {
+        for (const auto& [key, count] : exact) {
             const int r = int(key >> 16 & 0xff), g = int(key >> 8 & 0xff), b = int(key & 0xff);
-            auto &acc = binned[quint32(r >> 2) << 12 | quint32(g >> 2) << 6 | quint32(b >> 2)];
+            auto& acc = binned[quint32(r >> 2) << 12 | quint32(g >> 2) << 6 | quint32(b >> 2)];
             acc[0] += quint64(r) * count;
             acc[1] += quint64(g) * count;
             acc[2] += quint64(b) * count;
@@ -225,7 +225,7 @@ IndexedImage quantise(const QImage &source, const GifOptions &options)
         }
         std::vector<Bin> bins;
         bins.reserve(binned.size());
-        for (const auto &[key, acc] : binned) {
+        for (const auto& [key, acc] : binned) {
             bins.push_back({{int((acc[0] + acc[3] / 2) / acc[3]), int((acc[1] + acc[3] / 2) / acc[3]),
                              int((acc[2] + acc[3] / 2) / acc[3])},
                             acc[3]});
@@ -240,7 +240,7 @@ IndexedImage quantise(const QImage &source, const GifOptions &options)
     for (std::size_t i = 0; i < flat.size(); ++i)
         out.pixels[i] = clear[i] ? 0 : std::uint8_t(nearest(flat[i]));
 
-    for (const Rgb &c : palette)
+    for (const Rgb& c : palette)
         out.palette.push_back(qRgb(c.r, c.g, c.b));
     if (options.transparent) {
         out.transparentIndex = int(out.palette.size());
@@ -253,23 +253,23 @@ IndexedImage quantise(const QImage &source, const GifOptions &options)
     return out;
 }
 
-QString writeGif(const QString &path, const IndexedImage &image)
+QString writeGif(const QString& path, const IndexedImage& image)
 {
     if (image.palette.empty() || image.palette.size() > 256)
         return QStringLiteral("%1: a GIF palette holds 1 to 256 colours").arg(path);
 
     int error = 0;
     const QByteArray fileName = QFile::encodeName(path);
-    GifFileType *gif = EGifOpenFileName(fileName.constData(), false, &error);
+    GifFileType* gif = EGifOpenFileName(fileName.constData(), false, &error);
     if (!gif)
         return QStringLiteral("%1: cannot create: %2").arg(path, QString::fromUtf8(GifErrorString(error)));
 
-    auto fail = [&](const char *step) {
+    auto fail = [&](const char* step) {
         const int reason = gif->Error;
         int closeError = 0;
         EGifCloseFile(gif, &closeError);
-        return QStringLiteral("%1: %2 failed: %3").arg(path, QString::fromLatin1(step),
-                                                       QString::fromUtf8(GifErrorString(reason)));
+        return QStringLiteral("%1: %2 failed: %3")
+            .arg(path, QString::fromLatin1(step), QString::fromUtf8(GifErrorString(reason)));
     };
 
     EGifSetGifVersion(gif, true);
@@ -284,7 +284,7 @@ QString writeGif(const QString &path, const IndexedImage &image)
         colours[i] = GifColorType{GifByteType(qRed(image.palette[i])), GifByteType(qGreen(image.palette[i])),
                                   GifByteType(qBlue(image.palette[i]))};
     }
-    ColorMapObject *map = GifMakeMapObject(mapSize, colours.data());
+    ColorMapObject* map = GifMakeMapObject(mapSize, colours.data());
     if (!map)
         return fail("GifMakeMapObject");
     // The screen descriptor keeps its own copy of the colour map.
@@ -320,4 +320,4 @@ QString writeGif(const QString &path, const IndexedImage &image)
     return {};
 }
 
-} // namespace art
+}  // namespace art

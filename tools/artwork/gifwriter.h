@@ -23,13 +23,13 @@ struct IndexedImage {
     int height = 0;
     std::vector<QRgb> palette;
     int transparentIndex = -1;
-    std::vector<std::uint8_t> pixels; // row by row, one palette index each
+    std::vector<std::uint8_t> pixels;  // row by row, one palette index each
 };
 
 // Deterministic: the same picture always gives the same palette and indices.
-IndexedImage quantise(const QImage &image, const GifOptions &options);
+IndexedImage quantise(const QImage& image, const GifOptions& options);
 
 // Writes a single-frame GIF89a. Returns an empty string on success, else why it failed.
-QString writeGif(const QString &path, const IndexedImage &image);
+QString writeGif(const QString& path, const IndexedImage& image);
 
-} // namespace art
+}  // namespace art

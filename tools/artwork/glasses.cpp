@@ -28,10 +28,10 @@ Look lookFor(bool onDark)
 
 class GlassPainter {
 public:
-    GlassPainter(QPainter &painter, const Look &glassLook) : p(painter), look(glassLook) {}
+    GlassPainter(QPainter& painter, const Look& glassLook) : p(painter), look(glassLook) { }
 
     // Clear glass: tinted at the edges where light travels through more of it.
-    void body(const QPainterPath &path)
+    void body(const QPainterPath& path)
     {
         const QRectF r = path.boundingRect();
         QLinearGradient g(r.topLeft(), r.topRight());
@@ -44,7 +44,7 @@ public:
         p.drawPath(path);
     }
 
-    void liquid(const QPainterPath &inside, qreal level, const QColor &top, const QColor &bottom)
+    void liquid(const QPainterPath& inside, qreal level, const QColor& top, const QColor& bottom)
     {
         const QRectF r = inside.boundingRect();
         QPainterPath fill;
@@ -64,14 +64,14 @@ public:
         p.restore();
     }
 
-    void outline(const QPainterPath &path, qreal width = 1.3)
+    void outline(const QPainterPath& path, qreal width = 1.3)
     {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(look.outline, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.drawPath(path);
     }
 
-    void shine(const QPainterPath &stroke, qreal width = 2.0)
+    void shine(const QPainterPath& stroke, qreal width = 2.0)
     {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(look.shine, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -91,7 +91,7 @@ public:
         shine(line({32 - footWidth / 2 + 4, footY + 1.5}, {32 - footWidth / 4, footY + 0.5}), 1.2);
     }
 
-    void bubbles(const QRectF &area, int count, quint32 seed, const QColor &colour)
+    void bubbles(const QRectF& area, int count, quint32 seed, const QColor& colour)
     {
         p.setPen(QPen(colour, 0.8));
         p.setBrush(Qt::NoBrush);
@@ -118,7 +118,7 @@ public:
         p.restore();
     }
 
-    void citrus(QPointF centre, qreal radius, const QColor &peel, const QColor &flesh)
+    void citrus(QPointF centre, qreal radius, const QColor& peel, const QColor& flesh)
     {
         p.setPen(QPen(darker(peel, 0.3), 0.9));
         p.setBrush(peel);
@@ -140,7 +140,7 @@ public:
         return path;
     }
 
-    QPainter &p;
+    QPainter& p;
     Look look;
 };
 
@@ -148,7 +148,7 @@ QPainterPath path(std::initializer_list<QPointF> points)
 {
     QPainterPath out;
     bool first = true;
-    for (const QPointF &pt : points) {
+    for (const QPointF& pt : points) {
         if (first)
             out.moveTo(pt);
         else
@@ -159,7 +159,7 @@ QPainterPath path(std::initializer_list<QPointF> points)
     return out;
 }
 
-void wine(GlassPainter &g)
+void wine(GlassPainter& g)
 {
     QPainterPath bowl;
     bowl.moveTo(19, 10);
@@ -178,7 +178,7 @@ void wine(GlassPainter &g)
     g.outline(bowl);
 }
 
-void brandy(GlassPainter &g)
+void brandy(GlassPainter& g)
 {
     QPainterPath bowl;
     bowl.moveTo(22, 24);
@@ -197,7 +197,7 @@ void brandy(GlassPainter &g)
     g.outline(bowl);
 }
 
-void champagne(GlassPainter &g)
+void champagne(GlassPainter& g)
 {
     QPainterPath bowl;
     bowl.moveTo(24, 6);
@@ -217,7 +217,7 @@ void champagne(GlassPainter &g)
     g.outline(bowl);
 }
 
-void cocktail(GlassPainter &g)
+void cocktail(GlassPainter& g)
 {
     QPainterPath bowl = path({{7, 14}, {57, 14}, {33.8, 44}, {30.2, 44}});
     g.stemAndFoot(43, 84, 32);
@@ -239,9 +239,9 @@ void cocktail(GlassPainter &g)
     g.outline(bowl);
 }
 
-void coffeecup(GlassPainter &g)
+void coffeecup(GlassPainter& g)
 {
-    QPainter &p = g.p;
+    QPainter& p = g.p;
     // steam
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 2; ++i) {
@@ -302,8 +302,8 @@ void coffeecup(GlassPainter &g)
     p.drawEllipse(QRectF(11, 41, 36, 8));
 }
 
-void tumbler(GlassPainter &g, const QRectF &r, qreal base, qreal level, const QColor &top, const QColor &bottom,
-             std::initializer_list<QPointF> cubes, qreal cube, const QPainterPath &extraInside = {})
+void tumbler(GlassPainter& g, const QRectF& r, qreal base, qreal level, const QColor& top, const QColor& bottom,
+             std::initializer_list<QPointF> cubes, qreal cube, const QPainterPath& extraInside = {})
 {
     QPainterPath glass;
     glass.addRoundedRect(r, 2.5, 2.5);
@@ -314,7 +314,7 @@ void tumbler(GlassPainter &g, const QRectF &r, qreal base, qreal level, const QC
     g.p.save();
     g.p.setClipPath(inside);
     int angle = 12;
-    for (const QPointF &c : cubes) {
+    for (const QPointF& c : cubes) {
         g.ice(c, cube, angle);
         angle = -angle + 7;
     }
@@ -329,9 +329,9 @@ void tumbler(GlassPainter &g, const QRectF &r, qreal base, qreal level, const QC
     g.outline(glass);
 }
 
-void collins(GlassPainter &g)
+void collins(GlassPainter& g)
 {
-    QPainter &p = g.p;
+    QPainter& p = g.p;
     // straw behind the rim
     p.save();
     p.setPen(QPen(QColor(0xd0, 0x3a, 0x2c), 3, Qt::SolidLine, Qt::FlatCap));
@@ -348,7 +348,7 @@ void collins(GlassPainter &g)
     g.citrus({44, 10}, 6.5, QColor(0xf2, 0xd0, 0x2a), QColor(0xfb, 0xee, 0x8a));
 }
 
-void highball(GlassPainter &g)
+void highball(GlassPainter& g)
 {
     tumbler(g, QRectF(15.5, 26.5, 33, 60), 6, 34, QColor(0xd2, 0x84, 0x34), QColor(0x7a, 0x36, 0x10),
             {{25, 42}, {38, 46}, {30, 58}}, 10);
@@ -357,14 +357,13 @@ void highball(GlassPainter &g)
     g.citrus({18, 26}, 7, QColor(0x6c, 0xb0, 0x2a), QColor(0xc8, 0xea, 0x7a));
 }
 
-void oldfashioned(GlassPainter &g)
+void oldfashioned(GlassPainter& g)
 {
     QPainterPath peel;
     peel.moveTo(14, 70);
     peel.cubicTo(20, 62, 28, 74, 36, 66);
-    tumbler(g, QRectF(9.5, 47.5, 45, 39), 8, 58, QColor(0xe6, 0xa0, 0x40), QColor(0xa0, 0x52, 0x14),
-            {{30, 58}}, 15);
-    QPainter &p = g.p;
+    tumbler(g, QRectF(9.5, 47.5, 45, 39), 8, 58, QColor(0xe6, 0xa0, 0x40), QColor(0xa0, 0x52, 0x14), {{30, 58}}, 15);
+    QPainter& p = g.p;
     p.save();
     p.setPen(QPen(QColor(0xf0, 0x78, 0x1c), 2.4, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
@@ -373,7 +372,7 @@ void oldfashioned(GlassPainter &g)
     p.restore();
 }
 
-void cordial(GlassPainter &g)
+void cordial(GlassPainter& g)
 {
     QPainterPath bowl;
     bowl.moveTo(21, 36);
@@ -389,7 +388,7 @@ void cordial(GlassPainter &g)
     g.outline(bowl);
 }
 
-void pousse(GlassPainter &g)
+void pousse(GlassPainter& g)
 {
     QPainterPath bowl;
     bowl.moveTo(24, 12);
@@ -401,7 +400,7 @@ void pousse(GlassPainter &g)
     g.body(bowl);
     const QColor layers[] = {QColor(0xfa, 0xf2, 0xe2), QColor(0x3a, 0x7a, 0xd0), QColor(0x4c, 0xb0, 0x4a),
                              QColor(0xf2, 0xc8, 0x2a), QColor(0xd8, 0x2a, 0x3a)};
-    QPainter &p = g.p;
+    QPainter& p = g.p;
     p.save();
     p.setClipPath(bowl);
     p.setPen(Qt::NoPen);
@@ -418,9 +417,9 @@ void pousse(GlassPainter &g)
     g.outline(bowl);
 }
 
-void punch(GlassPainter &g)
+void punch(GlassPainter& g)
 {
-    QPainter &p = g.p;
+    QPainter& p = g.p;
     QPainterPath handle;
     handle.addEllipse(QRectF(41, 53, 15, 16));
     QPainterPath hole;
@@ -456,7 +455,7 @@ void punch(GlassPainter &g)
     g.outline(cup);
 }
 
-void shot(GlassPainter &g)
+void shot(GlassPainter& g)
 {
     QPainterPath glass = path({{21.5, 55.5}, {42.5, 55.5}, {40.5, 86.5}, {23.5, 86.5}});
     QPainterPath inside = path({{23, 55.5}, {41, 55.5}, {39.5, 79}, {24.5, 79}});
@@ -468,7 +467,7 @@ void shot(GlassPainter &g)
     g.outline(glass);
 }
 
-void sour(GlassPainter &g)
+void sour(GlassPainter& g)
 {
     QPainterPath bowl;
     bowl.moveTo(15, 28);
@@ -481,7 +480,7 @@ void sour(GlassPainter &g)
     g.body(bowl);
     g.liquid(bowl, 36, QColor(0xf6, 0xcc, 0x52), QColor(0xd8, 0x86, 0x1c));
     // a collar of foam
-    QPainter &p = g.p;
+    QPainter& p = g.p;
     p.save();
     p.setClipPath(bowl);
     p.setPen(Qt::NoPen);
@@ -489,10 +488,11 @@ void sour(GlassPainter &g)
     p.drawRect(QRectF(14, 34, 36, 4));
     p.restore();
     g.shine(QPainterPath([] {
-        QPainterPath s(QPointF(19, 32));
-        s.cubicTo(19, 40, 21, 47, 25, 52);
-        return s;
-    }()), 1.8);
+                QPainterPath s(QPointF(19, 32));
+                s.cubicTo(19, 40, 21, 47, 25, 52);
+                return s;
+            }()),
+            1.8);
     g.outline(bowl);
     // the cherry
     p.setPen(QPen(QColor(0x4a, 0x6a, 0x1a), 1.1));
@@ -508,9 +508,9 @@ void sour(GlassPainter &g)
     p.drawEllipse(QPointF(42, 27), 4.2, 4.2);
 }
 
-void beer(GlassPainter &g)
+void beer(GlassPainter& g)
 {
-    QPainter &p = g.p;
+    QPainter& p = g.p;
     QPainterPath handle;
     handle.addRoundedRect(QRectF(40, 32, 18, 38), 8, 8);
     QPainterPath hole;
@@ -537,9 +537,12 @@ void beer(GlassPainter &g)
     // the head of foam spills over the rim
     QPainterPath foam;
     foam.addRoundedRect(QRectF(10, 15, 38, 14), 3, 3);
-    for (const auto &[x, y, rx, ry] : {std::tuple{14.0, 17.0, 5.0, 5.0}, {21.0, 13.0, 6.5, 6.5},
-                                       {30.0, 12.5, 6.5, 6.5}, {39.0, 14.5, 6.0, 6.0}, {45.0, 19.0, 4.5, 4.5},
-                                       {44.0, 29.0, 3.0, 4.5}}) { // the last one is a drip
+    for (const auto& [x, y, rx, ry] : {std::tuple{14.0, 17.0, 5.0, 5.0},
+                                       {21.0, 13.0, 6.5, 6.5},
+                                       {30.0, 12.5, 6.5, 6.5},
+                                       {39.0, 14.5, 6.0, 6.0},
+                                       {45.0, 19.0, 4.5, 4.5},
+                                       {44.0, 29.0, 3.0, 4.5}}) {  // the last one is a drip
         QPainterPath bubble;
         bubble.addEllipse(QPointF(x, y), rx, ry);
         foam = foam.united(bubble);
@@ -556,9 +559,9 @@ void beer(GlassPainter &g)
     p.drawPath(foam);
 }
 
-void unknown(GlassPainter &g, bool onDark)
+void unknown(GlassPainter& g, bool onDark)
 {
-    QPainter &p = g.p;
+    QPainter& p = g.p;
     QPainterPath bowl;
     bowl.moveTo(17, 12);
     bowl.lineTo(47, 12);
@@ -579,9 +582,9 @@ void unknown(GlassPainter &g, bool onDark)
     p.drawText(QRectF(17, 14, 30, 36), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-} // namespace
+}  // namespace
 
-void drawGlass(QPainter &painter, Glass glass, const QRectF &box, bool onDark)
+void drawGlass(QPainter& painter, Glass glass, const QRectF& box, bool onDark)
 {
     painter.save();
     prepare(painter);
@@ -594,51 +597,21 @@ void drawGlass(QPainter &painter, Glass glass, const QRectF &box, bool onDark)
     }
     GlassPainter g(painter, lookFor(onDark));
     switch (glass) {
-    case Glass::Unknown:
-        unknown(g, onDark);
-        break;
-    case Glass::Beer:
-        beer(g);
-        break;
-    case Glass::Brandy:
-        brandy(g);
-        break;
-    case Glass::Champagne:
-        champagne(g);
-        break;
-    case Glass::Cocktail:
-        cocktail(g);
-        break;
-    case Glass::Coffeecup:
-        coffeecup(g);
-        break;
-    case Glass::Collins:
-        collins(g);
-        break;
-    case Glass::Cordial:
-        cordial(g);
-        break;
-    case Glass::Highball:
-        highball(g);
-        break;
-    case Glass::Oldfashioned:
-        oldfashioned(g);
-        break;
-    case Glass::Pousse:
-        pousse(g);
-        break;
-    case Glass::Punch:
-        punch(g);
-        break;
-    case Glass::Shot:
-        shot(g);
-        break;
-    case Glass::Sour:
-        sour(g);
-        break;
-    case Glass::Wine:
-        wine(g);
-        break;
+    case Glass::Unknown: unknown(g, onDark); break;
+    case Glass::Beer: beer(g); break;
+    case Glass::Brandy: brandy(g); break;
+    case Glass::Champagne: champagne(g); break;
+    case Glass::Cocktail: cocktail(g); break;
+    case Glass::Coffeecup: coffeecup(g); break;
+    case Glass::Collins: collins(g); break;
+    case Glass::Cordial: cordial(g); break;
+    case Glass::Highball: highball(g); break;
+    case Glass::Oldfashioned: oldfashioned(g); break;
+    case Glass::Pousse: pousse(g); break;
+    case Glass::Punch: punch(g); break;
+    case Glass::Shot: shot(g); break;
+    case Glass::Sour: sour(g); break;
+    case Glass::Wine: wine(g); break;
     }
     painter.restore();
 }
@@ -653,4 +626,4 @@ QImage glassPicture(Glass glass)
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace art
+}  // namespace art

@@ -10,7 +10,7 @@ namespace art {
 namespace {
 
 // Fills path with a top-to-bottom gradient and outlines it.
-void shape(QPainter &p, const QPainterPath &path, const QColor &top, const QColor &bottom, const QColor &outline,
+void shape(QPainter& p, const QPainterPath& path, const QColor& top, const QColor& bottom, const QColor& outline,
            qreal width = 1.0)
 {
     const QRectF r = path.boundingRect();
@@ -25,20 +25,20 @@ void shape(QPainter &p, const QPainterPath &path, const QColor &top, const QColo
     p.drawPath(path);
 }
 
-void shapeRect(QPainter &p, const QRectF &r, qreal radius, const QColor &top, const QColor &bottom,
-               const QColor &outline, qreal width = 1.0)
+void shapeRect(QPainter& p, const QRectF& r, qreal radius, const QColor& top, const QColor& bottom,
+               const QColor& outline, qreal width = 1.0)
 {
     shape(p, roundedRect(r, radius), top, bottom, outline, width);
 }
 
-void line(QPainter &p, QPointF a, QPointF b, const QColor &c, qreal width = 1.0, Qt::PenCapStyle cap = Qt::FlatCap)
+void line(QPainter& p, QPointF a, QPointF b, const QColor& c, qreal width = 1.0, Qt::PenCapStyle cap = Qt::FlatCap)
 {
     p.setPen(QPen(c, width, Qt::SolidLine, cap, Qt::RoundJoin));
     p.drawLine(a, b);
 }
 
 // A recipe card: white card, red title band, lines of handwriting.
-void card(QPainter &p, const QRectF &r)
+void card(QPainter& p, const QRectF& r)
 {
     shapeRect(p, r, 1.5, ink::white, QColor(0xf3, 0xea, 0xd8), QColor(0x6b, 0x5a, 0x4a));
     p.setPen(Qt::NoPen);
@@ -51,7 +51,7 @@ void card(QPainter &p, const QRectF &r)
         line(p, {r.left() + 3, y}, {r.left() + 3 + (r.width() - 6) * lengths[row], y}, pencil);
 }
 
-void badge(QPainter &p, QPointF c, qreal r, const QColor &light, const QColor &dark)
+void badge(QPainter& p, QPointF c, qreal r, const QColor& light, const QColor& dark)
 {
     QRadialGradient g(c + QPointF(-r * 0.35, -r * 0.4), r * 1.4);
     g.setColorAt(0, lighter(light, 0.25));
@@ -62,7 +62,7 @@ void badge(QPainter &p, QPointF c, qreal r, const QColor &light, const QColor &d
     p.drawEllipse(c, r, r);
 }
 
-void pencil(QPainter &p, QPointF centre, qreal length, qreal angle)
+void pencil(QPainter& p, QPointF centre, qreal length, qreal angle)
 {
     p.save();
     p.translate(centre);
@@ -101,7 +101,7 @@ void pencil(QPainter &p, QPointF centre, qreal length, qreal angle)
     p.restore();
 }
 
-void trash(QPainter &p)
+void trash(QPainter& p)
 {
     QPainterPath can;
     can.moveTo(8.5, 10.5);
@@ -124,7 +124,7 @@ void trash(QPainter &p)
               QColor(0x3f, 0x4a, 0x52));
 }
 
-void magnifier(QPainter &p)
+void magnifier(QPainter& p)
 {
     line(p, {19.5, 19.5}, {27, 27}, QColor(0x5a, 0x35, 0x1c), 5.5, Qt::RoundCap);
     line(p, {20.5, 20.5}, {26.5, 26.5}, QColor(0xa8, 0x6a, 0x3a), 3, Qt::RoundCap);
@@ -156,7 +156,7 @@ QPainterPath cloudPath()
     return c.united(part);
 }
 
-void arrow(QPainter &p, QPointF tip, qreal length, bool up, const QColor &light, const QColor &dark)
+void arrow(QPainter& p, QPointF tip, qreal length, bool up, const QColor& light, const QColor& dark)
 {
     const qreal s = up ? 1 : -1;
     const qreal head = length * 0.5, shaft = length * 0.22, wing = length * 0.42;
@@ -172,13 +172,13 @@ void arrow(QPainter &p, QPointF tip, qreal length, bool up, const QColor &light,
     shape(p, a, up ? light : dark, up ? dark : light, darker(dark, 0.35));
 }
 
-void upload(QPainter &p)
+void upload(QPainter& p)
 {
     shape(p, cloudPath(), ink::white, QColor(0xa8, 0xcc, 0xea), QColor(0x2c, 0x5a, 0x86));
     arrow(p, {16.5, 9}, 20, true, QColor(0x8e, 0xd0, 0x6a), QColor(0x2f, 0x86, 0x2a));
 }
 
-void download(QPainter &p)
+void download(QPainter& p)
 {
     // an open tray that the recipe falls into
     QPainterPath tray;
@@ -195,14 +195,14 @@ void download(QPainter &p)
     arrow(p, {16, 22}, 19, false, QColor(0x9c, 0xda, 0x74), QColor(0x2f, 0x86, 0x2a));
 }
 
-void books(QPainter &p)
+void books(QPainter& p)
 {
     struct Spine {
         qreal x, w, top;
         QColor colour;
     };
     const Spine spines[] = {{4.5, 6, 7.5, ink::tomato}, {10.5, 5, 4.5, ink::leaf}, {15.5, 6, 8.5, ink::mustard}};
-    for (const Spine &s : spines) {
+    for (const Spine& s : spines) {
         const QRectF r(s.x, s.top, s.w, 25 - s.top);
         QLinearGradient g(r.topLeft(), r.topRight());
         g.setColorAt(0, lighter(s.colour, 0.3));
@@ -231,7 +231,7 @@ void books(QPainter &p)
               QColor(0x4a, 0x2a, 0x12));
 }
 
-void calendar(QPainter &p)
+void calendar(QPainter& p)
 {
     shapeRect(p, QRectF(4.5, 6.5, 23, 21), 2, ink::white, QColor(0xee, 0xe6, 0xd6), QColor(0x55, 0x48, 0x3c));
     QPainterPath head = roundedRect(QRectF(4.5, 6.5, 23, 6), 2);
@@ -250,7 +250,7 @@ void calendar(QPainter &p)
     }
 }
 
-void speech(QPainter &p)
+void speech(QPainter& p)
 {
     QPainterPath back = roundedRect(QRectF(12.5, 4.5, 17, 12), 4);
     QPainterPath tail;
@@ -272,7 +272,7 @@ void speech(QPainter &p)
         p.drawEllipse(QPointF(x, 17), 1.4, 1.4);
 }
 
-void floppy(QPainter &p)
+void floppy(QPainter& p)
 {
     QPainterPath body;
     body.moveTo(5.5, 4.5);
@@ -293,9 +293,9 @@ void floppy(QPainter &p)
         line(p, {10.5, y}, {21.5, y}, QColor(0xb8, 0x4a, 0x30), 1);
 }
 
-void tags(QPainter &p)
+void tags(QPainter& p)
 {
-    auto tag = [&](QPointF at, qreal angle, const QColor &colour) {
+    auto tag = [&](QPointF at, qreal angle, const QColor& colour) {
         p.save();
         p.translate(at);
         p.rotate(angle);
@@ -323,7 +323,7 @@ void tags(QPainter &p)
     p.drawPath(string);
 }
 
-void help(QPainter &p)
+void help(QPainter& p)
 {
     badge(p, {16, 16}, 12.5, QColor(0x5c, 0x9e, 0xdc), QColor(0x1f, 0x55, 0x92));
     p.setPen(ink::white);
@@ -331,7 +331,7 @@ void help(QPainter &p)
     p.drawText(QRectF(4, 4, 24, 25), Qt::AlignCenter, QStringLiteral("?"));
 }
 
-void printer(QPainter &p)
+void printer(QPainter& p)
 {
     shapeRect(p, QRectF(8.5, 3.5, 15, 10), 0.5, ink::white, QColor(0xe8, 0xe8, 0xe8), QColor(0x6a, 0x6a, 0x6a));
     shapeRect(p, QRectF(3.5, 11.5, 25, 11), 2.5, QColor(0xcf, 0xd4, 0xd8), QColor(0x6c, 0x74, 0x7a),
@@ -345,7 +345,7 @@ void printer(QPainter &p)
     line(p, {5, 18.5}, {27, 18.5}, QColor(0x2c, 0x30, 0x34), 1);
 }
 
-void picture(QPainter &p)
+void picture(QPainter& p)
 {
     shapeRect(p, QRectF(3.5, 5.5, 25, 21), 1, QColor(0xd8, 0xa8, 0x5a), QColor(0x8a, 0x5a, 0x22),
               QColor(0x4a, 0x2c, 0x0e));
@@ -375,7 +375,7 @@ void picture(QPainter &p)
     p.restore();
 }
 
-void html(QPainter &p)
+void html(QPainter& p)
 {
     QPainterPath page;
     page.moveTo(6.5, 3.5);
@@ -399,7 +399,7 @@ void html(QPainter &p)
     line(p, {9.5, 24.5}, {22.5, 24.5}, QColor(0x9a, 0x8a, 0x78), 1);
 }
 
-void fridge(QPainter &p)
+void fridge(QPainter& p)
 {
     shapeRect(p, QRectF(8.5, 2.5, 15, 27), 2.5, ink::white, QColor(0xd8, 0xe2, 0xe8), QColor(0x4a, 0x5a, 0x66));
     line(p, {9, 11.5}, {23, 11.5}, QColor(0x4a, 0x5a, 0x66), 1);
@@ -407,14 +407,14 @@ void fridge(QPainter &p)
     line(p, {20.5, 14}, {20.5, 20}, QColor(0x6a, 0x7a, 0x86), 1.6, Qt::RoundCap);
     p.setPen(Qt::NoPen);
     p.setBrush(ink::tomato);
-    p.drawEllipse(QPointF(12.5, 7), 1.5, 1.5); // a magnet
+    p.drawEllipse(QPointF(12.5, 7), 1.5, 1.5);  // a magnet
     p.setBrush(ink::leaf);
     p.drawEllipse(QPointF(13, 16), 1.3, 1.3);
     line(p, {10, 29.5}, {12, 29.5}, QColor(0x4a, 0x5a, 0x66), 1.2);
     line(p, {20, 29.5}, {22, 29.5}, QColor(0x4a, 0x5a, 0x66), 1.2);
 }
 
-void cocktail(QPainter &p)
+void cocktail(QPainter& p)
 {
     line(p, {16, 17}, {16, 27}, QColor(0x4a, 0x5a, 0x66), 1.4);
     p.setPen(QPen(QColor(0x4a, 0x5a, 0x66), 1.2));
@@ -438,7 +438,7 @@ void cocktail(QPainter &p)
     p.drawEllipse(QPointF(14, 10), 2.2, 2.2);
 }
 
-void apple(QPainter &p)
+void apple(QPainter& p)
 {
     QPainterPath a;
     a.moveTo(16, 9);
@@ -465,7 +465,7 @@ void apple(QPainter &p)
     p.drawEllipse(QPointF(9.5, 14), 1.6, 3);
 }
 
-void openBook(QPainter &p)
+void openBook(QPainter& p)
 {
     QPainterPath cover;
     cover.moveTo(2.5, 9.5);
@@ -491,7 +491,7 @@ void openBook(QPainter &p)
     }
 }
 
-void flame(QPainter &p)
+void flame(QPainter& p)
 {
     QPainterPath outer;
     outer.moveTo(16, 2.5);
@@ -523,7 +523,7 @@ void flame(QPainter &p)
 }
 
 // The program's own sign: a red enamel pot with a steaming lid.
-void pot(QPainter &p)
+void pot(QPainter& p)
 {
     p.setBrush(Qt::NoBrush);
     for (qreal x : {10.5, 20.5}) {
@@ -568,18 +568,16 @@ void pot(QPainter &p)
               QColor(0x1a, 0x1a, 0x1a), 0.8);
 }
 
-} // namespace
+}  // namespace
 
-void drawGlyph(QPainter &p, Glyph glyph, const QRectF &box)
+void drawGlyph(QPainter& p, Glyph glyph, const QRectF& box)
 {
     p.save();
     prepare(p);
     p.translate(box.topLeft());
     p.scale(box.width() / 32.0, box.height() / 32.0);
     switch (glyph) {
-    case Glyph::RecipeCard:
-        card(p, QRectF(6.5, 3.5, 19, 25));
-        break;
+    case Glyph::RecipeCard: card(p, QRectF(6.5, 3.5, 19, 25)); break;
     case Glyph::NewRecipe:
         card(p, QRectF(4.5, 2.5, 18, 24));
         badge(p, {23, 23}, 7.5, QColor(0x6c, 0xc0, 0x4a), QColor(0x2a, 0x7a, 0x22));
@@ -590,67 +588,29 @@ void drawGlyph(QPainter &p, Glyph glyph, const QRectF &box)
         card(p, QRectF(3.5, 3.5, 18, 24));
         pencil(p, {19, 16}, 24, -55);
         break;
-    case Glyph::Pencil:
-        pencil(p, {16, 16}, 30, -45);
-        break;
-    case Glyph::Trash:
-        trash(p);
-        break;
-    case Glyph::Magnifier:
-        magnifier(p);
-        break;
-    case Glyph::Upload:
-        upload(p);
-        break;
+    case Glyph::Pencil: pencil(p, {16, 16}, 30, -45); break;
+    case Glyph::Trash: trash(p); break;
+    case Glyph::Magnifier: magnifier(p); break;
+    case Glyph::Upload: upload(p); break;
     case Glyph::Download:
         card(p, QRectF(9.5, 3.5, 13, 14));
         download(p);
         break;
-    case Glyph::Books:
-        books(p);
-        break;
-    case Glyph::Calendar:
-        calendar(p);
-        break;
-    case Glyph::Speech:
-        speech(p);
-        break;
-    case Glyph::Floppy:
-        floppy(p);
-        break;
-    case Glyph::Tags:
-        tags(p);
-        break;
-    case Glyph::Help:
-        help(p);
-        break;
-    case Glyph::Printer:
-        printer(p);
-        break;
-    case Glyph::Picture:
-        picture(p);
-        break;
-    case Glyph::Html:
-        html(p);
-        break;
-    case Glyph::Fridge:
-        fridge(p);
-        break;
-    case Glyph::Cocktail:
-        cocktail(p);
-        break;
-    case Glyph::Apple:
-        apple(p);
-        break;
-    case Glyph::OpenBook:
-        openBook(p);
-        break;
-    case Glyph::Flame:
-        flame(p);
-        break;
-    case Glyph::Pot:
-        pot(p);
-        break;
+    case Glyph::Books: books(p); break;
+    case Glyph::Calendar: calendar(p); break;
+    case Glyph::Speech: speech(p); break;
+    case Glyph::Floppy: floppy(p); break;
+    case Glyph::Tags: tags(p); break;
+    case Glyph::Help: help(p); break;
+    case Glyph::Printer: printer(p); break;
+    case Glyph::Picture: picture(p); break;
+    case Glyph::Html: html(p); break;
+    case Glyph::Fridge: fridge(p); break;
+    case Glyph::Cocktail: cocktail(p); break;
+    case Glyph::Apple: apple(p); break;
+    case Glyph::OpenBook: openBook(p); break;
+    case Glyph::Flame: flame(p); break;
+    case Glyph::Pot: pot(p); break;
     case Glyph::DropCard:
         card(p, QRectF(3.5, 2.5, 18, 24));
         badge(p, {23, 23}, 8, QColor(0x6c, 0xc0, 0x4a), QColor(0x2a, 0x7a, 0x22));
@@ -675,4 +635,4 @@ QImage glyphPicture(Glyph glyph, int size)
     return image;
 }
 
-} // namespace art
+}  // namespace art

@@ -20,14 +20,14 @@
 
 namespace {
 
-void complain(const QString &message)
+void complain(const QString& message)
 {
     std::fprintf(stderr, "pottiva-artwork: %s\n", qPrintable(message));
 }
 
 // Each file appears whole or not at all, so that a failed run never leaves a
 // truncated picture that looks newer than the tool.
-QString writeGifFile(const QString &path, const QImage &image, const art::GifOptions &options)
+QString writeGifFile(const QString& path, const QImage& image, const art::GifOptions& options)
 {
     const QString partial = path + QStringLiteral(".part");
     const QString error = art::writeGif(partial, art::quantise(image, options));
@@ -50,7 +50,7 @@ QString writeGifFile(const QString &path, const QImage &image, const art::GifOpt
     return {};
 }
 
-QString writeBmpFile(const QString &path, const QImage &image)
+QString writeBmpFile(const QString& path, const QImage& image)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -64,9 +64,9 @@ QString writeBmpFile(const QString &path, const QImage &image)
     return {};
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char *argv[])
+int main(int argc, char* argv[])
 {
     // Drawing needs fonts but no screen.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -83,14 +83,14 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    for (const QString &family : {QStringLiteral("Arial"), QStringLiteral("Times New Roman")}) {
+    for (const QString& family : {QStringLiteral("Arial"), QStringLiteral("Times New Roman")}) {
         const QString found = QFontInfo(QFont(family)).family();
         if (!found.contains(QStringLiteral("Liberation"), Qt::CaseInsensitive))
             complain(QStringLiteral("warning: \"%1\" resolves to \"%2\", not a Liberation font").arg(family, found));
     }
 
     const QDir dir(outDir);
-    for (const art::Picture &picture : art::pictures()) {
+    for (const art::Picture& picture : art::pictures()) {
         const QImage image = picture.draw();
         if (image.size() != picture.size) {
             complain(QStringLiteral("%1: drawn %2x%3, expected %4x%5")
@@ -102,8 +102,8 @@ int main(int argc, char *argv[])
             return 1;
         }
         const QString path = dir.filePath(picture.file);
-        const QString error = picture.kind == art::FileKind::Gif ? writeGifFile(path, image, picture.gif)
-                                                                 : writeBmpFile(path, image);
+        const QString error =
+            picture.kind == art::FileKind::Gif ? writeGifFile(path, image, picture.gif) : writeBmpFile(path, image);
         if (!error.isEmpty()) {
             complain(error);
             return 1;

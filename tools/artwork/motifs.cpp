@@ -8,7 +8,7 @@
 
 namespace art {
 
-void drawPot(QPainter &p, const QRectF &box, const QColor &bodyColour)
+void drawPot(QPainter& p, const QRectF& box, const QColor& bodyColour)
 {
     p.save();
     prepare(p);
@@ -92,7 +92,7 @@ void drawPot(QPainter &p, const QRectF &box, const QColor &bodyColour)
     p.restore();
 }
 
-void drawSteam(QPainter &p, const QRectF &box, const QColor &colour)
+void drawSteam(QPainter& p, const QRectF& box, const QColor& colour)
 {
     p.save();
     prepare(p);
@@ -114,7 +114,7 @@ void drawSteam(QPainter &p, const QRectF &box, const QColor &colour)
     p.restore();
 }
 
-void drawTomato(QPainter &p, const QPointF &c, qreal r)
+void drawTomato(QPainter& p, const QPointF& c, qreal r)
 {
     p.save();
     prepare(p);
@@ -153,7 +153,7 @@ void drawTomato(QPainter &p, const QPointF &c, qreal r)
     p.restore();
 }
 
-void drawCarrot(QPainter &p, const QPointF &tip, const QPointF &top, qreal width)
+void drawCarrot(QPainter& p, const QPointF& tip, const QPointF& top, qreal width)
 {
     p.save();
     prepare(p);
@@ -167,8 +167,8 @@ void drawCarrot(QPainter &p, const QPointF &tip, const QPointF &top, qreal width
     p.setBrush(Qt::NoBrush);
     for (int i = -1; i <= 1; ++i) {
         QPainterPath f(QPointF(length - width * 0.1, 0));
-        f.cubicTo(length + width * 0.6, i * width * 0.5, length + width * 1.1, i * width * 0.9,
-                  length + width * 1.7, i * width * 0.8);
+        f.cubicTo(length + width * 0.6, i * width * 0.5, length + width * 1.1, i * width * 0.9, length + width * 1.7,
+                  i * width * 0.8);
         p.drawPath(f);
     }
     QPainterPath root;
@@ -192,7 +192,7 @@ void drawCarrot(QPainter &p, const QPointF &tip, const QPointF &top, qreal width
     p.restore();
 }
 
-void drawHerbs(QPainter &p, const QPointF &base, qreal length, qreal angleDegrees)
+void drawHerbs(QPainter& p, const QPointF& base, qreal length, qreal angleDegrees)
 {
     p.save();
     prepare(p);
@@ -225,7 +225,7 @@ void drawHerbs(QPainter &p, const QPointF &base, qreal length, qreal angleDegree
     p.restore();
 }
 
-void drawGarlic(QPainter &p, const QPointF &c, qreal r)
+void drawGarlic(QPainter& p, const QPointF& c, qreal r)
 {
     p.save();
     prepare(p);
@@ -253,4 +253,4 @@ void drawGarlic(QPainter &p, const QPointF &c, qreal r)
     p.restore();
 }
 
-} // namespace art
+}  // namespace art

@@ -8,7 +8,7 @@
 
 namespace art {
 
-QImage canvas(int width, int height, const QColor &fill)
+QImage canvas(int width, int height, const QColor& fill)
 {
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
@@ -18,50 +18,51 @@ QImage canvas(int width, int height, const QColor &fill)
     return image;
 }
 
-void prepare(QPainter &painter)
+void prepare(QPainter& painter)
 {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }
 
-QColor mix(const QColor &a, const QColor &b, qreal t)
+QColor mix(const QColor& a, const QColor& b, qreal t)
 {
     t = std::clamp(t, 0.0, 1.0);
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
+                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t),
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-QColor alpha(const QColor &c, int a)
+QColor alpha(const QColor& c, int a)
 {
     QColor out = c;
     out.setAlpha(a);
     return out;
 }
 
-QColor lighter(const QColor &c, qreal amount)
+QColor lighter(const QColor& c, qreal amount)
 {
     return mix(c, QColor(255, 255, 255, c.alpha()), amount);
 }
 
-QColor darker(const QColor &c, qreal amount)
+QColor darker(const QColor& c, qreal amount)
 {
     return mix(c, QColor(0, 0, 0, c.alpha()), amount);
 }
 
 namespace {
 
-void boxPass(QImage &image, int radius, bool horizontal)
+void boxPass(QImage& image, int radius, bool horizontal)
 {
     const int w = image.width(), h = image.height();
     const int lines = horizontal ? h : w, length = horizontal ? w : h;
     const int window = 2 * radius + 1;
     std::vector<quint32> source(length);
     for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) -> QRgb & {
-            return horizontal ? reinterpret_cast<QRgb *>(image.scanLine(line))[i]
-                              : reinterpret_cast<QRgb *>(image.scanLine(i))[line];
+        auto at = [&](int i) -> QRgb& {
+            return horizontal ? reinterpret_cast<QRgb*>(image.scanLine(line))[i]
+                              : reinterpret_cast<QRgb*>(image.scanLine(i))[line];
         };
         for (int i = 0; i < length; ++i)
             source[i] = at(i);
@@ -80,16 +81,16 @@ void boxPass(QImage &image, int radius, bool horizontal)
         for (int i = 0; i < length; ++i) {
             add(i + radius, 1);
             const int half = window / 2;
-            at(i) = quint32((sum[0] + half) / window) << 24 | quint32((sum[1] + half) / window) << 16 |
-                    quint32((sum[2] + half) / window) << 8 | quint32((sum[3] + half) / window);
+            at(i) = quint32((sum[0] + half) / window) << 24 | quint32((sum[1] + half) / window) << 16
+                    | quint32((sum[2] + half) / window) << 8 | quint32((sum[3] + half) / window);
             add(i - radius, -1);
         }
     }
 }
 
-} // namespace
+}  // namespace
 
-void blur(QImage &image, int radius)
+void blur(QImage& image, int radius)
 {
     if (radius <= 0)
         return;
@@ -103,9 +104,9 @@ void blur(QImage &image, int radius)
     }
 }
 
-void softShadow(QPainter &painter, const QPainterPath &path, qreal dx, qreal dy, int radius, const QColor &colour)
+void softShadow(QPainter& painter, const QPainterPath& path, qreal dx, qreal dy, int radius, const QColor& colour)
 {
-    const QPaintDevice *device = painter.device();
+    const QPaintDevice* device = painter.device();
     QImage mask = canvas(device->width(), device->height());
     {
         QPainter mp(&mask);
@@ -120,10 +121,10 @@ void softShadow(QPainter &painter, const QPainterPath &path, qreal dx, qreal dy,
     painter.restore();
 }
 
-void softTextShadow(QPainter &painter, const QFont &font, const QRectF &box, int flags, const QString &text, qreal dx,
-                    qreal dy, int radius, const QColor &colour)
+void softTextShadow(QPainter& painter, const QFont& font, const QRectF& box, int flags, const QString& text, qreal dx,
+                    qreal dy, int radius, const QColor& colour)
 {
-    const QPaintDevice *device = painter.device();
+    const QPaintDevice* device = painter.device();
     QImage mask = canvas(device->width(), device->height());
     {
         QPainter mp(&mask);
@@ -140,7 +141,7 @@ void softTextShadow(QPainter &painter, const QFont &font, const QRectF &box, int
     painter.restore();
 }
 
-QFont font(const QString &family, qreal pixelSize, bool bold, bool italic)
+QFont font(const QString& family, qreal pixelSize, bool bold, bool italic)
 {
     QFont f(family);
     f.setPixelSize(std::max(1, int(std::lround(pixelSize))));
@@ -151,8 +152,8 @@ QFont font(const QString &family, qreal pixelSize, bool bold, bool italic)
     return f;
 }
 
-QFont fittedFont(const QString &family, qreal maxPixelSize, bool bold, bool italic, const QString &text,
-                 const QSizeF &box)
+QFont fittedFont(const QString& family, qreal maxPixelSize, bool bold, bool italic, const QString& text,
+                 const QSizeF& box)
 {
     for (int size = int(maxPixelSize); size > 6; --size) {
         QFont f = font(family, size, bold, italic);
@@ -204,11 +205,11 @@ qreal fractalNoise(qreal x, qreal y, int octaves, quint32 seed)
     return sum / total;
 }
 
-void texture(QImage &image, const QRect &area, qreal scale, int amount, quint32 seed, int octaves)
+void texture(QImage& image, const QRect& area, qreal scale, int amount, quint32 seed, int octaves)
 {
     const QRect r = area.intersected(image.rect());
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = r.left(); x <= r.right(); ++x) {
             const QRgb px = line[x];
             const int a = qAlpha(px);
@@ -222,11 +223,11 @@ void texture(QImage &image, const QRect &area, qreal scale, int amount, quint32 
     }
 }
 
-QPainterPath roundedRect(const QRectF &r, qreal radius)
+QPainterPath roundedRect(const QRectF& r, qreal radius)
 {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
     return path;
 }
 
-} // namespace art
+}  // namespace art

@@ -35,47 +35,47 @@ inline const QColor text{0x3a, 0x27, 0x1d};
 inline const QColor steel{0x5e, 0x74, 0x80};
 inline const QColor sky{0x4f, 0x8f, 0xc9};
 inline const QColor white{0xff, 0xff, 0xff};
-} // namespace ink
+}  // namespace ink
 
 // A fresh ARGB picture filled with one colour (transparent by default).
-QImage canvas(int width, int height, const QColor &fill = Qt::transparent);
+QImage canvas(int width, int height, const QColor& fill = Qt::transparent);
 
 // A painter with antialiasing for shapes, text and scaled pictures.
-void prepare(QPainter &painter);
+void prepare(QPainter& painter);
 
-QColor mix(const QColor &a, const QColor &b, qreal t);
-QColor alpha(const QColor &c, int a);
-QColor lighter(const QColor &c, qreal amount); // towards white, 0..1
-QColor darker(const QColor &c, qreal amount);  // towards black, 0..1
+QColor mix(const QColor& a, const QColor& b, qreal t);
+QColor alpha(const QColor& c, int a);
+QColor lighter(const QColor& c, qreal amount);  // towards white, 0..1
+QColor darker(const QColor& c, qreal amount);  // towards black, 0..1
 
 // Gaussian-like blur by three box passes; works on premultiplied ARGB.
-void blur(QImage &image, int radius);
+void blur(QImage& image, int radius);
 
 // Paints a blurred silhouette of path (in the painter's coordinates) offset
 // by (dx, dy) device pixels: the soft shadow of an object drawn afterwards.
-void softShadow(QPainter &painter, const QPainterPath &path, qreal dx, qreal dy, int radius, const QColor &colour);
+void softShadow(QPainter& painter, const QPainterPath& path, qreal dx, qreal dy, int radius, const QColor& colour);
 
 // Glow or shadow of text, same idea as softShadow.
-void softTextShadow(QPainter &painter, const QFont &font, const QRectF &box, int flags, const QString &text,
-                    qreal dx, qreal dy, int radius, const QColor &colour);
+void softTextShadow(QPainter& painter, const QFont& font, const QRectF& box, int flags, const QString& text, qreal dx,
+                    qreal dy, int radius, const QColor& colour);
 
-QFont font(const QString &family, qreal pixelSize, bool bold = false, bool italic = false);
+QFont font(const QString& family, qreal pixelSize, bool bold = false, bool italic = false);
 
 // The largest pixel size up to maxPixelSize at which text fits box (less a margin).
-QFont fittedFont(const QString &family, qreal maxPixelSize, bool bold, bool italic, const QString &text,
-                 const QSizeF &box);
+QFont fittedFont(const QString& family, qreal maxPixelSize, bool bold, bool italic, const QString& text,
+                 const QSizeF& box);
 
 // Repeatable pseudo-random numbers: the pictures must come out the same on every run.
 quint32 hash(quint32 x, quint32 y, quint32 seed);
-qreal noise01(int x, int y, quint32 seed);            // 0..1 per pixel
-qreal smoothNoise(qreal x, qreal y, quint32 seed);    // 0..1, smooth value noise
+qreal noise01(int x, int y, quint32 seed);  // 0..1 per pixel
+qreal smoothNoise(qreal x, qreal y, quint32 seed);  // 0..1, smooth value noise
 qreal fractalNoise(qreal x, qreal y, int octaves, quint32 seed);
 
 // Lightens or darkens each pixel of area by up to amount levels of
 // smooth noise at the given scale (paper fibres, leather grain).
-void texture(QImage &image, const QRect &area, qreal scale, int amount, quint32 seed, int octaves = 3);
+void texture(QImage& image, const QRect& area, qreal scale, int amount, quint32 seed, int octaves = 3);
 
 // Rounded rectangle as a path.
-QPainterPath roundedRect(const QRectF &r, qreal radius);
+QPainterPath roundedRect(const QRectF& r, qreal radius);
 
-} // namespace art
+}  // namespace art

@@ -28,7 +28,7 @@ qreal smoothstep(qreal edge0, qreal edge1, qreal x)
 }
 
 // A caption that can be clicked: a terracotta pill that fills its area.
-void captionPill(QPainter &p, const QRectF &area, const QString &caption)
+void captionPill(QPainter& p, const QRectF& area, const QString& caption)
 {
     const QRectF pill = area.adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = pill.height() / 2;
@@ -53,7 +53,8 @@ void captionPill(QPainter &p, const QRectF &area, const QString &caption)
     p.restore();
 
     const QRectF textBox = pill.adjusted(radius * 0.6, 0, -radius * 0.6, 0);
-    const QFont f = fittedFont(QStringLiteral("Arial"), std::min(15.0, pill.height() * 0.7), true, false, caption, textBox.size());
+    const QFont f =
+        fittedFont(QStringLiteral("Arial"), std::min(15.0, pill.height() * 0.7), true, false, caption, textBox.size());
     p.setFont(f);
     p.setPen(alpha(QColor(0x4a, 0x14, 0x04), 180));
     p.drawText(textBox.translated(0, 1), Qt::AlignCenter, caption);
@@ -61,7 +62,7 @@ void captionPill(QPainter &p, const QRectF &area, const QString &caption)
     p.drawText(textBox, Qt::AlignCenter, caption);
 }
 
-void decoratedGlyph(QPainter &p, Glyph glyph, QPointF centre, qreal size)
+void decoratedGlyph(QPainter& p, Glyph glyph, QPointF centre, qreal size)
 {
     const QRectF box(centre.x() - size / 2, centre.y() - size / 2, size, size);
     QPainterPath disc;
@@ -76,7 +77,7 @@ void decoratedGlyph(QPainter &p, Glyph glyph, QPointF centre, qreal size)
     drawGlyph(p, glyph, box.adjusted(size * 0.12, size * 0.12, -size * 0.12, -size * 0.12));
 }
 
-void gingham(QPainter &p, const QPainterPath &clip, const QRectF &area, qreal cell, const QColor &colour)
+void gingham(QPainter& p, const QPainterPath& clip, const QRectF& area, qreal cell, const QColor& colour)
 {
     p.save();
     p.setClipPath(clip);
@@ -92,7 +93,7 @@ void gingham(QPainter &p, const QPainterPath &clip, const QRectF &area, qreal ce
     p.restore();
 }
 
-} // namespace
+}  // namespace
 
 QImage drawBackground()
 {
@@ -100,7 +101,7 @@ QImage drawBackground()
     QImage image = canvas(w, h, Qt::black);
     const QColor glow(0x48, 0x2d, 0x1e), deep(0x05, 0x03, 0x02);
     for (int y = 0; y < h; ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
             // a warm glow behind the menu, fading to black
             const qreal dx = (x - 780) / 980.0, dy = (y - 500) / 820.0;
@@ -194,7 +195,7 @@ QImage drawMainMenu()
     // The clickable captions, exactly where the welcome screen lays its hot areas.
     struct Area {
         QRectF rect;
-        const char *caption;
+        const char* caption;
         Glyph glyph;
         QPointF at;
         qreal size;
@@ -207,7 +208,7 @@ QImage drawMainMenu()
         {twipRect(5520, 5040, 1335, 375), "Recipes", Glyph::OpenBook, {412, 306}, 36},
         {twipRect(120, 5640, 2775, 375), "Calorie calculator", Glyph::Flame, {100, 350}, 36},
     };
-    for (const Area &a : areas) {
+    for (const Area& a : areas) {
         decoratedGlyph(p, a.glyph, a.at, a.size);
         captionPill(p, a.rect, QString::fromUtf8(a.caption));
     }
@@ -254,8 +255,8 @@ QImage drawDrinksPanel()
     }
     // a few sparkles in the gaps beside the glasses
     p.setPen(Qt::NoPen);
-    const QPointF sparkles[] = {{17, 40}, {102, 70}, {20, 150}, {99, 128}, {16, 232}, {104, 262},
-                                {22, 300}, {100, 338}};
+    const QPointF sparkles[] = {{17, 40},  {102, 70},  {20, 150}, {99, 128},
+                                {16, 232}, {104, 262}, {22, 300}, {100, 338}};
     for (int i = 0; i < int(std::size(sparkles)); ++i) {
         const QPointF c = sparkles[i];
         const qreal s = 1.5 + noise01(i, 2, 55) * 2;
@@ -375,4 +376,4 @@ QImage drawBanner()
     return image;
 }
 
-} // namespace art
+}  // namespace art
