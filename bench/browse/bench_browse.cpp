@@ -38,6 +38,7 @@ public:
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
     bool printerDialog(QWidget*, QPrinter*) override { return false; }
+    bool printPreview(QWidget*, QPrinter*, const std::function<void(QPrinter*)>&) override { return false; }
     std::optional<QString> inputBox(QWidget*, const QString&, const QString&, const QString&) override
     {
         return std::nullopt;
