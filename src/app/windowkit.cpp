@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 
 #include "app/appcontext.h"
@@ -68,7 +69,10 @@ protected:
         if (key->modifiers() & ~Qt::KeypadModifier)
             return false;
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            QPushButton* button = qobject_cast<QPushButton*>(m_window->focusWidget());
+            // A focused tool button is a push button too.
+            QAbstractButton* button = qobject_cast<QPushButton*>(m_window->focusWidget());
+            if (button == nullptr)
+                button = qobject_cast<QToolButton*>(m_window->focusWidget());
             if (button == nullptr || !m_window->isAncestorOf(button)) {
                 button = nullptr;
                 for (QPushButton* b : m_window->findChildren<QPushButton*>()) {

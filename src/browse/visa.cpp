@@ -141,6 +141,7 @@ void Visa::buildControls()
     m_scroll = new QScrollBar(Qt::Vertical, m_book);
     m_scroll->setObjectName(QStringLiteral("VScroll1"));
     m_scroll->setAccessibleName(QStringLiteral("Scroll the ingredients"));
+    m_scroll->setFocusPolicy(Qt::StrongFocus);  // the arrow keys scroll the ingredients
     m_scroll->setGeometry(PxRect(3780, 4020, 195, 555));
     m_scroll->setRange(0, 1000);
     m_scroll->setSingleStep(2);
@@ -158,6 +159,8 @@ void Visa::buildControls()
     m_method->setFrameShape(QFrame::NoFrame);
     m_method->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_method->viewport()->setCursor(Qt::ArrowCursor);
+    // Tab moves on, as everywhere else in the window; it never types.
+    m_method->setTabChangesFocus(true);
     QPalette base = m_method->palette();
     base.setColor(QPalette::Base, Qt::white);
     m_method->setPalette(base);
@@ -203,8 +206,10 @@ void Visa::buildControls()
         QAction* a = m_toolbar->addAction(QIcon(ProgramPicture(m_ctx, QString::fromLatin1(t.picture))),
                                           QString::fromLatin1(t.caption));
         a->setObjectName(QStringLiteral("Toolbar1(%1)").arg(index));
-        if (QWidget* button = m_toolbar->widgetForAction(a))
+        if (QWidget* button = m_toolbar->widgetForAction(a)) {
             button->setObjectName(QStringLiteral("Toolbar1(%1)").arg(index));
+            button->setFocusPolicy(Qt::StrongFocus);
+        }
         connect(a, &QAction::triggered, this, t.action);
         ++index;
     }

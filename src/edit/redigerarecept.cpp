@@ -86,6 +86,8 @@ RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
 
     setFixedSize(Px(kWidth), Px(5955));
     load();
+    // The name cannot change: the first thing to edit is the servings.
+    m_servings->setFocus();
 }
 
 void RedigeraRecept::load()

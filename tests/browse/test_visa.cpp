@@ -1,5 +1,8 @@
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include "app/twips.h"
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void reopeningShowsTheNewRecipe();
     void pictureFoundNotFoundAndUnreadable();
     void deleteGoesThroughTheList();
+    void keyboardReachesTheView();
     void toolbarOpensTheOtherWindows();
     void cookbookMenuIsOffWhileOpen();
     void windowAroundTheBook();
@@ -260,6 +264,30 @@ void TestVisa::deleteGoesThroughTheList()
             QVERIFY(list->recipeShown(2));
         }
     }
+}
+
+// Without a mouse: Tab leaves the method box without typing, the tool
+// buttons take the focus and act on Enter, the ingredients scroll by keys.
+void TestVisa::keyboardReachesTheView()
+{
+    BrowseFixture f(Book({"Apple", "Banana"}), kOthers);
+    f.ctx->show<recept>();
+    Visa* view = ShowRecipe(f, "Banana");
+    auto* method = Child<QPlainTextEdit>(view, "Text2");
+    const QString before = method->toPlainText();
+    method->setFocus();
+    QTest::keyClick(method, Qt::Key_Tab);
+    QCOMPARE(method->toPlainText(), before);
+    QVERIFY(!method->hasFocus());
+    auto* print = Child<QToolButton>(view, "Toolbar1(1)");
+    QCOMPARE(print->focusPolicy(), Qt::StrongFocus);
+    print->setFocus();
+    QTest::keyClick(print, Qt::Key_Return);
+    QCOMPARE(f.opened, QStringList{"SkrivUt"});
+    auto* scroll = Child<QScrollBar>(view, "VScroll1");
+    scroll->setFocus();
+    QTest::keyClick(scroll, Qt::Key_Down);
+    QCOMPARE(scroll->value(), 2);
 }
 
 void TestVisa::toolbarOpensTheOtherWindows()

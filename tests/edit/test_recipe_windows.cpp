@@ -499,6 +499,8 @@ void TestRecipeWindows::editWritesTheChangesInPlace()
     QCOMPARE(Child<QPlainTextEdit>(w, "t5")->toPlainText(), QStringLiteral("Boil.\n\nServe \u00bd hot."));
     QCOMPARE(Child<QComboBox>(w, "Combo1")->currentText(), QStringLiteral("Soups"));
     QCOMPARE(Child<QComboBox>(w, "Combo1")->count(), 6);
+    // The window opens with the focus on its first field that can change.
+    QTRY_VERIFY(Child<QLineEdit>(w, "t2")->hasFocus());
 
     // A final line break gives an empty line before "[GÖRA]".
     Child<QLineEdit>(w, "t2")->setText(QStringLiteral("6"));
