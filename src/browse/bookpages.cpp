@@ -105,6 +105,64 @@ bool BookPages::turnToLetter(int index)
     return m_turn.shift != before.shift;
 }
 
+int BookPages::stepRecipe(int entry, int step) const
+{
+    const int count = static_cast<int>(m_entries.size());
+    for (int e = entry + step; e >= 0 && e < count; e += step) {
+        const PageEntry& p = m_entries[static_cast<std::size_t>(e)];
+        if (!p.heading && !p.hidden)
+            return e;
+    }
+    return -1;
+}
+
+int BookPages::recipeInNextColumn(int entry, int direction) const
+{
+    if (entry < 0 || entry >= static_cast<int>(m_entries.size()))
+        return -1;
+    constexpr int rows = static_cast<int>(kBookColumnEntries);
+    const int row = entry % rows;
+    const int columns = (static_cast<int>(m_entries.size()) + rows - 1) / rows;
+    for (int column = entry / rows + direction; column >= 0 && column < columns; column += direction) {
+        // The same row first, then one row further away each way.
+        for (int distance = 0; distance < rows; ++distance) {
+            for (const int r : {row - distance, row + distance}) {
+                const int e = column * rows + r;
+                if (r < 0 || r >= rows || e >= static_cast<int>(m_entries.size()))
+                    continue;
+                const PageEntry& p = m_entries[static_cast<std::size_t>(e)];
+                if (!p.heading && !p.hidden)
+                    return e;
+            }
+        }
+    }
+    return -1;
+}
+
+int BookPages::firstRecipeUnderLetter(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_letterEntry.size()) || m_entries.empty())
+        return -1;
+    const std::size_t next = static_cast<std::size_t>(index) + 1;
+    const int end = next < m_letterEntry.size() ? m_letterEntry[next] : static_cast<int>(m_entries.size());
+    const int e = stepRecipe(m_letterEntry[static_cast<std::size_t>(index)], 1);
+    return e >= 0 && e < end ? e : -1;
+}
+
+bool BookPages::bringIntoSight(int entry)
+{
+    if (entry < 0 || entry >= static_cast<int>(m_entries.size()))
+        return false;
+    // Inside the window, not merely laid out beside it.
+    const int column = BookColumn(static_cast<std::size_t>(entry));
+    bool moved = false;
+    while (column > VisibleColumns(m_turn, m_extent.viewWidth, 0).last && turnRight())
+        moved = true;
+    while (column < m_turn.shift && turnLeft())
+        moved = true;
+    return moved;
+}
+
 bool BookPages::hideRecipe(int label)
 {
     const int e = recipeEntry(label);

@@ -55,6 +55,21 @@ public:
     bool turnToLetter(int index);
     int columnsTurned() const { return m_turn.shift; }
 
+    // The keyboard's way through the names, as entries (-1: none). Deleted
+    // names are passed over; headings are never stopped at.
+    int firstRecipeEntry() const { return stepRecipe(-1, 1); }
+    int lastRecipeEntry() const { return stepRecipe(static_cast<int>(m_entries.size()), -1); }
+    // The next (`step` 1) or previous (-1) name in book order.
+    int stepRecipe(int entry, int step) const;
+    // The name nearest in height in the next column to the right
+    // (`direction` 1) or left (-1) that holds one.
+    int recipeInNextColumn(int entry, int direction) const;
+    // The first name under a letter's heading, -1 when it has none.
+    int firstRecipeUnderLetter(int index) const;
+    // Turns the book until the entry's column is in the window; false when
+    // it was already there.
+    bool bringIntoSight(int entry);
+
     // Leaves the place of a recipe label empty; answers whether it was shown.
     bool hideRecipe(int label);
     // The first shown recipe label with that name, or 0.

@@ -1,5 +1,7 @@
 #include "browse/recept.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -7,9 +9,12 @@
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QTimer>
 
 #include "app/qtext.h"
 #include "app/twips.h"
@@ -85,6 +90,61 @@ void SetFillColour(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
+// A recipe name speaks as a button that opens the recipe. Its press comes
+// back at once: the opening runs afterwards, so a message box it may show
+// does not hold up the screen reader's call.
+class RecipeNameAccessible final : public QAccessibleWidget {
+public:
+    explicit RecipeNameAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) { }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return static_cast<QLabel*>(widget())->text();
+        if (t == QAccessible::Description)
+            return QStringLiteral("Recipe");
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
+    void doAction(const QString& action) override
+    {
+        QWidget* label = widget();
+        if (action == pressAction()) {
+            QTimer::singleShot(0, label, [label] {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(label, &enter);
+            });
+        } else if (action == showMenuAction()) {
+            QTimer::singleShot(0, label, [label] {
+                QKeyEvent menu(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
+                QCoreApplication::sendEvent(label, &menu);
+            });
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+QAccessibleInterface* RecipeNameFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QLabel") && object != nullptr && object->property("recipeName").toBool())
+        return new RecipeNameAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+// A heading says which letter it heads rather than spelling "- A -".
+QString HeadingSpoken(const QString& caption)
+{
+    QString letters = caption;
+    letters.remove(QLatin1Char('-'));
+    return QStringLiteral("Heading ") + letters.trimmed();
+}
+
 }  // namespace
 
 recept::recept(AppContext& context, QWidget* parent)
@@ -94,14 +154,11 @@ recept::recept(AppContext& context, QWidget* parent)
     setProperty("centerAbove", kRecipeListAbove);
     setMouseTracking(true);
     setAcceptDrops(true);
-    m_clock = [] {
-        static QElapsedTimer since = [] {
-            QElapsedTimer t;
-            t.start();
-            return t;
-        }();
-        return since.elapsed();
-    };
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(RecipeNameFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     m_clock = [] {
         static const QElapsedTimer since = [] {
             QElapsedTimer t;
@@ -218,12 +275,6 @@ void recept::buildControls()
     m_count->setAlignment(Qt::AlignCenter);
     m_count->setGeometry(0, m_size.height() - Px(330), m_size.width(), Px(300));
 
-    // Out of sight: holds the focus so that no button shows it.
-    m_focusHolder = new QPushButton(this);
-    m_focusHolder->setObjectName(QStringLiteral("Command7"));
-    m_focusHolder->setAccessibleName(QStringLiteral("Recipes"));
-    m_focusHolder->setGeometry(PxRect(-1000, 0, 300, 300));
-
     m_underline = new QLabel(this);
     m_underline->setObjectName(QStringLiteral("Label3"));
     m_underline->setAutoFillBackground(true);
@@ -302,6 +353,9 @@ QLabel* recept::labelFor(const PageEntry& entry, int entryIndex, std::size_t& us
         } else {
             l->setFont(m_recipeFont);
             l->setCursor(Qt::PointingHandCursor);
+            l->setProperty("recipeName", true);
+            l->setFocusPolicy(Qt::NoFocus);
+            l->setContextMenuPolicy(Qt::DefaultContextMenu);
         }
         l->setProperty("entry", -1);
         pool.push_back(l);
@@ -314,6 +368,12 @@ QLabel* recept::labelFor(const PageEntry& entry, int entryIndex, std::size_t& us
                                        : QStringLiteral("ratt(%1)").arg(entry.label));
         l->setText(caption);
         l->adjustSize();
+        if (entry.heading)
+            l->setAccessibleName(HeadingSpoken(caption));
+        else if (QAccessible::isActive()) {
+            QAccessibleEvent changed(l, QAccessible::NameChanged);
+            QAccessible::updateAccessibility(&changed);
+        }
     }
     if (!entry.heading && l != m_pressed)
         SetTextColour(l, Qt::black);
@@ -322,6 +382,7 @@ QLabel* recept::labelFor(const PageEntry& entry, int entryIndex, std::size_t& us
 
 void recept::showColumns()
 {
+    const bool hadFocus = pageHasFocus();
     for (int e : m_shownEntries)
         m_entryLabel[static_cast<std::size_t>(e)] = nullptr;
     m_shownEntries.clear();
@@ -348,9 +409,192 @@ void recept::showColumns()
         m_headingLabels[i]->hide();
         m_headingLabels[i]->setProperty("entry", -1);
     }
+
+    // The keyboard's name stays where it is while it is in the window;
+    // otherwise the first name in the window takes its place.
+    if (shownLabel(m_cursor) == nullptr || m_pages.entries()[static_cast<std::size_t>(m_cursor)].hidden) {
+        m_cursor = -1;
+        for (int e : m_shownEntries) {
+            if (!m_pages.entries()[static_cast<std::size_t>(e)].heading) {
+                m_cursor = e;
+                break;
+            }
+        }
+    }
+    QLabel* current = shownLabel(m_cursor);
+    for (std::size_t i = 0; i < usedRecipes; ++i) {
+        QLabel* l = m_recipeLabels[i];
+        l->setFocusPolicy(l == current ? Qt::StrongFocus : Qt::NoFocus);
+        if (l != current)
+            markFocus(l, false);
+    }
+    if (current != nullptr && hadFocus) {
+        current->setFocus(Qt::OtherFocusReason);
+        markFocus(current, true);
+    }
     if (m_underline->isVisible())
         m_underline->raise();
     update();
+}
+
+int recept::currentName() const
+{
+    return m_cursor >= 0 ? m_pages.entries()[static_cast<std::size_t>(m_cursor)].label : 0;
+}
+
+bool recept::pageHasFocus() const
+{
+    // The window's own focus, also while a menu or another window is in front.
+    const QWidget* w = focusWidget();
+    return w != nullptr && w->property("recipeName").toBool();
+}
+
+void recept::moveCursor(int entry)
+{
+    if (entry < 0)
+        return;
+    m_cursor = entry;
+    m_pages.bringIntoSight(entry);
+    showColumns();
+    if (QLabel* l = shownLabel(m_cursor)) {
+        l->setFocus(Qt::OtherFocusReason);
+        markFocus(l, true);
+        // The same label may now show another name: say so.
+        if (QAccessible::isActive()) {
+            QAccessibleEvent focus(l, QAccessible::Focus);
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+}
+
+void recept::markFocus(QLabel* label, bool focused)
+{
+    // The focused name is shown as selected text; the bar under a name
+    // stays the pointer's.
+    if (focused) {
+        QPalette p = label->palette();
+        p.setColor(QPalette::Window, palette().color(QPalette::Highlight));
+        p.setColor(QPalette::WindowText, palette().color(QPalette::HighlightedText));
+        label->setPalette(p);
+        label->setAutoFillBackground(true);
+    } else if (label->autoFillBackground()) {
+        label->setAutoFillBackground(false);
+        label->setPalette(QPalette());
+        SetTextColour(label, Qt::black);
+    }
+}
+
+bool recept::nameKey(QLabel* label, QKeyEvent* event)
+{
+    const int entry = label->property("entry").toInt();
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Down: moveCursor(m_pages.stepRecipe(entry, 1)); return true;
+    case Qt::Key_Up: moveCursor(m_pages.stepRecipe(entry, -1)); return true;
+    case Qt::Key_Right: moveCursor(m_pages.recipeInNextColumn(entry, 1)); return true;
+    case Qt::Key_Left: moveCursor(m_pages.recipeInNextColumn(entry, -1)); return true;
+    case Qt::Key_Home: moveCursor(m_pages.firstRecipeEntry()); return true;
+    case Qt::Key_End: moveCursor(m_pages.lastRecipeEntry()); return true;
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp: {
+        // A window's width of columns: three.
+        const int direction = event->key() == Qt::Key_PageDown ? 1 : -1;
+        int e = entry;
+        for (int i = 0; i < 3; ++i) {
+            const int next = m_pages.recipeInNextColumn(e, direction);
+            if (next < 0)
+                break;
+            e = next;
+        }
+        moveCursor(e);
+        return true;
+    }
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (mods == Qt::NoModifier) {
+            act(NameAction::Open, m_pages.entries()[static_cast<std::size_t>(entry)].label);
+            return true;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (mods == Qt::NoModifier) {
+            act(NameAction::Delete, m_pages.entries()[static_cast<std::size_t>(entry)].label);
+            return true;
+        }
+        break;
+    case Qt::Key_E:
+    case Qt::Key_U:
+        if (mods == Qt::ControlModifier) {
+            act(event->key() == Qt::Key_E ? NameAction::Edit : NameAction::Upload,
+                m_pages.entries()[static_cast<std::size_t>(entry)].label);
+            return true;
+        }
+        break;
+    case Qt::Key_Menu: nameMenu(label, label->mapToGlobal(QPoint(0, label->height()))); return true;
+    case Qt::Key_F10:
+        if (mods == Qt::ShiftModifier) {
+            nameMenu(label, label->mapToGlobal(QPoint(0, label->height())));
+            return true;
+        }
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void recept::nameMenu(QLabel* label, const QPoint& globalPos)
+{
+    const int entry = label->property("entry").toInt();
+    if (entry < 0 || m_pages.entries()[static_cast<std::size_t>(entry)].heading)
+        return;
+    const int number = m_pages.entries()[static_cast<std::size_t>(entry)].label;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("nameMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const struct {
+        const char* text;
+        NameAction action;
+    } items[] = {
+        {"&Open\tEnter", NameAction::Open},
+        {"&Edit\tCtrl+E", NameAction::Edit},
+        {"&Delete\tDel", NameAction::Delete},
+        {"&Upload\tCtrl+U", NameAction::Upload},
+    };
+    for (const auto& item : items) {
+        QAction* a = menu->addAction(QString::fromLatin1(item.text));
+        // Queued, so the menu has gone before a window or a question opens.
+        connect(a, &QAction::triggered, this, [this, action = item.action, number] {
+            QTimer::singleShot(0, this, [this, action, number] { act(action, number); });
+        });
+    }
+    menu->popup(globalPos);
+}
+
+void recept::act(NameAction action, int label)
+{
+    const PageEntry* p = m_pages.recipe(label);
+    if (p == nullptr || p->hidden)
+        return;
+    switch (action) {
+    case NameAction::Open: openRecipe(label); break;
+    case NameAction::Edit: dropOn(m_edit, label); break;
+    case NameAction::Delete: dropOn(m_delete, label); break;
+    case NameAction::Upload: dropOn(m_upload, label); break;
+    }
+}
+
+void recept::openRecipe(int label)
+{
+    const PageEntry* p = m_pages.recipe(label);
+    if (p == nullptr || p->hidden)
+        return;
+    m_ctx.state().recipeToShow = p->name;
+    const QString caption = FromFile(p->caption);
+    if (m_ctx.open(window::Visa)) {
+        if (QWidget* view = m_ctx.window(window::Visa.text()))
+            view->setWindowTitle(QStringLiteral("Read recipe: ") + caption);
+    }
 }
 
 QLabel* recept::shownLabel(int entry) const
@@ -418,7 +662,9 @@ void recept::turnToLetter(int index)
 {
     if (m_pages.turnToLetter(index))
         showColumns();
-    m_focusHolder->setFocus();
+    const int first = m_pages.firstRecipeUnderLetter(index);
+    if (first >= 0)
+        moveCursor(first);
 }
 
 void recept::pointAt(QLabel* label)
@@ -445,6 +691,14 @@ void recept::press(QLabel* label)
     if (entry < 0)
         return;
     m_dragIndex = m_pages.entries()[static_cast<std::size_t>(entry)].label;
+    if (entry != m_cursor) {
+        if (QLabel* before = shownLabel(m_cursor)) {
+            before->setFocusPolicy(Qt::NoFocus);
+            markFocus(before, false);
+        }
+        m_cursor = entry;
+        label->setFocusPolicy(Qt::StrongFocus);
+    }
     m_pressed = label;
     m_holdState = Hold::Pressed;
     m_pressedAt = m_clock();
@@ -465,15 +719,7 @@ void recept::release()
         SetTextColour(m_pressed, Qt::black);
     m_pressed = nullptr;
     SetFillColour(m_underline, Qt::black);
-    const PageEntry* p = m_pages.recipe(m_dragIndex);
-    if (p == nullptr || p->hidden)
-        return;
-    m_ctx.state().recipeToShow = p->name;
-    const QString caption = FromFile(p->caption);
-    if (m_ctx.open(window::Visa)) {
-        if (QWidget* view = m_ctx.window(window::Visa.text()))
-            view->setWindowTitle(QStringLiteral("Read recipe: ") + caption);
-    }
+    openRecipe(m_dragIndex);
 }
 
 void recept::holdElapsed()
@@ -633,9 +879,20 @@ void recept::recipeDeleted(const std::string& bookFile, const std::string& name)
     FillRecipeList();
     // The other labels keep their places: the page shows a gap until the
     // window is opened again.
+    const int entry = m_pages.recipeEntry(label);
+    const bool hadFocus = pageHasFocus();
     if (m_pages.hideRecipe(label)) {
         hideUnderline();
+        if (entry == m_cursor) {
+            // The keyboard goes on to the next name, or back to the one before.
+            const int next = m_pages.stepRecipe(entry, 1);
+            m_cursor = next >= 0 ? next : m_pages.stepRecipe(entry, -1);
+            if (m_cursor >= 0)
+                m_pages.bringIntoSight(m_cursor);
+        }
         showColumns();
+        if (hadFocus && !pageHasFocus() && shownLabel(m_cursor) != nullptr)
+            moveCursor(m_cursor);
     }
     repaint();
 }
@@ -652,6 +909,24 @@ bool recept::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     const PageEntry& p = m_pages.entries()[static_cast<std::size_t>(label->property("entry").toInt())];
     switch (event->type()) {
+    case QEvent::KeyPress:
+        if (!p.heading)
+            return nameKey(label, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::FocusIn:
+        if (!p.heading)
+            markFocus(label, true);
+        break;
+    case QEvent::FocusOut:
+        if (!p.heading)
+            markFocus(label, false);
+        break;
+    case QEvent::ContextMenu:
+        if (!p.heading) {
+            nameMenu(label, static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        break;
     case QEvent::MouseMove:
         if (p.heading)
             hideUnderline();
@@ -685,7 +960,13 @@ void recept::mouseMoveEvent(QMouseEvent* event)
 void recept::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    m_focusHolder->setFocus();
+    // The first name, where a reader starts; an empty book starts at "New recipe".
+    if (QLabel* l = shownLabel(m_cursor)) {
+        l->setFocus(Qt::OtherFocusReason);
+        markFocus(l, true);
+    } else {
+        m_new->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void recept::closeEvent(QCloseEvent* event)

@@ -19,6 +19,7 @@
 #include "browse/bookpages.h"
 
 class QDrag;
+class QKeyEvent;
 class QMimeData;
 
 namespace pottiva {
@@ -27,6 +28,9 @@ namespace pottiva {
 // book, in columns under letter headings, turned sideways a column at a time
 // or to a letter. A click on a name opens it in the recipe view; holding the
 // button picks the name up for the "Edit", "Delete" and "Upload" buttons.
+// From the keyboard one name at a time is the page's place in the Tab
+// order: the arrow keys, Home and End walk the names and turn the book,
+// Enter opens, and the menu key offers what a drop would do.
 //
 // Every name and heading has its label number, caption and place for the
 // whole life of the window, as if each were a label of its own; only the
@@ -65,6 +69,11 @@ public:
     bool scrollLeft();
     void turnToLetter(int index);
     int columnsTurned() const { return m_pages.columnsTurned(); }
+
+    // The name the keyboard stands on (a recipe label number, 0 for none)
+    // and its label, which takes the focus for the whole page.
+    int currentName() const;
+    QLabel* currentNameLabel() const { return shownLabel(m_cursor); }
 
     // Dragging a name. The drag itself runs through `DragRunner`, which
     // by default runs the desktop's drag and drop; tests replace it to see
@@ -110,6 +119,15 @@ private:
     void dropOn(QWidget* control, int index);
     void buttonMessage();
 
+    enum class NameAction { Open, Edit, Delete, Upload };
+    void act(NameAction action, int label);
+    void openRecipe(int label);
+    void moveCursor(int entry);
+    bool nameKey(QLabel* label, QKeyEvent* event);
+    void nameMenu(QLabel* label, const QPoint& globalPos);
+    void markFocus(QLabel* label, bool focused);
+    bool pageHasFocus() const;
+
     AppContext& m_ctx;
     CookbookMenuHold* m_menuHold = nullptr;
     QSize m_size;
@@ -118,7 +136,6 @@ private:
     QLabel* m_background = nullptr;  // Image1
     QLabel* m_count = nullptr;  // Label4
     QLabel* m_underline = nullptr;  // Label3
-    QPushButton* m_focusHolder = nullptr;  // Command7
     QToolButton* m_new = nullptr;  // Command2
     QToolButton* m_edit = nullptr;  // Command3
     QToolButton* m_delete = nullptr;  // Command9
@@ -147,6 +164,7 @@ private:
     QFont m_headingFont;
     std::vector<QLabel*> m_entryLabel;  // entry -> its label while in the window
     std::vector<int> m_shownEntries;
+    int m_cursor = -1;  // the entry the keyboard stands on
 
     enum class Hold { Idle, Pressed, Dragging };
     Hold m_holdState = Hold::Idle;

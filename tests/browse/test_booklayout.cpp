@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <tuple>
 
 #include "browse/booklayout.h"
 #include "browse/bookpages.h"
@@ -302,4 +304,60 @@ TEST(BookPages, LabelsCaptionsTurnsAndTheGapOfADelete)
     EXPECT_EQ(pages.recipe(label)->caption, "");
     EXPECT_EQ(pages.findRecipe("Apple"), 0);
     EXPECT_EQ(pages.recipe(3)->place, banana);
+}
+
+// The keyboard's way through the names: book order past headings and gaps,
+// sideways by column at the same height, a letter's first name, and the
+// turning that brings a far name into the window.
+TEST(BookPages, KeyboardWalksNamesColumnsAndLetters)
+{
+    std::vector<std::string> names;
+    for (char c = 'A'; c <= 'D'; ++c)
+        for (int i = 0; i < 12; ++i)
+            names.push_back(std::string(1, c) + "dish " + std::to_string(10 + i));
+    names.push_back("Zest");
+    Caseless compare{names};
+    const std::vector<BookListEntry> order = SortBookList(names.size(), compare);
+    BookPages pages;
+    pages.layOut(names, order, 9000);
+    const auto& entries = pages.entries();
+    const auto nameOf = [&](int e) { return e < 0 ? std::string("-") : entries[static_cast<std::size_t>(e)].name; };
+
+    const int first = pages.firstRecipeEntry();
+    EXPECT_EQ(nameOf(first), "Adish 10");
+    EXPECT_EQ(pages.stepRecipe(first, -1), -1);
+    EXPECT_EQ(nameOf(pages.lastRecipeEntry()), "Zest");
+    EXPECT_EQ(pages.stepRecipe(pages.lastRecipeEntry(), 1), -1);
+    // Down from the last A name passes the B heading.
+    const int lastA = pages.recipeEntry(12);
+    EXPECT_EQ(nameOf(lastA), "Adish 21");
+    EXPECT_EQ(nameOf(pages.stepRecipe(lastA, 1)), "Bdish 10");
+
+    // Sideways keeps the row; a heading in that row gives the nearest name.
+    const int rows = static_cast<int>(kBookColumnEntries);
+    const int right = pages.recipeInNextColumn(first, 1);
+    EXPECT_EQ(right / rows, first / rows + 1);
+    EXPECT_EQ(pages.recipeInNextColumn(right, -1), first);
+    EXPECT_EQ(pages.recipeInNextColumn(first, -1), -1);
+    EXPECT_EQ(pages.recipeInNextColumn(pages.lastRecipeEntry(), 1), -1);
+
+    // Letters: a letter with names, one without.
+    EXPECT_EQ(nameOf(pages.firstRecipeUnderLetter(2)), "Cdish 10");
+    EXPECT_EQ(pages.firstRecipeUnderLetter(5), -1);
+    EXPECT_EQ(nameOf(pages.firstRecipeUnderLetter(24)), "Zest");
+    EXPECT_EQ(pages.firstRecipeUnderLetter(25), -1);
+
+    // A deleted name is passed over.
+    ASSERT_TRUE(pages.hideRecipe(2));
+    EXPECT_EQ(nameOf(pages.stepRecipe(first, 1)), "Adish 12");
+
+    // The last name is far to the right: the book turns to it and back.
+    const int zest = pages.lastRecipeEntry();
+    EXPECT_TRUE(pages.bringIntoSight(zest));
+    auto [from, to] = pages.entriesInSight();
+    EXPECT_TRUE(static_cast<std::size_t>(zest) >= from && static_cast<std::size_t>(zest) < to);
+    EXPECT_FALSE(pages.bringIntoSight(zest));
+    EXPECT_TRUE(pages.bringIntoSight(first));
+    std::tie(from, to) = pages.entriesInSight();
+    EXPECT_TRUE(static_cast<std::size_t>(first) >= from && static_cast<std::size_t>(first) < to);
 }

@@ -1,5 +1,7 @@
+#include <QAccessible>
 #include <QDrag>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QMimeData>
 #include <QtTest>
 
@@ -114,6 +116,9 @@ private Q_SLOTS:
     void buttonsOpenTheirWindows();
     void cookbookMenuIsOffWhileOpen();
     void windowAndControlsAsLaidOut();
+    void namesByKeyboard();
+    void nameMenuOffersTheDropActions();
+    void namesSpeakAndPress();
 };
 
 void TestRecept::sortsCaseInsensitivelyUnderTheHeadings()
@@ -213,7 +218,11 @@ void TestRecept::letterButtonsTurnToTheirHeading()
         QVERIFY(heading != nullptr);
         QCOMPARE(heading->text(), QString::fromLatin1(c.caption));
         QCOMPARE(LabelPlace(heading).x(), Px(725));
-        QVERIFY(Child<QWidget>(list, "Command7")->hasFocus() || !list->isActiveWindow());
+        // The focus goes to the first name under the heading.
+        QLabel* first = list->currentNameLabel();
+        QVERIFY(first != nullptr);
+        QCOMPARE(first->text(), QString::fromLatin1(c.caption).mid(2, 1) + QStringLiteral("ish stew 1"));
+        QVERIFY(first->hasFocus());
     }
     // Names of a column in the window have labels; names beyond it do not
     // need one, and still know their place.
@@ -521,12 +530,158 @@ void TestRecept::windowAndControlsAsLaidOut()
     QCOMPARE(Child<QAbstractButton>(list, "Command2")->size(), QSize(Px(1215), Px(850)));
     QVERIFY(!Child<QAbstractButton>(list, "Command2")->icon().isNull());
     QVERIFY(list->findChild<QPushButton*>(QStringLiteral("Command10(25)")) == nullptr);
-    QVERIFY(Child(list, "Command7")->x() < 0);
+    // No hidden control holds the focus for a screen reader to announce.
+    QVERIFY(list->findChild<QWidget*>(QStringLiteral("Command7")) == nullptr);
     for (const char* picture : {"imgDrag", "imgDrop", "imgNo"}) {
         auto* l = Child<QLabel>(list, picture);
         QVERIFY(!l->pixmap().isNull());
         QVERIFY(!l->isVisible());
     }
+}
+
+// Tab reaches one name for the whole page; arrows walk the names, cross
+// headings and columns and turn the book; Home and End go to the ends;
+// Enter opens the name the focus is on.
+void TestRecept::namesByKeyboard()
+{
+    BrowseFixture f(Book(ThreePerLetter()), {window::Visa});
+    auto* list = f.ctx->show<recept>();
+    QLabel* name = list->currentNameLabel();
+    QVERIFY(name != nullptr);
+    QTRY_VERIFY(name->hasFocus());
+    QCOMPARE(name->text(), QStringLiteral("Aish stew 1"));
+    // Tab leaves the page and comes back to the same name.
+    QTest::keyClick(name, Qt::Key_Tab);
+    QVERIFY(!name->hasFocus());
+    int steps = 0;
+    while (QApplication::focusWidget() != name && steps++ < 60)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), name);
+
+    const auto key = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        QLabel* now = list->currentNameLabel();
+        return now != nullptr && now->hasFocus() ? now->text() : QString();
+    };
+    QCOMPARE(key(Qt::Key_Down), QStringLiteral("Aish stew 2"));
+    QCOMPARE(key(Qt::Key_Down), QStringLiteral("Aish stew 3"));
+    QCOMPARE(key(Qt::Key_Down), QStringLiteral("Bish stew 1"));  // past the heading
+    QCOMPARE(key(Qt::Key_Up), QStringLiteral("Aish stew 3"));
+    // Sideways by column, the same height: ten entries on.
+    const TwipPoint before = list->recipePlace(list->currentName());
+    key(Qt::Key_Right);
+    const TwipPoint after = list->recipePlace(list->currentName());
+    QCOMPARE(after.top, before.top);
+    QVERIFY(after.left > before.left);
+    // Far right turns the book; the focused name is always in the window.
+    QCOMPARE(key(Qt::Key_End), QStringLiteral("Zish stew 3"));
+    QVERIFY(list->columnsTurned() > 0);
+    QVERIFY(list->currentNameLabel()->isVisible());
+    for (int i = 0; i < 12; ++i)
+        QVERIFY(!key(Qt::Key_Left).isEmpty());
+    QVERIFY(list->currentNameLabel()->isVisible());
+    QCOMPARE(key(Qt::Key_Home), QStringLiteral("Aish stew 1"));
+    QCOMPARE(list->columnsTurned(), 0);
+    QCOMPARE(key(Qt::Key_Up), QStringLiteral("Aish stew 1"));  // nothing before the first
+
+    // A letter button puts the focus on its first name.
+    QTest::mouseClick(Child<QPushButton>(list, "Command10(3)"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), list->currentNameLabel());
+    QCOMPARE(list->currentNameLabel()->text(), QStringLiteral("Dish stew 1"));
+
+    QVERIFY(f.opened.isEmpty());
+    key(Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(f.opened, QStringList{QStringLiteral("Visa")});
+    QCOMPARE(f.ctx->state().recipeToShow, std::string("Dish stew 2"));
+}
+
+// The menu key, Shift+F10 and a right click on a name offer Open, Edit,
+// Delete and Upload; Delete asks the same question a drop asks.
+void TestRecept::nameMenuOffersTheDropActions()
+{
+    BrowseFixture f(Book({"Apple", "Banana", "Cherry"}), kOthers);
+    f.standIn(window::Visa);
+    auto* list = f.ctx->show<recept>();
+    QTRY_VERIFY(list->currentNameLabel() != nullptr && list->currentNameLabel()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // Banana
+
+    const auto menuAfter = [&](const std::function<void()>& open) -> QMenu* {
+        open();
+        QMenu* menu = nullptr;
+        if (!QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 2000))
+            return nullptr;
+        return menu;
+    };
+    QMenu* menu = menuAfter([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu); });
+    QVERIFY(menu != nullptr);
+    QStringList items;
+    for (QAction* a : menu->actions())
+        items << a->text().section(QLatin1Char('\t'), 0, 0);
+    QCOMPARE(items, (QStringList{"&Open", "&Edit", "&Delete", "&Upload"}));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), list->currentNameLabel());
+
+    // Shift+F10, down twice to Delete, Enter; answered No, then Yes.
+    for (const bool yes : {false, true}) {
+        menu = menuAfter([&] { QTest::keyClick(list->currentNameLabel(), Qt::Key_F10, Qt::ShiftModifier); });
+        QVERIFY(menu != nullptr);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        f.d.answers.enqueue(yes);
+        const qsizetype before = f.d.shown.size();
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_COMPARE(f.d.shown.size(), before + 1);
+        QCOMPARE(f.d.last().kind, QStringLiteral("question"));
+        QVERIFY(f.d.last().text.contains(QStringLiteral("Banana")));
+    }
+    QCOMPARE(f.book(), Book({"Apple", "Cherry"}));
+    // The focus goes on to the next name. (The window's focus: the offscreen
+    // platform leaves no window active after a menu that was used.)
+    QTRY_VERIFY(list->currentNameLabel() != nullptr && list->focusWidget() == list->currentNameLabel());
+    QCOMPARE(list->currentNameLabel()->text(), QStringLiteral("Cherry"));
+
+    // A right click on a name, Upload chosen with its letter.
+    QLabel* apple = list->recipeLabel(1);
+    menu = menuAfter([&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, apple->rect().center(),
+                                apple->mapToGlobal(apple->rect().center()));
+        QCoreApplication::sendEvent(apple, &event);
+    });
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_U);
+    QTRY_COMPARE(f.opened.size(), 1);
+    QCOMPARE(f.opened.last(), QStringLiteral("frmUpload"));
+    QCOMPARE(f.ctx->state().recipeToSend, std::string("Apple"));
+    // Ctrl+E edits the focused name.
+    QTest::keyClick(list->currentNameLabel(), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(f.opened.last(), QStringLiteral("RedigeraRecept"));
+    QCOMPARE(f.ctx->state().recipeToEdit, std::string("Cherry"));
+}
+
+// Over the accessibility bridge a name is a button named by the recipe with
+// a "Press" that opens it; a heading says its letter.
+void TestRecept::namesSpeakAndPress()
+{
+    BrowseFixture f(Book({"Apple", "Banana"}), {window::Visa});
+    auto* list = f.ctx->show<recept>();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list->recipeLabel(2));
+    QVERIFY(face != nullptr);
+    QCOMPARE(face->role(), QAccessible::Button);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Banana"));
+    QVERIFY(face->state().focusable);
+    QAccessibleActionInterface* act = face->actionInterface();
+    QVERIFY(act != nullptr);
+    QVERIFY(act->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    act->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(f.opened.isEmpty());  // returns at once
+    QTRY_COMPARE(f.opened, QStringList{QStringLiteral("Visa")});
+    QCOMPARE(f.ctx->state().recipeToShow, std::string("Banana"));
+
+    QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(list->headingLabel(2));
+    QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Heading B"));
 }
 
 QTEST_MAIN(TestRecept)
