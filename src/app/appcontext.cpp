@@ -1,9 +1,12 @@
 #include "app/appcontext.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QUrl>
 
 #include "app/twips.h"
@@ -12,7 +15,42 @@ namespace pottiva {
 
 AppContext::AppContext(AppState state, Desktop& desktop, QMdiArea* area, QObject* parent)
     : QObject(parent), m_state(std::move(state)), m_desktop(desktop), m_area(area)
-{ }
+{
+    if (m_area) {
+        connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+            if (frame == nullptr)
+                return;
+            m_activated.removeAll(frame);
+            m_activated.append(frame);
+        });
+    }
+}
+
+bool AppContext::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(watched);
+    if (frame != nullptr && event->type() == QEvent::Close && m_area && m_area->activeSubWindow() == frame) {
+        // The window below is the one active before this one. Once this one
+        // has gone (a window may still refuse to close), it gets the focus
+        // back, rather than whichever window the area picks.
+        m_activated.removeAll(nullptr);
+        QPointer<QMdiSubWindow> below;
+        for (auto it = m_activated.crbegin(); it != m_activated.crend(); ++it) {
+            if (*it != frame && (*it)->isVisible()) {
+                below = *it;
+                break;
+            }
+        }
+        if (below) {
+            // A window that the closing one opened keeps the focus.
+            QTimer::singleShot(0, this, [this, below, closing = QPointer<QMdiSubWindow>(frame), n = m_adopted] {
+                if (below && m_area && (!closing || !closing->isVisible()) && n == m_adopted)
+                    m_area->setActiveSubWindow(below);
+            });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 QWidget* AppContext::window(const QString& className) const
 {
@@ -68,14 +106,28 @@ void AppContext::adopt(const QString& key, QWidget* window)
     });
     window->addAction(closeKey);
     m_windows.insert(key, window);
+    ++m_adopted;
     if (m_area) {
         QMdiSubWindow* frame = m_area->addSubWindow(window, window->windowFlags() & ~Qt::WindowType_Mask);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(key + QStringLiteral("Frame"));
+        frame->installEventFilter(this);
         frame->setWindowTitle(window->windowTitle());
         connect(window, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
         // Closing the window closes its frame too.
         connect(window, &QObject::destroyed, frame, [frame] { frame->close(); });
+        // A frame with a system menu has Ctrl+F4 itself; two would cancel
+        // each other out as an ambiguous key.
+        if (QMenu* system = frame->systemMenu()) {
+            const QList<QAction*> items = system->actions();
+            const bool frameCloses = std::any_of(items.begin(), items.end(), [](const QAction* a) {
+                return a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4));
+            });
+            if (frameCloses) {
+                window->removeAction(closeKey);
+                delete closeKey;
+            }
+        }
     }
     raise(window);
     // Windows that place themselves like the program's windows say how far

@@ -101,6 +101,9 @@ Q_SIGNALS:
     // cookbook update themselves. Names and files as the files hold them.
     void recipeDeleted(const std::string& bookFile, const std::string& name);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void adopt(const QString& key, QWidget* window);
 
@@ -111,6 +114,10 @@ private:
     QHash<QString, std::function<void()>> m_openers;
     QPointer<QMenu> m_filterMenu;
     QSet<const QObject*> m_holds;
+    // The child windows' frames, the last activated last: a window that
+    // closes hands the focus back to the one that was active before it.
+    QList<QPointer<QMdiSubWindow>> m_activated;
+    quint64 m_adopted = 0;
     bool m_cookbookMenuEnabled = true;
 };
 

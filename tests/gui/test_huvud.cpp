@@ -3,13 +3,18 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QtTest>
 
 #include "app/huvud.h"
 #include "app/om.h"
+#include "app/qtext.h"
 #include "app/twips.h"
 #include "app/welcome.h"
+#include "browse/recept.h"
+#include "browse/visa.h"
+#include "data/recipebook.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
 #include "support/windowtest.h"
@@ -39,6 +44,7 @@ private Q_SLOTS:
     void hoverBoxMovesBetweenButtons();
     void pointerOverTheWelcomeScreen();
     void welcomeWithTheKeyboardAndAScreenReader();
+    void wholeRoadByKeyboard();
 };
 
 void TestHuvud::menusAndTheirState()
@@ -465,6 +471,72 @@ void TestHuvud::welcomeWithTheKeyboardAndAScreenReader()
         act->doAction(QAccessibleActionInterface::pressAction());
         QTRY_COMPARE(opened.last(), a.opens.text());
     }
+}
+
+// A keyboard alone, every key a real event on the focused widget: from the
+// welcome screen to the recipe list, into a recipe and back, and a delete
+// through the name's menu.
+void TestHuvud::wholeRoadByKeyboard()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus != nullptr);
+        QTest::keyClick(focus, k, mods);
+    };
+    auto* w = frame.context().find<welcome>();
+    frame.context().area()->setActiveSubWindow(FrameOf(w));
+    QTRY_COMPARE(QApplication::focusWidget(), w->findChild<QWidget*>(QStringLiteral("Image1")));
+    for (int i = 0; i < 4; ++i)
+        key(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("View available recipes"));
+    key(Qt::Key_Return);
+
+    auto* list = frame.context().find<recept>();
+    QVERIFY(list != nullptr);
+    QTRY_VERIFY(list->currentNameLabel() != nullptr && QApplication::focusWidget() == list->currentNameLabel());
+    key(Qt::Key_Down);
+    const QString chosen = list->currentNameLabel()->text();
+    QCOMPARE(QApplication::focusWidget(), list->currentNameLabel());
+    key(Qt::Key_Return);
+
+    // Read it: the view shows the recipe; Tab moves through it.
+    auto* view = frame.context().find<Visa>();
+    QVERIFY(view != nullptr);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: ") + chosen);
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr && view->isAncestorOf(QApplication::focusWidget()));
+    key(Qt::Key_Tab);
+    QVERIFY(view->isAncestorOf(QApplication::focusWidget()));
+
+    // Ctrl+F4 closes it; the focus is back on the name in the list.
+    key(Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(frame.context().find<Visa>() == nullptr);
+    QTRY_COMPARE(QApplication::focusWidget(), list->currentNameLabel());
+    QCOMPARE(list->currentNameLabel()->text(), chosen);
+
+    // The menu key on the name, down to "Delete", Enter, and Yes.
+    const std::string file = frame.context().state().currentFile;
+    const auto names = [&] {
+        auto read = ReadRecipeNames(pf.path(), file);
+        return read ? *read : std::vector<std::string>{};
+    };
+    const std::size_t before = names().size();
+    key(Qt::Key_Menu);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(menu, Qt::Key_Down);
+    QCOMPARE(menu->activeAction()->text().section(QLatin1Char('\t'), 0, 0), QStringLiteral("&Delete"));
+    d.answers.enqueue(true);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_COMPARE(names().size(), before - 1);
+    QCOMPARE(d.last().kind, QStringLiteral("question"));
+    const auto left = names();
+    QVERIFY(std::none_of(left.begin(), left.end(), [&](const std::string& n) { return FromFile(n) == chosen; }));
 }
 
 QTEST_MAIN(TestHuvud)
