@@ -89,7 +89,8 @@ nydrink::nydrink(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
         b->setGeometry(PxRect(840 + 600 * i, kInsertRowTop, 495, 375));
         b->setFont(edit::SansSerif(12, true));
         // The focus stays in the box that receives the character.
-        b->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it; a click leaves the focus in the box being typed in.
+        b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, i] { insertSpecial(i); });
         m_special[static_cast<std::size_t>(i)] = b;
     }

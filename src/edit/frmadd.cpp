@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/checklist.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/sidefiles.h"
@@ -30,6 +31,7 @@ frmAdd::frmAdd(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(co
     mark->setFont(bold);
 
     m_list = new QListWidget(this);
+    SpeakRowsAsCheckBoxes(m_list);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(PxRect(120, 960, 4335, 2595));
     m_list->setAccessibleName(QStringLiteral("New words"));

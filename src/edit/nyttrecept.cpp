@@ -135,7 +135,8 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent)
         b->setObjectName(QStringLiteral("Command%1").arg(6 + i));
         b->setGeometry(PxRect(840 + 600 * i, kInsertRowTop, 495, 405));
         b->setFont(edit::SansSerif(12, true));
-        b->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it; a click leaves the focus in the box being typed in.
+        b->setFocusPolicy(Qt::TabFocus);
         connect(b, &QPushButton::clicked, this, [this, i] { insertSpecial(i); });
         m_special[static_cast<std::size_t>(i)] = b;
     }

@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "app/appcontext.h"
+#include "app/checklist.h"
 #include "app/qtext.h"
 
 namespace pottiva {
@@ -23,6 +24,8 @@ void FillEntries(QListWidget* list, const std::vector<std::string>& entries, boo
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return collator.compare(texts[static_cast<qsizetype>(a)], texts[static_cast<qsizetype>(b)]) < 0;
     });
+    if (checkable)
+        SpeakRowsAsCheckBoxes(list);
     list->setUpdatesEnabled(false);
     for (std::size_t i : order) {
         auto* item = new QListWidgetItem(texts[static_cast<qsizetype>(i)]);

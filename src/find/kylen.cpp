@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/checklist.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "find/findfiles.h"
@@ -74,6 +75,7 @@ void kylen::buildControls()
     mark->setObjectName(QStringLiteral("Label1"));
     mark->setGeometry(PxRect(120, 120, 3120, 255));
     m_pantry = new QListWidget(m_leftPanel);
+    SpeakRowsAsCheckBoxes(m_pantry);
     m_pantry->setObjectName(QStringLiteral("List1"));
     m_pantry->setGeometry(PxRect(120, 375, 3120, 3390));
     mark->setBuddy(m_pantry);

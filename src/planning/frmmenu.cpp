@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include "app/checklist.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/sidefiles.h"
@@ -187,6 +188,7 @@ void frmMenu::buildControls()
     contain->setWordWrap(true);
     contain->setGeometry(PxRect(120, 1680, 3465, 435));
     m_ingredientList = new QListWidget(m_frame);
+    SpeakRowsAsCheckBoxes(m_ingredientList);
     m_ingredientList->setObjectName(QStringLiteral("List1"));
     m_ingredientList->setGeometry(PxRect(120, 2160, 3465, 1635));
     contain->setBuddy(m_ingredientList);

@@ -1,0 +1,248 @@
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QtTest>
+
+#include "app/huvud.h"
+#include "browse/visabild.h"
+#include "drinks/drinkar.h"
+#include "support/programfolder.h"
+#include "support/scripteddesktop.h"
+#include "support/windowtest.h"
+
+using namespace pottiva;
+using test::ProgramFolder;
+using test::ScriptedDesktop;
+
+namespace {
+
+// Every window a user can open, each opened in a frame of its own on the
+// shipped program folder with a recipe chosen, as the windows before it
+// would leave the shared values.
+const WindowName kWindows[] = {
+    window::recept,         window::Visa,      window::NyttRecept,
+    window::RedigeraRecept, window::nytyp,     window::listan,
+    window::frmAdd,         window::Valj,      window::frmWhereDownload,
+    window::frmWhereImport, window::frmBackup, window::Sok,
+    window::kylen,          window::Indx,      window::cal,
+    window::frmMenu,        window::SkrivUt,   window::drinkar,
+    window::VisaDrink,      window::nydrink,   window::editdrink,
+};
+
+bool Actionable(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::Link:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown: return true;
+    default: return false;
+    }
+}
+
+QString Describe(QAccessibleInterface* face)
+{
+    QObject* o = face->object();
+    return QStringLiteral("%1 role %2")
+        .arg(o != nullptr ? o->objectName() : QStringLiteral("(item)"))
+        .arg(face->role());
+}
+
+// An actionable control needs a name to be spoken by and an action to be
+// used by: "Press" for buttons, "Toggle" (or "Press") for check boxes.
+void Walk(QAccessibleInterface* face, QStringList& faults, int depth = 0)
+{
+    if (depth > 12)
+        return;
+    const int count = face->childCount();
+    // The rows of a long list are alike: the first few speak for the rest.
+    const bool view =
+        face->role() == QAccessible::List || face->role() == QAccessible::Table || face->role() == QAccessible::Tree;
+    for (int i = 0; i < count && (!view || i < 6); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        if (child == nullptr || child->state().invisible || child->state().disabled)
+            continue;
+        const bool checkItem = child->state().checkable && child->role() != QAccessible::CheckBox;
+        if (Actionable(child->role()) || checkItem) {
+            const QStringList actions =
+                child->actionInterface() != nullptr ? child->actionInterface()->actionNames() : QStringList();
+            if (child->text(QAccessible::Name).trimmed().isEmpty())
+                faults << Describe(child) + QStringLiteral(" has no name");
+            const bool toggles = actions.contains(QAccessibleActionInterface::toggleAction());
+            const bool presses = actions.contains(QAccessibleActionInterface::pressAction());
+            if (child->state().checkable ? !(toggles || presses) : (child->role() != QAccessible::ComboBox && !presses))
+                faults << Describe(child) + QStringLiteral(" has no action: ") + actions.join(QLatin1Char(','));
+        }
+        Walk(child, faults, depth + 1);
+    }
+}
+
+// A control the keyboard can use: it takes the focus by Tab, or it says
+// which other key path reaches it.
+bool KeyboardControl(QWidget* w)
+{
+    if (qobject_cast<QScrollBar*>(w) != nullptr)
+        return false;  // its view scrolls by keys
+    return qobject_cast<QAbstractButton*>(w) != nullptr || qobject_cast<QLineEdit*>(w) != nullptr
+           || qobject_cast<QAbstractSpinBox*>(w) != nullptr || qobject_cast<QComboBox*>(w) != nullptr
+           || qobject_cast<QAbstractItemView*>(w) != nullptr || qobject_cast<QTextEdit*>(w) != nullptr
+           || qobject_cast<QPlainTextEdit*>(w) != nullptr || qobject_cast<QAbstractSlider*>(w) != nullptr
+           || w->property("recipeName").toBool();
+}
+
+void CheckFocus(QWidget* window, QStringList& faults)
+{
+    bool pageName = false;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || !w->isEnabled() || !KeyboardControl(w))
+            continue;
+        if (w->property("recipeName").toBool()) {
+            // The recipe list's names share one Tab stop and the arrow keys.
+            pageName |= (w->focusPolicy() & Qt::TabFocus) != 0;
+            continue;
+        }
+        // An embedded line edit belongs to its combo box or spin box.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) != nullptr
+            || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) != nullptr)
+            continue;
+        // A table's header is worked through the table.
+        if (qobject_cast<QHeaderView*>(w) != nullptr)
+            continue;
+        // Radio buttons of a group are one Tab stop, and the arrow keys
+        // move between them.
+        if (qobject_cast<QRadioButton*>(w) != nullptr) {
+            bool groupStop = false;
+            for (QRadioButton* r : w->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                groupStop |= (r->focusPolicy() & Qt::TabFocus) != 0;
+            if (groupStop)
+                continue;
+        }
+        if ((w->focusPolicy() & Qt::TabFocus) == 0 && !w->property("keyboardPath").isValid())
+            faults << w->objectName() + QStringLiteral(" (") + QString::fromLatin1(w->metaObject()->className())
+                          + QStringLiteral(") takes no focus");
+    }
+    if (!window->findChildren<QWidget*>().isEmpty()) {
+        bool anyName = false;
+        for (QWidget* w : window->findChildren<QWidget*>())
+            anyName |= w->property("recipeName").toBool() && w->isVisibleTo(window);
+        if (anyName && !pageName)
+            faults << QStringLiteral("no recipe name is in the Tab order");
+    }
+}
+
+}  // namespace
+
+class TestAccess : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { pottiva::test::FailOnUnknownWindows(); }
+    void everyWindowSpeaksAndTakesTheKeyboard_data();
+    void everyWindowSpeaksAndTakesTheKeyboard();
+    void checkItemsToggleOverTheBridge();
+};
+
+void TestAccess::everyWindowSpeaksAndTakesTheKeyboard_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("welcome") << QString();
+    QTest::newRow("visabild") << QStringLiteral("visabild");
+    for (WindowName name : kWindows)
+        QTest::newRow(name.c_str()) << name.text();
+}
+
+void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
+{
+    QFETCH(QString, name);
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    AppContext& ctx = frame.context();
+    ctx.state().recipeToShow = "Apple crumble";
+    ctx.state().recipeToEdit = "Apple crumble";
+    ctx.state().recipeToPrint = "Apple crumble";
+    ctx.state().recipeToPrintBook = ctx.state().currentFile;
+
+    QWidget* w = nullptr;
+    if (name.isEmpty()) {
+        w = ctx.window(QStringLiteral("welcome"));
+    } else if (name == QLatin1String("visabild")) {
+        auto* picture = ctx.show<visabild>();
+        QPixmap pixmap(200, 150);
+        pixmap.fill(Qt::darkGreen);
+        picture->showPicture(pixmap);
+        w = picture;
+    } else {
+        // A drink window opens on the drink chosen in the drinks list.
+        if (name == QLatin1String("VisaDrink") || name == QLatin1String("editdrink")) {
+            QVERIFY(ctx.open(window::drinkar));
+            auto* drinks = ctx.find<drinkar>()->findChild<QListWidget*>(QStringLiteral("List1"));
+            QTRY_VERIFY(drinks->count() > 0);
+            drinks->setCurrentRow(0);
+        }
+        const QList<QMdiSubWindow*> before = ctx.area()->subWindowList();
+        for (WindowName n : kWindows) {
+            if (n.text() == name)
+                QVERIFY(ctx.open(n));
+        }
+        for (QMdiSubWindow* f : ctx.area()->subWindowList()) {
+            if (!before.contains(f) && f->widget() != nullptr)
+                w = f->widget();
+        }
+    }
+    QVERIFY2(w != nullptr, "the window did not open");
+    QTest::qWait(20);
+
+    QStringList faults;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    QVERIFY(face != nullptr);
+    Walk(face, faults);
+    CheckFocus(w, faults);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// A ticked list row is a check box to a screen reader, and its "Toggle"
+// ticks it.
+void TestAccess::checkItemsToggleOverTheBridge()
+{
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QVERIFY(frame.context().open(window::kylen));
+    QListWidget* list = nullptr;
+    for (QListWidget* l : frame.context().window(QStringLiteral("kylen"))->findChildren<QListWidget*>()) {
+        if (l->count() > 0 && (l->item(0)->flags() & Qt::ItemIsUserCheckable))
+            list = l;
+    }
+    QVERIFY(list != nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface* row = face->child(0);
+    QVERIFY(row != nullptr);
+    QVERIFY(row->state().checkable);
+    QCOMPARE(row->text(QAccessible::Name), list->item(0)->text());
+    QVERIFY(!row->state().checked);
+    row->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE(list->item(0)->checkState(), Qt::Checked);
+    QVERIFY(row->state().checked);
+}
+
+QTEST_MAIN(TestAccess)
+#include "test_access.moc"
