@@ -14,6 +14,7 @@
 #include "data/result.h"
 
 class QCollator;
+class QLabel;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -79,6 +80,11 @@ void FitFrame(QWidget* window);
 // isDefault() is set); Esc clicks `cancel` when there is one. Every window
 // the context shows has the Enter rule; a window adds its cancel button.
 void UseDialogKeys(QWidget* window, QPushButton* cancel = nullptr);
+
+// A control that has no text of its own is known by the label that names
+// it: the label becomes its buddy and its accessible name ("Available
+// books" for "Available &books:").
+void NameByLabel(QLabel* label, QWidget* control);
 
 // The one way a window shows an error of the logic.
 void ShowError(AppContext& context, QWidget* parent, const Error& error,

@@ -35,7 +35,7 @@ Valj::Valj(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(contex
     m_label->setObjectName(QStringLiteral("Label1"));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
-    m_label->setBuddy(m_list);
+    NameByLabel(m_label, m_list);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
     m_list->setFont(font);

@@ -47,7 +47,7 @@ nytyp::nytyp(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(cont
     m_name->setObjectName(QStringLiteral("Text1"));
     m_name->setGeometry(PxRect(2880, 360, 1935, 315));
     m_name->installEventFilter(this);
-    existing->setBuddy(m_list);
+    NameByLabel(existing, m_list);
     newGroup->setBuddy(m_name);
 
     m_add = Button(this, "Command1", QStringLiteral("Add"), 780);

@@ -76,6 +76,11 @@ void Walk(QAccessibleInterface* face, QStringList& faults, int depth = 0)
         QAccessibleInterface* child = face->child(i);
         if (child == nullptr || child->state().invisible || child->state().disabled)
             continue;
+        // A list is known by the label above it.
+        const QAccessible::Role r = child->role();
+        if ((r == QAccessible::List || r == QAccessible::Table || r == QAccessible::Tree)
+            && child->text(QAccessible::Name).trimmed().isEmpty())
+            faults << Describe(child) + QStringLiteral(" is a list without a name");
         const bool checkItem = child->state().checkable && child->role() != QAccessible::CheckBox;
         if (Actionable(child->role()) || checkItem) {
             const QStringList actions =
