@@ -96,6 +96,7 @@ private:
         std::error_code ec;
         std::filesystem::remove(m_root / "serve.py", ec);
         std::filesystem::remove(m_root / "README.md", ec);
+        std::filesystem::remove(m_root / ".gitattributes", ec);
         std::filesystem::create_directories(m_root / "pottiva" / "upload");
     }
 
