@@ -1,5 +1,7 @@
 #include "network/publish.h"
 
+#include <algorithm>
+
 #include "data/codec.h"
 #include "data/folderlock.h"
 #include "data/recipebook.h"
@@ -120,9 +122,6 @@ Result<std::string> PublishUpload(const fs::path& serverRoot, const fs::path& up
     if (!lock)
         return lock.error();
     const fs::path target = categoryDir / RecipeFileName(stamp);
-    if (fs::exists(target, ec))
-        return Refused("A recipe with the time stamp " + stamp + " is already published in \""
-                       + std::string(category) + "\". Nothing was published.");
     const fs::path indexPath = categoryDir / std::string(kCategoryIndexFile);
     std::string index;
     if (fs::exists(indexPath, ec)) {
@@ -131,6 +130,12 @@ Result<std::string> PublishUpload(const fs::path& serverRoot, const fs::path& up
             return old.error();
         index = std::move(*old);
     }
+    const auto listed = ParseCategoryIndex(index);
+    const bool taken
+        = std::any_of(listed.begin(), listed.end(), [&](const NetEntry& e) { return e.stamp == stamp; });
+    if (taken || fs::exists(target, ec))
+        return Refused("A recipe with the time stamp " + stamp + " is already published in \""
+                       + std::string(category) + "\". Nothing was published.");
     auto updated = WithEntry(index, entry, indexPath);
     if (!updated)
         return updated.error();
