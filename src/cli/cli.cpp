@@ -897,7 +897,6 @@ const std::map<std::string, CommandInfo>& PlanningCommands()
     return commands;
 }
 
-
 // The recipe server: the session of the download and upload windows, with
 // what they show going to standard error.
 constexpr int kNetworkFailure = 3;
@@ -1031,8 +1030,8 @@ int DownloadCommand(const Context& c, const std::vector<std::string>& args)
             if (!index)
                 return c.fail(index.error());
             const auto entries = ParseCategoryIndex(*index);
-            const auto entry
-                = std::find_if(entries.begin(), entries.end(), [&](const NetEntry& e) { return e.name == *name; });
+            const auto entry =
+                std::find_if(entries.begin(), entries.end(), [&](const NetEntry& e) { return e.name == *name; });
             if (entry == entries.end())
                 return c.fail(NotFound("The category \"" + positional[0] + "\" on the server has no recipe \""
                                        + positional[1] + "\"."));
@@ -1140,7 +1139,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     if (i >= args.size())
         return probe.usage("No command given.");
     // Each subsystem keeps its commands in a table of its own.
-    const std::map<std::string, CommandInfo>* tables[] = {&Commands(), &ExchangeCommands(), &DrinkCommands(),
+    const std::map<std::string, CommandInfo>* tables[] = {&Commands(),     &ExchangeCommands(), &DrinkCommands(),
                                                           &FindCommands(), &PlanningCommands(), &NetworkCommands()};
     std::map<std::string, CommandInfo>::const_iterator it;
     bool found = false;

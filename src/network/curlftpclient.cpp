@@ -212,10 +212,7 @@ private:
         return false;
     }
 
-    std::string Base() const
-    {
-        return "ftp://" + m_login.host + ":" + std::to_string(m_login.port) + "/";
-    }
+    std::string Base() const { return "ftp://" + m_login.host + ":" + std::to_string(m_login.port) + "/"; }
 
     // curl takes the path after the host as relative to the login folder;
     // "%2F" first makes it absolute.

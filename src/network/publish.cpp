@@ -131,11 +131,10 @@ Result<std::string> PublishUpload(const fs::path& serverRoot, const fs::path& up
         index = std::move(*old);
     }
     const auto listed = ParseCategoryIndex(index);
-    const bool taken
-        = std::any_of(listed.begin(), listed.end(), [&](const NetEntry& e) { return e.stamp == stamp; });
+    const bool taken = std::any_of(listed.begin(), listed.end(), [&](const NetEntry& e) { return e.stamp == stamp; });
     if (taken || fs::exists(target, ec))
-        return Refused("A recipe with the time stamp " + stamp + " is already published in \""
-                       + std::string(category) + "\". Nothing was published.");
+        return Refused("A recipe with the time stamp " + stamp + " is already published in \"" + std::string(category)
+                       + "\". Nothing was published.");
     auto updated = WithEntry(index, entry, indexPath);
     if (!updated)
         return updated.error();

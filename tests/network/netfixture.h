@@ -18,8 +18,7 @@ class RecordingFtpClient final : public FtpClient {
 public:
     RecordingFtpClient(std::unique_ptr<FtpClient> real, std::vector<std::string>& folders)
         : m_real(std::move(real)), m_folders(folders)
-    {
-    }
+    { }
     bool open(std::string_view agent, std::string_view proxy) override { return m_real->open(agent, proxy); }
     bool connect(const FtpLogin& login, bool passive) override { return m_real->connect(login, passive); }
     bool changeFolder(std::string_view path) override
@@ -62,8 +61,8 @@ struct NetFixture : testing::Test {
     }
     std::unique_ptr<FtpSession> session(const FtpSettings& s, const FtpTimeouts& timeouts = {})
     {
-        auto made = std::make_unique<FtpSession>(
-            std::make_unique<RecordingFtpClient>(MakeCurlFtpClient(timeouts), folders));
+        auto made =
+            std::make_unique<FtpSession>(std::make_unique<RecordingFtpClient>(MakeCurlFtpClient(timeouts), folders));
         made->loadSettings(s);
         return made;
     }

@@ -216,7 +216,8 @@ TEST_F(NetFixture, UploadArrivesUnderItsTimeStamp)
     EXPECT_EQ(folders, std::vector<std::string>{"pottiva/upload"});
 
     // The same second again: the second file replaces the first.
-    local.write("BOOK.TXT", book + "[NAMN]\r\nOther\r\n[PORTIONER]\r\n1\r\n[TID]\r\n1\r\n[IND]\r\n[G\xD6RA]\r\n[TYP]\r\nSoups\r\n");
+    local.write("BOOK.TXT",
+                book + "[NAMN]\r\nOther\r\n[PORTIONER]\r\n1\r\n[TID]\r\n1\r\n[IND]\r\n[G\xD6RA]\r\n[TYP]\r\nSoups\r\n");
     auto again = UploadRecipe(*s, local.path(), "BOOK.TXT", "Other", at);
     ASSERT_TRUE(again.ok());
     EXPECT_TRUE(again->stored);
@@ -257,15 +258,15 @@ TEST_F(NetFixture, DownloadIntoABookEndingWithTheNameTag)
     auto lines = MergeDownloadedRecipe(local.path(), "BOOK.TXT", *fetched, "");
     ASSERT_TRUE(lines.ok()) << lines.error().message;
     EXPECT_EQ(local.read("BOOK.TXT"), old + recipe.substr(std::string("[NAMN]\r\n").size()));
-    EXPECT_EQ(ReadRecipeNames(local.path(), "BOOK.TXT").value(),
-              (std::vector<std::string>{"Tea", entries[0].name}));
+    EXPECT_EQ(ReadRecipeNames(local.path(), "BOOK.TXT").value(), (std::vector<std::string>{"Tea", entries[0].name}));
     EXPECT_FALSE(lines->empty());
 }
 
 TEST_F(NetFixture, HostileIndexWritesNothingOutsideTheFolders)
 {
-    server.write("pottiva/soups/netindex.txt",
-                 "/begin\r\nEvil|../x\r\nWorse|../../network\r\nSlash|/etc/passwd\r\nBroken line\r\nAfter|20240101000000\r\n");
+    server.write(
+        "pottiva/soups/netindex.txt",
+        "/begin\r\nEvil|../x\r\nWorse|../../network\r\nSlash|/etc/passwd\r\nBroken line\r\nAfter|20240101000000\r\n");
     server.write("pottiva/x.pvx", "[NAMN]\r\nEvil\r\n");
     auto s = connected();
     ASSERT_TRUE(s->hamtaFil("/pottiva/soups", "netindex.txt", local.path()).empty());
@@ -310,8 +311,8 @@ TEST_F(NetFixture, DeadOrAbsentServersEndInFailures)
         SilentServer silent;
         FtpSettings s = settings();
         s.port = silent.port();
-        auto session = this->session(s, FtpTimeouts{std::chrono::seconds(2), std::chrono::seconds(2),
-                                                    std::chrono::seconds(2)});
+        auto session =
+            this->session(s, FtpTimeouts{std::chrono::seconds(2), std::chrono::seconds(2), std::chrono::seconds(2)});
         EXPECT_TRUE(session->openSession().empty());
         const auto start = std::chrono::steady_clock::now();
         const FtpReports reports = session->connectToServer();

@@ -90,7 +90,8 @@ TEST_F(NetCli, DownloadFailuresWriteNothing)
     EXPECT_NE(err.find("../x"), std::string::npos);
 
     EXPECT_EQ(run({"download", "Soups", "Gone"}), 3);
-    const std::regex errorOut("FtpGetFile Extd Err: 550 [^\n]+\npottiva-cli: FtpGetFile Err: 12003\nClose Connection and Session\\?");
+    const std::regex errorOut(
+        "FtpGetFile Extd Err: 550 [^\n]+\npottiva-cli: FtpGetFile Err: 12003\nClose Connection and Session\\?");
     EXPECT_TRUE(std::regex_search(err, errorOut)) << err;
 
     EXPECT_EQ(run({"download", "Soups", "Junk"}), 2);
@@ -111,8 +112,8 @@ TEST_F(NetCli, UploadSendsTheRecipeAndKeepsNothing)
 
 TEST_F(NetCli, WrongPasswordFailsWithoutShowingIt)
 {
-    dir.write("settings.ini", "ftp_host=127.0.0.1\r\nftp_port=" + std::to_string(server.port()) + "\r\nftp_user="
-                                  + server.user() + "\r\nftp_password=Wrong-Pass-42\r\n");
+    dir.write("settings.ini", "ftp_host=127.0.0.1\r\nftp_port=" + std::to_string(server.port())
+                                  + "\r\nftp_user=" + server.user() + "\r\nftp_password=Wrong-Pass-42\r\n");
     EXPECT_EQ(run({"upload", "Tea"}), 3);
     EXPECT_NE(err.find("InternetConnect Extd Err: 530"), std::string::npos) << err;
     EXPECT_NE(err.find("InternetConnect Err: 12003"), std::string::npos) << err;

@@ -101,8 +101,8 @@ TEST_F(Merge, MissingBookIsNotFound)
 TEST(DownloadedIngredientWords, OfferedWords)
 {
     const std::vector<std::string> vocabulary = {"Eggs", "salt", "flour"};
-    const std::vector<std::string> lines = {"2 dl milk", "1 dl MILK", "3 eggs", "1 pinch salt (fine)", "a line ending ",
-                                            "Butter", "2 dl Flour"};
+    const std::vector<std::string> lines = {"2 dl milk",      "1 dl MILK", "3 eggs",    "1 pinch salt (fine)",
+                                            "a line ending ", "Butter",    "2 dl Flour"};
     EXPECT_EQ(DownloadedIngredientWords(lines, vocabulary),
               (std::vector<std::string>{"milk", "milk", "(fine)", "butter"}));
     EXPECT_TRUE(DownloadedIngredientWords({}, vocabulary).empty());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "exchange/exchangefile.h"
 #include "network/netindex.h"
 #include "network/publish.h"
 #include "support/tempfolder.h"
@@ -100,4 +101,32 @@ TEST_F(Publish, Refusals)
     EXPECT_FALSE(PublishUpload(root.path(), uploaded(), "soups").ok());
     EXPECT_FALSE(fs::exists(root / "pottiva/soups/19991214170509.pvx"));
     EXPECT_TRUE(fs::exists(uploaded()));
+}
+
+// The shipped server folder is what its readers expect: every category of
+// the tree has an index, and every entry names one whole recipe.
+TEST(ShippedServer, EveryListedRecipeIsWhole)
+{
+    const fs::path root = fs::path(POTTIVA_SERVER_DIR) / "pottiva";
+    auto network = ReadFileBytes(root / "network.txt");
+    ASSERT_TRUE(network.ok());
+    const NetworkIndex index = ParseNetworkIndex(*network);
+    EXPECT_FALSE(index.news.empty());
+    ASSERT_GE(index.nodes.size(), 3u);
+    std::size_t recipes = 0;
+    for (const NetNode& node : index.nodes) {
+        auto category = ReadFileBytes(root / node.folder / "netindex.txt");
+        ASSERT_TRUE(category.ok()) << node.folder;
+        for (const NetEntry& e : ParseCategoryIndex(*category)) {
+            EXPECT_TRUE(IsTimeStamp(e.stamp)) << e.stamp;
+            auto bytes = ReadFileBytes(root / node.folder / RecipeFileName(e.stamp));
+            ASSERT_TRUE(bytes.ok()) << e.stamp;
+            auto count = CheckExchangeBytes(*bytes);
+            ASSERT_TRUE(count.ok()) << e.stamp;
+            EXPECT_EQ(*count, 1u);
+            EXPECT_EQ(SplitLines(*bytes).at(1), e.name);
+            ++recipes;
+        }
+    }
+    EXPECT_GE(recipes, index.nodes.size());
 }
