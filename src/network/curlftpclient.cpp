@@ -191,8 +191,12 @@ public:
 
     void close() override
     {
-        if (m_curl != nullptr)
-            curl_easy_cleanup(m_curl);  // says QUIT on a live connection
+        if (m_curl != nullptr) {
+            // Cleaning up says QUIT on a live connection; a server that has
+            // stopped answering must not hold up the window that closes.
+            curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 2L);
+            curl_easy_cleanup(m_curl);
+        }
         m_curl = nullptr;
         m_connected = false;
         m_folder.clear();

@@ -289,6 +289,7 @@ TEST_F(NetFixture, HostileIndexWritesNothingOutsideTheFolders)
         const FtpReports reports = s->hamtaFil("/pottiva/soups", name, fetchFolder);
         ASSERT_EQ(reports.size(), 1u) << name;
         EXPECT_EQ(reports[0].kind, FtpReport::Kind::Notice);
+        EXPECT_EQ(reports[0].notice.find_first_of("\r\n"), std::string::npos);
     }
     EXPECT_EQ(FilesIn(outer.path()), std::vector<std::string>{"fetch"});
     EXPECT_TRUE(fs::exists(server / "pottiva/network.txt"));
