@@ -19,6 +19,9 @@ visabild::visabild(AppContext&, QWidget* parent) : QWidget(parent)
     QPalette grey = m_picture->palette();
     grey.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
     m_picture->setPalette(grey);
+    // The picture holds the focus, so the window's keys (Ctrl+F4) reach it.
+    m_picture->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_picture);
     m_size = QSize(Px(100), 0);
     OnActivation(this);
 }

@@ -219,6 +219,10 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
     QVERIFY(face != nullptr);
     Walk(face, faults);
     CheckFocus(w, faults);
+    // It opens with the focus on one of its controls, not on nothing.
+    QWidget* first = w->focusWidget();
+    if (first == nullptr || !(KeyboardControl(first) || first->focusPolicy() != Qt::NoFocus))
+        faults << QStringLiteral("no control has the focus when it opens");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 
