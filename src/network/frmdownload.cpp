@@ -104,6 +104,7 @@ frmDownload::frmDownload(AppContext& context, QWidget* parent) : QWidget(parent)
         button->setObjectName(QStringLiteral("Toolbar1(1)"));
         button->setFocusPolicy(Qt::StrongFocus);
     }
+    QWidget* closeButton = m_toolbar->widgetForAction(close);
     connect(close, &QAction::triggered, this, [this] {
         if (QMdiSubWindow* frame = FrameOf(this))
             frame->close();
@@ -204,6 +205,10 @@ frmDownload::frmDownload(AppContext& context, QWidget* parent) : QWidget(parent)
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { recipeChosen(); });
     m_tree->installEventFilter(this);
     m_list->installEventFilter(this);
+    // The categories first, then the recipes, then the button.
+    setTabOrder(m_tree, m_list);
+    if (closeButton != nullptr)
+        setTabOrder(m_list, closeButton);
 
     // The vocabulary that the new-ingredient offer compares with; without
     // one every word is new.
