@@ -1,5 +1,7 @@
 #include "data/settings.h"
 
+#include <charconv>
+
 #include "data/codec.h"
 
 namespace pottiva {
@@ -44,6 +46,13 @@ Settings ParseSettings(std::string_view text)
         for (const auto& [name, member] : keys) {
             if (key == name)
                 s.*member = std::string(value);
+        }
+        if (key == "ftp_port") {
+            // A port that is no number from 1 to 65535 keeps the default.
+            int port = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), port);
+            if (ec == std::errc() && end == value.data() + value.size() && port >= 1 && port <= 65535)
+                s.ftpPort = port;
         }
     }
     return s;

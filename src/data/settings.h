@@ -22,6 +22,7 @@ struct Settings {
     std::string ftpUser = "anonymous";
     std::string ftpPassword;  // never logged, shown or put in a message
     std::string ftpProxy;
+    int ftpPort = 21;  // a private or test server may listen elsewhere
     std::string textEditor;  // empty: the desktop's application for text files
     std::string floppyFolder = "/media/floppy";
 };

@@ -51,6 +51,15 @@ TEST(Settings, KeysCommentsAndDefaults)
     EXPECT_EQ(s.homePageUrl, "https://x.example/");
     EXPECT_EQ(s.ftpPassword, "se=cret");
     EXPECT_EQ(s.floppyFolder, Settings{}.floppyFolder);
+    EXPECT_EQ(s.ftpPort, 21);
+    // A port that is no number from 1 to 65535 keeps the default.
+    const std::pair<const char*, int> ports[] = {
+        {"ftp_port=2121\r\n", 2121}, {"ftp_port = 65535\r\n", 65535}, {"ftp_port=0\r\n", 21},
+        {"ftp_port=70000\r\n", 21},  {"ftp_port=21a\r\n", 21},        {"ftp_port=-5\r\n", 21},
+        {"ftp_port=\r\n", 21},
+    };
+    for (const auto& [text, port] : ports)
+        EXPECT_EQ(ParseSettings(text).ftpPort, port) << text;
     test::TempFolder dir;
     EXPECT_EQ(LoadSettings(dir.path())->ftpUser, Settings{}.ftpUser);
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/result.h"
+#include "data/textfile.h"
+#include "exchange/exchangefile.h"
+#include "network/ftpsession.h"
+
+namespace pottiva {
+
+inline constexpr std::string_view kUploadThanks = "Thank you! Your recipe will be online within 24 hours.";
+inline constexpr std::string_view kUploadThanksTitle = "OK!";
+
+struct UploadOutcome {
+    FtpReports reports;
+    std::string fileName;  // the exchange file's name, here and on the server; empty when none was written
+    bool stored = false;  // the server holds it and the local copy is gone
+};
+
+// Sends one recipe of `bookFile` on a connected session: writes its exchange
+// file into the program folder, changes to the upload folder, stores the
+// file under the same name and deletes the local copy once the server has
+// it. A failed transfer leaves the local file. An error of the recipe or of
+// the local file (no such recipe, a file that cannot be written) comes back
+// as the Error; reports of the session are in the outcome.
+Result<UploadOutcome> UploadRecipe(FtpSession& session, const fs::path& folder, std::string_view bookFile,
+                                   std::string_view recipeName, const LocalTime& at = LocalTimeNow());
+
+}  // namespace pottiva
