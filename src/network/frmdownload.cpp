@@ -97,9 +97,11 @@ frmDownload::frmDownload(AppContext& context, QWidget* parent) : QWidget(parent)
     m_toolbar->setMovable(false);
     m_toolbar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolbar->setIconSize(QSize(24, 24));
-    QAction* close = m_toolbar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton),
-                                          QStringLiteral("  Close  "));
+    QAction* close =
+        m_toolbar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("  Close  "));
     close->setObjectName(QStringLiteral("Toolbar1(1)"));
+    // The caption keeps its spaces on the button.
+    close->setIconText(close->text());
     if (QWidget* button = m_toolbar->widgetForAction(close)) {
         button->setObjectName(QStringLiteral("Toolbar1(1)"));
         button->setFocusPolicy(Qt::StrongFocus);

@@ -28,10 +28,7 @@ QString Text(std::string_view text)
 }  // namespace
 
 frmUpload::frmUpload(AppContext& context, QWidget* parent)
-    : QWidget(parent)
-    , m_ctx(context)
-    , m_file(context.state().currentFile)
-    , m_recipe(context.state().recipeToSend)
+    : QWidget(parent), m_ctx(context), m_file(context.state().currentFile), m_recipe(context.state().recipeToSend)
 {
     setWindowTitle(QStringLiteral("Upload recipe"));
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

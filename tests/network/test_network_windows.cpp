@@ -52,7 +52,8 @@ const std::string kMine = "[NAMN]\r\nSoup\r\n[PORTIONER]\r\n2\r\n[TID]\r\n10\r\n
 struct Kitchen : WindowFixture {
     TestFtpServer server;
 
-    explicit Kitchen(const std::string& book = kMine, const std::string& password = std::string(TestFtpServer::kPassword))
+    explicit Kitchen(const std::string& book = kMine,
+                     const std::string& password = std::string(TestFtpServer::kPassword))
         : WindowFixture(true, "MINE.TXT")
     {
         pf.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nMine\r\nMINE.TXT\r\n");
@@ -100,7 +101,12 @@ void DoubleClick(QTreeWidget* view, QTreeWidgetItem* item)
 {
     QVERIFY(item != nullptr);
     view->scrollToItem(item);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+    const QPoint at = view->visualItemRect(item).center();
+    // As the system delivers a double click: a click, then the second press
+    // followed by the double-click event.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 QStringList Rows(QTreeWidget* list)
@@ -282,7 +288,7 @@ void TestNetworkWindows::nameQuestionWhileTheNameOccurs()
     }
     // A book that does not end with the tag gets the record with its own.
     QCOMPARE(k.pf.read("MINE.TXT"), book + "[NAMN]\r\nGazpacho d\xE9lice\r\n"
-                                              + kGazpacho.substr(std::string("[NAMN]\r\nGazpacho\r\n").size()));
+                                        + kGazpacho.substr(std::string("[NAMN]\r\nGazpacho\r\n").size()));
 }
 
 void TestNetworkWindows::nameQuestionCancelledMergesNothing()
