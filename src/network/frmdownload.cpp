@@ -320,16 +320,24 @@ void frmDownload::categoryChosen(QTreeWidgetItem* item)
     Remove(local(kCategoryIndexFile));
     setStatus(QStringLiteral("Downloading data..."));
     m_checkCategory->start();
-    m_ftp->run([path = CategoryPath(m_category), folder = m_ctx.folder()](FtpSession& s) {
-        return s.hamtaFil(path, kCategoryIndexFile, folder);
-    });
+    // Fetches run one after the other: when another category is chosen
+    // before this one's file is in, only the last choice's file is read.
+    ++m_categoryFetches;
+    m_ftp->run(
+        [path = CategoryPath(m_category), folder = m_ctx.folder()](FtpSession& s) {
+            return s.hamtaFil(path, kCategoryIndexFile, folder);
+        },
+        [this] {
+            if (--m_categoryFetches > 0)
+                Remove(local(kCategoryIndexFile));
+        });
     m_list->clear();
 }
 
 void frmDownload::checkCategory()
 {
     const fs::path file = local(kCategoryIndexFile);
-    if (!Arrived(file))
+    if (m_categoryFetches > 0 || !Arrived(file))
         return;
     m_checkCategory->stop();
     setStatus(QStringLiteral("Reading data..."));

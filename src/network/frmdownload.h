@@ -67,6 +67,7 @@ private:
     std::vector<QTreeWidgetItem*> m_nodes;
     std::vector<std::string> m_folders;
     std::string m_category;  // the current category folder
+    int m_categoryFetches = 0;  // asked for and not ended
     std::vector<std::string> m_vocabulary;  // List1
 };
 

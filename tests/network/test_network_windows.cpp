@@ -153,6 +153,7 @@ private Q_SLOTS:
     void init() { test::FailOnUnknownWindows(); }
     void opensWithNewsTreeAndFocus();
     void categoryByDoubleClickAndByEnter();
+    void secondChoiceBeforeTheFirstArrives();
     void downloadMergesAndOffersWords();
     void downloadWithoutWordCheck();
     void nameQuestionWhileTheNameOccurs();
@@ -230,6 +231,21 @@ void TestNetworkWindows::categoryByDoubleClickAndByEnter()
     QTest::keyClick(tree, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(Rows(list), (QStringList{"Sponge|2001-01-01  12:00:00", "Evil|../x"}), 10000);
     QVERIFY(k.d.shown.isEmpty());
+}
+
+void TestNetworkWindows::secondChoiceBeforeTheFirstArrives()
+{
+    Kitchen k;
+    frmDownload* w = k.openDownload();
+    auto* tree = Child<QTreeWidget>(w, "tree");
+    QTRY_VERIFY_WITH_TIMEOUT(Node(tree, "Cakes") != nullptr, 10000);
+    DoubleClick(tree, Node(tree, "Cold"));
+    DoubleClick(tree, Node(tree, "Cakes"));
+    auto* list = Child<QTreeWidget>(w, "list");
+    QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 2, 10000);
+    QTest::qWait(1500);
+    QCOMPARE(Rows(list), (QStringList{"Sponge|2001-01-01  12:00:00", "Evil|../x"}));
+    QVERIFY(!k.pf.exists("netindex.txt"));
 }
 
 void TestNetworkWindows::downloadMergesAndOffersWords()
