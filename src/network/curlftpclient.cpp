@@ -191,8 +191,12 @@ public:
 
     void close() override
     {
-        if (m_curl != nullptr)
-            curl_easy_cleanup(m_curl);  // says QUIT on a live connection
+        if (m_curl != nullptr) {
+            // Cleaning up says QUIT on a live connection; a server that has
+            // stopped answering must not hold up the window that closes.
+            curl_easy_setopt(m_curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 2L);
+            curl_easy_cleanup(m_curl);
+        }
         m_curl = nullptr;
         m_connected = false;
         m_folder.clear();
@@ -212,10 +216,7 @@ private:
         return false;
     }
 
-    std::string Base() const
-    {
-        return "ftp://" + m_login.host + ":" + std::to_string(m_login.port) + "/";
-    }
+    std::string Base() const { return "ftp://" + m_login.host + ":" + std::to_string(m_login.port) + "/"; }
 
     // curl takes the path after the host as relative to the login folder;
     // "%2F" first makes it absolute.

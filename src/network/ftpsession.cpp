@@ -107,8 +107,14 @@ FtpReports FtpSession::hamtaFil(std::string_view folder, std::string_view name, 
     if (!m_active)
         return Notice(kNotInSession);
     // The name becomes a local path: only a plain name stays in the folder.
-    if (!IsPlainFileName(name))
-        return Notice("The server offered a file name that is not safe to write: \"" + std::string(name) + "\".");
+    if (!IsPlainFileName(name)) {
+        std::string shown(name);
+        for (char& ch : shown) {
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+                ch = '?';
+        }
+        return Notice("The server offered a file name that is not safe to write: \"" + shown + "\".");
+    }
     FtpReports reports = changeRemoteFolder(folder);
     if (!m_client->getFile(name, FileIn(localFolder, name)))
         reports.push_back(libraryError("FtpGetFile"));

@@ -1,26 +1,137 @@
 #include "network/netdownload.h"
 
+#include <algorithm>
+
+#include "data/codec.h"
+#include "data/folderlock.h"
+#include "data/recipebook.h"
+#include "edit/newingredients.h"
+#include "exchange/exchangefile.h"
+
 namespace pottiva {
+
+namespace {
+
+std::string Quoted(std::string_view cp1252)
+{
+    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
+}
+
+std::string_view TrimSpaces(std::string_view s)
+{
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
 
 bool NameOccurs(std::string_view bookBytes, std::string_view name)
 {
     return !bookBytes.empty() && bookBytes.find(name) != std::string_view::npos;
 }
 
-Result<std::vector<std::string>> MergeDownloadedRecipe(const fs::path&, std::string_view, const fs::path&,
-                                                       std::string_view)
+Result<std::vector<std::string>> MergeDownloadedRecipe(const fs::path& folder, std::string_view bookFile,
+                                                       const fs::path& fetched, std::string_view newName)
 {
-    return FileError("Not built yet.");
+    std::error_code ec;
+    if (!fs::exists(fetched, ec))
+        return FileError("The recipe did not arrive from the server. Nothing was added to the cookbook.");
+    auto file = ReadFileBytes(fetched);
+    if (!file)
+        return file.error();
+    const std::string& bytes = *file;
+    if (bytes.empty())
+        return FileError("The recipe arrived empty from the server. Nothing was added to the cookbook.");
+    // Only a whole record goes into a cookbook: the readers take its values by position.
+    auto count = CheckExchangeBytes(bytes);
+    if (!count)
+        return Refused("The recipe from the server is not a whole Pottiva recipe. Nothing was added to the cookbook. ("
+                       + count.error().message + ")");
+    if (*count != 1)
+        return Refused("The file from the server holds " + std::to_string(*count)
+                       + " recipes instead of one. Nothing was added to the cookbook.");
+    LineCursor first(bytes);
+    first.next();
+    Recipe recipe = book::ReadAt(bytes, first.position());
+    if (!newName.empty()) {
+        recipe.name = std::string(newName);
+        if (auto fits = CheckRecipe(recipe); !fits)
+            return fits.error();
+    }
+
+    const fs::path target = FileIn(folder, bookFile);
+    // The book's last line decides the first tag, so no other writer may
+    // append between reading it and appending after it.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
+    if (!fs::exists(target, ec))
+        return NotFound("The cookbook " + Quoted(bookFile) + " is missing. Nothing was downloaded into it.");
+    auto tail = ReadLastLineBytes(target);
+    if (!tail)
+        return tail.error();
+    std::string out;
+    // A last line without its line end would otherwise take the first line.
+    if (!tail->empty() && tail->back() != '\n')
+        out.append(kCrLf);
+    const bool endsWithTag = book::LastLine(*tail) == std::optional<std::string>(std::string(tag::kName));
+    LineCursor cur(bytes);
+    const std::string_view tagLine = cur.next();
+    if (!endsWithTag) {
+        out.append(tagLine);
+        out.append(kCrLf);
+    }
+    const std::string_view nameLine = cur.next();
+    out.append(newName.empty() ? nameLine : newName);
+    out.append(kCrLf);
+    AppendCopiedLines(out, std::string_view(bytes).substr(cur.position()));
+    if (auto done = AppendToFile(target, out); !done)
+        return done.error();
+
+    std::vector<std::string> lines;
+    for (const auto& l : recipe.ingredients) {
+        if (!l.empty())
+            lines.push_back(l);
+    }
+    return lines;
 }
 
-std::vector<std::string> DownloadedIngredientWords(const std::vector<std::string>&, const std::vector<std::string>&)
+std::vector<std::string> DownloadedIngredientWords(const std::vector<std::string>& lines,
+                                                   const std::vector<std::string>& vocabulary)
 {
-    return {};
+    std::vector<std::string> known;
+    known.reserve(vocabulary.size());
+    for (const auto& v : vocabulary)
+        known.push_back(LowerCp1252(v));
+    std::vector<std::string> offered;
+    for (const auto& line : lines) {
+        const std::string word = IngredientWord(line);
+        if (std::find(known.begin(), known.end(), word) != known.end())
+            continue;
+        const std::string_view trimmed = TrimSpaces(word);
+        if (!trimmed.empty())
+            offered.emplace_back(trimmed);
+    }
+    return offered;
 }
 
-Result<fs::path> FetchPublishedRecipe(FtpSession&, std::string_view, const NetEntry&, const fs::path&, FtpReports&)
+Result<fs::path> FetchPublishedRecipe(FtpSession& session, std::string_view categoryFolder, const NetEntry& entry,
+                                      const fs::path& fetchFolder, FtpReports& reports)
 {
-    return FileError("Not built yet.");
+    // The time stamp names a local file: nothing else from the server may.
+    if (!IsTimeStamp(entry.stamp))
+        return Refused("The server lists the recipe " + Quoted(entry.name) + " under " + Quoted(entry.stamp)
+                       + ", which is not a time stamp. Nothing was downloaded.");
+    const std::string name = RecipeFileName(entry.stamp);
+    const fs::path local = FileIn(fetchFolder, name);
+    // A copy left from an earlier try must not pass for this fetch.
+    std::error_code ec;
+    fs::remove(local, ec);
+    auto more = session.hamtaFil(CategoryPath(categoryFolder), name, fetchFolder);
+    reports.insert(reports.end(), more.begin(), more.end());
+    return local;
 }
 
 }  // namespace pottiva

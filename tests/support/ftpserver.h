@@ -33,8 +33,8 @@ public:
     static constexpr std::string_view kUser = "cook";
     static constexpr std::string_view kPassword = "s3cret-pass";
 
-    explicit TestFtpServer(const std::filesystem::path& tree = POTTIVA_SERVER_DIR, std::string user = std::string(kUser),
-                           std::string password = std::string(kPassword))
+    explicit TestFtpServer(const std::filesystem::path& tree = POTTIVA_SERVER_DIR,
+                           std::string user = std::string(kUser), std::string password = std::string(kPassword))
         : m_user(std::move(user)), m_password(std::move(password))
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "pottiva-ftp-XXXXXX").string();
@@ -96,6 +96,7 @@ private:
         std::error_code ec;
         std::filesystem::remove(m_root / "serve.py", ec);
         std::filesystem::remove(m_root / "README.md", ec);
+        std::filesystem::remove(m_root / ".gitattributes", ec);
         std::filesystem::create_directories(m_root / "pottiva" / "upload");
     }
 
@@ -116,8 +117,8 @@ private:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         const std::string script = POTTIVA_SERVE_SCRIPT;
         const std::string root = m_root.string();
-        std::vector<std::string> args = {"/usr/bin/python3", script,  "--root",     root,      "--port", "0",
-                                         "--user",           m_user,  "--password", m_password};
+        std::vector<std::string> args = {"/usr/bin/python3", script, "--root",     root,      "--port", "0",
+                                         "--user",           m_user, "--password", m_password};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
