@@ -323,14 +323,12 @@ void frmDownload::categoryChosen(QTreeWidgetItem* item)
     // Fetches run one after the other: when another category is chosen
     // before this one's file is in, only the last choice's file is read.
     ++m_categoryFetches;
-    m_ftp->run(
-        [path = CategoryPath(m_category), folder = m_ctx.folder()](FtpSession& s) {
-            return s.hamtaFil(path, kCategoryIndexFile, folder);
-        },
-        [this] {
-            if (--m_categoryFetches > 0)
-                Remove(local(kCategoryIndexFile));
-        });
+    m_ftp->run([path = CategoryPath(m_category),
+                folder = m_ctx.folder()](FtpSession& s) { return s.hamtaFil(path, kCategoryIndexFile, folder); },
+               [this] {
+                   if (--m_categoryFetches > 0)
+                       Remove(local(kCategoryIndexFile));
+               });
     m_list->clear();
 }
 

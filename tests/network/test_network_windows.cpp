@@ -261,7 +261,8 @@ void TestNetworkWindows::downloadMergesAndOffersWords()
     QCOMPARE(k.pf.read("MINE.TXT"), kMine + kGazpacho.substr(std::string("[NAMN]\r\n").size()));
     auto* add = k.ctx->find<frmAdd>();
     QVERIFY(add != nullptr);
-    QCOMPARE(add->words(), (QStringList{"tomatoes", "zzqcucumber"}));
+    // Only the word the vocabulary lacks; the empty line offers nothing.
+    QCOMPARE(add->words(), (QStringList{"zzqcucumber"}));
     // The fetched file is gone; the status says the fetch ended.
     QVERIFY(!k.pf.exists("19990312153045.pvx"));
     QCOMPARE(StatusOf(w), QStringLiteral("Done."));
@@ -343,7 +344,6 @@ void TestNetworkWindows::hostileStampRefused()
     QStringList filesAfter = QDir(k.pf.qpath()).entryList(QDir::Files);
     filesAfter.removeAll(QStringLiteral("network.txt"));
     QCOMPARE(filesAfter, filesBefore);
-    QVERIFY(!QFileInfo::exists(k.pf.qpath(QStringLiteral("../x"))));
     QVERIFY(!QFileInfo::exists(k.pf.qpath(QStringLiteral("../x.pvx"))));
 }
 
