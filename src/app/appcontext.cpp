@@ -72,6 +72,19 @@ void AppContext::adopt(const QString& key, QWidget* window)
         QMdiSubWindow* frame = m_area->addSubWindow(window, window->windowFlags() & ~Qt::WindowType_Mask);
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(key + QStringLiteral("Frame"));
+        // The key works wherever the focus is in the frame, also on the frame
+        // itself when the window has no control that takes the focus. The
+        // frame's system menu offers Ctrl+F4 for its "Close" too; two actions
+        // on one key make Qt run neither, so the menu gives it up.
+        window->removeAction(closeKey);
+        frame->addAction(closeKey);
+        if (QMenu* menu = frame->systemMenu()) {
+            for (QAction* a : menu->actions()) {
+                QList<QKeySequence> keys = a->shortcuts();
+                if (keys.removeAll(closeKey->shortcut()) > 0)
+                    a->setShortcuts(keys);
+            }
+        }
         frame->setWindowTitle(window->windowTitle());
         connect(window, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
         // Closing the window closes its frame too.

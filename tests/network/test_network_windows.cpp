@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -165,6 +166,7 @@ private Q_SLOTS:
     void closeButtonByKeyAndCancelOfAHangingCall();
     void uploadStoresUnderItsStampAndCloses();
     void uploadWithoutConnectionSendsNothing();
+    void uploadRefusedKeepsTheFile();
 };
 
 void TestNetworkWindows::opensWithNewsTreeAndFocus()
@@ -204,8 +206,14 @@ void TestNetworkWindows::opensWithNewsTreeAndFocus()
     QCOMPARE(k.pf.read("network.txt"), kIndex);
     QVERIFY(k.d.shown.isEmpty());
 
+    // The views are named for a screen reader by their headings.
+    QCOMPARE(tree->accessibleName(), QStringLiteral("Directories"));
+    QCOMPARE(list->accessibleName(), QStringLiteral("Available recipes"));
+
     // Opening it again brings the one window to the front.
     QCOMPARE(k.openDownload(), w);
+    QTest::keyClick(tree, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(k.ctx->find<frmDownload>() == nullptr);
 }
 
 void TestNetworkWindows::categoryByDoubleClickAndByEnter()
@@ -499,6 +507,33 @@ void TestNetworkWindows::uploadWithoutConnectionSendsNothing()
     const QStringList files = QDir(k.pf.qpath()).entryList({QStringLiteral("*.pvx")}, QDir::Files);
     QVERIFY(files.isEmpty());
     QCOMPARE(StatusOf(w), QStringLiteral("Connecting to network..."));
+}
+
+void TestNetworkWindows::uploadRefusedKeepsTheFile()
+{
+    // No upload folder on this server: the change of folder fails and the
+    // read-only folder that stays current refuses the file.
+    Kitchen k;
+    std::filesystem::remove_all(k.server / "pottiva/upload");
+    k.ctx->state().recipeToSend = "Soup";
+    k.ctx->open(window::frmUpload);
+    auto* w = k.ctx->find<frmUpload>();
+    QTRY_COMPARE_WITH_TIMEOUT(k.messages("question").size(), 2, 10000);
+    const QStringList texts = k.d.texts();
+    QCOMPARE(texts.size(), 4);
+    QVERIFY2(texts[0].startsWith("rcd Extd Err: 550 "), qPrintable(texts[0]));
+    QVERIFY2(texts[2].startsWith("FtpPutFile Extd Err: 5"), qPrintable(texts[2]));
+    QVERIFY(texts[3].startsWith("FtpPutFile Err: 12003\r\n"));
+    QTRY_COMPARE(StatusOf(w), QStringLiteral("Done."));
+    QCOMPARE(k.ctx->find<frmUpload>(), w);
+    const QStringList kept = QDir(k.pf.qpath()).entryList({QStringLiteral("*.pvx")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}\\.pvx$")).match(kept[0]).hasMatch());
+
+    // Ctrl+F4 closes it, as every child window.
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : w, Qt::Key_F4, Qt::ControlModifier);
+    QTRY_VERIFY(k.ctx->find<frmUpload>() == nullptr);
 }
 
 QTEST_MAIN(TestNetworkWindows)
