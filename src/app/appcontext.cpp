@@ -1,7 +1,5 @@
 #include "app/appcontext.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QDir>
 #include <QGuiApplication>
@@ -112,22 +110,23 @@ void AppContext::adopt(const QString& key, QWidget* window)
         frame->setAttribute(Qt::WA_DeleteOnClose);
         frame->setObjectName(key + QStringLiteral("Frame"));
         frame->installEventFilter(this);
+        // The key works wherever the focus is in the frame, also on the frame
+        // itself when the window has no control that takes the focus. The
+        // frame's system menu offers Ctrl+F4 for its "Close" too; two actions
+        // on one key make Qt run neither, so the menu gives it up.
+        window->removeAction(closeKey);
+        frame->addAction(closeKey);
+        if (QMenu* menu = frame->systemMenu()) {
+            for (QAction* a : menu->actions()) {
+                QList<QKeySequence> keys = a->shortcuts();
+                if (keys.removeAll(closeKey->shortcut()) > 0)
+                    a->setShortcuts(keys);
+            }
+        }
         frame->setWindowTitle(window->windowTitle());
         connect(window, &QWidget::windowTitleChanged, frame, &QWidget::setWindowTitle);
         // Closing the window closes its frame too.
         connect(window, &QObject::destroyed, frame, [frame] { frame->close(); });
-        // A frame with a system menu has Ctrl+F4 itself; two would cancel
-        // each other out as an ambiguous key.
-        if (QMenu* system = frame->systemMenu()) {
-            const QList<QAction*> items = system->actions();
-            const bool frameCloses = std::any_of(items.begin(), items.end(), [](const QAction* a) {
-                return a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_F4));
-            });
-            if (frameCloses) {
-                window->removeAction(closeKey);
-                delete closeKey;
-            }
-        }
     }
     raise(window);
     // Windows that place themselves like the program's windows say how far

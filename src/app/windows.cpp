@@ -14,6 +14,7 @@ void RegisterWindows(AppContext& context)
     RegisterExchangeWindows(context);
     RegisterFindWindows(context);
     RegisterPlanningWindows(context);
+    RegisterNetworkWindows(context);
 }
 
 }  // namespace pottiva

@@ -15,5 +15,6 @@ void RegisterNutritionWindows(AppContext& context);
 void RegisterExchangeWindows(AppContext& context);
 void RegisterFindWindows(AppContext& context);
 void RegisterPlanningWindows(AppContext& context);
+void RegisterNetworkWindows(AppContext& context);
 
 }  // namespace pottiva

@@ -1,0 +1,138 @@
+#include "network/frmupload.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "app/qtext.h"
+#include "app/twips.h"
+#include "network/curlftpclient.h"
+#include "network/ftpworker.h"
+#include "network/netindex.h"
+#include "network/netupload.h"
+
+namespace pottiva {
+
+namespace {
+
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+frmUpload::frmUpload(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_ctx(context), m_file(context.state().currentFile), m_recipe(context.state().recipeToSend)
+{
+    setWindowTitle(QStringLiteral("Upload recipe"));
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setProperty("centerAbove", 400);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* picture = new QLabel(QStringLiteral("Your recipe will be online within 24 hours"), this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setAlignment(Qt::AlignCenter);
+    picture->setAutoFillBackground(true);
+    QPalette colors = picture->palette();
+    colors.setColor(QPalette::Window, QColor(255, 255, 225));
+    colors.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    picture->setPalette(colors);
+    QFont small(QStringLiteral("Small Fonts"));
+    small.setPointSizeF(6.75);
+    picture->setFont(small);
+    picture->setMinimumSize(Px(4680), Px(1200));
+    layout->addWidget(picture, 1);
+
+    m_status = new QStatusBar(this);
+    m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setSizeGripEnabled(false);
+    m_statusText = new QLabel(QStringLiteral("Ready"), m_status);
+    m_statusText->setObjectName(QStringLiteral("Panels(1)"));
+    m_status->addWidget(m_statusText, 1);
+    layout->addWidget(m_status);
+    setFixedSize(sizeHint());
+
+    Settings settings = m_ctx.state().settings;
+    if (auto loaded = LoadSettings(m_ctx.folder()))
+        settings = std::move(*loaded);
+    m_ftp = new FtpWorker(m_ctx, this, MakeCurlFtpClient());
+    m_ftp->session().loadSettings(FtpSettingsFrom(settings));
+
+    // The sending starts once the window is on screen.
+    QTimer::singleShot(0, this, &frmUpload::start);
+}
+
+frmUpload::~frmUpload() = default;
+
+fs::path frmUpload::local(std::string_view name) const
+{
+    return m_ctx.folder() / fs::path(std::string(name));
+}
+
+void frmUpload::setStatus(const QString& text)
+{
+    m_statusText->setText(text);
+    m_statusText->repaint();
+}
+
+void frmUpload::start()
+{
+    // The download window's copy of the recipe index goes, as it does when
+    // that window opens.
+    std::error_code ec;
+    fs::remove(local(kNetworkIndexFile), ec);
+    setStatus(QStringLiteral("Connecting to network..."));
+    m_ftp->run(
+        [](FtpSession& s) {
+            FtpReports reports = s.openSession();
+            FtpReports more = s.connectToServer();
+            reports.insert(reports.end(), more.begin(), more.end());
+            return reports;
+        },
+        [this] { send(); });
+}
+
+void frmUpload::send()
+{
+    // A failed connect has been reported; nothing is written or sent.
+    if (!m_ftp->session().active())
+        return;
+    setStatus(QStringLiteral("Uploading file..."));
+    auto outcome = std::make_shared<std::optional<Result<UploadOutcome>>>();
+    m_ftp->run(
+        [folder = m_ctx.folder(), file = m_file, recipe = m_recipe, outcome](FtpSession& s) {
+            outcome->emplace(UploadRecipe(s, folder, file, recipe));
+            return (*outcome)->ok() ? (**outcome)->reports : FtpReports{};
+        },
+        [this, outcome] { sent(**outcome); });
+}
+
+void frmUpload::sent(const Result<UploadOutcome>& outcome)
+{
+    setStatus(QStringLiteral("Done."));
+    if (!outcome) {
+        ShowError(m_ctx, this, outcome.error());
+        return;
+    }
+    // A failed transfer has been reported; the file stays for another try.
+    if (!outcome->stored)
+        return;
+    m_ctx.desktop().message(this, Text(kUploadThanks), Text(kUploadThanksTitle));
+    m_ctx.close(window::frmUpload);
+}
+
+void frmUpload::closeEvent(QCloseEvent* event)
+{
+    m_ftp->shutdown();
+    QWidget::closeEvent(event);
+}
+
+}  // namespace pottiva

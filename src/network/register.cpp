@@ -1,0 +1,20 @@
+#include "app/appcontext.h"
+#include "app/windows.h"
+#include "network/frmdownload.h"
+#include "network/frmupload.h"
+
+namespace pottiva {
+
+void RegisterNetworkWindows(AppContext& context)
+{
+    context.registerOpener(window::frmDownload, [&context] { context.show<frmDownload>(); });
+    context.registerOpener(window::frmUpload, [&context] { context.show<frmUpload>(); });
+    // The destination chooser's "Download": the open download window fetches
+    // and merges its chosen recipe.
+    context.registerOpener(window::DownloadStart, [&context] {
+        if (auto* download = context.find<frmDownload>())
+            download->startDownload();
+    });
+}
+
+}  // namespace pottiva
