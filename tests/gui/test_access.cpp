@@ -37,6 +37,7 @@ const WindowName kWindows[] = {
     window::kylen,          window::Indx,      window::cal,
     window::frmMenu,        window::SkrivUt,   window::drinkar,
     window::VisaDrink,      window::nydrink,   window::editdrink,
+    window::frmDownload,    window::frmUpload,
 };
 
 bool Actionable(QAccessible::Role role)
@@ -174,6 +175,8 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
 {
     QFETCH(QString, name);
     ProgramFolder pf;
+    // The sharing windows meet a port where nobody listens: refused at once.
+    pf.write("settings.ini", pf.read("settings.ini") + "\r\nftp_host=127.0.0.1\r\nftp_port=1\r\n");
     ScriptedDesktop d;
     Huvud frame(pf.path(), d);
     frame.show();
@@ -183,6 +186,7 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
     ctx.state().recipeToEdit = "Apple crumble";
     ctx.state().recipeToPrint = "Apple crumble";
     ctx.state().recipeToPrintBook = ctx.state().currentFile;
+    ctx.state().recipeToSend = "Apple crumble";
 
     QWidget* w = nullptr;
     if (name.isEmpty()) {
@@ -220,8 +224,12 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
     Walk(face, faults);
     CheckFocus(w, faults);
     // It opens with the focus on one of its controls, not on nothing.
+    // (A window without controls, like the upload's, closes by its frame's key.)
+    const QList<QWidget*> all = w->findChildren<QWidget*>();
+    const bool hasControls =
+        std::any_of(all.begin(), all.end(), [w](QWidget* c) { return c->isVisibleTo(w) && KeyboardControl(c); });
     QWidget* first = w->focusWidget();
-    if (first == nullptr || !(KeyboardControl(first) || first->focusPolicy() != Qt::NoFocus))
+    if (hasControls && (first == nullptr || first->focusPolicy() == Qt::NoFocus))
         faults << QStringLiteral("no control has the focus when it opens");
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
