@@ -224,11 +224,8 @@ frmDownload::frmDownload(AppContext& context, QWidget* parent) : QWidget(parent)
     m_tree->setCurrentItem(m_root);
     m_tree->setFocus();
 
-    Settings settings = m_ctx.state().settings;
-    if (auto loaded = LoadSettings(m_ctx.folder()))
-        settings = std::move(*loaded);
     m_ftp = new FtpWorker(m_ctx, this, MakeCurlFtpClient());
-    m_ftp->session().loadSettings(FtpSettingsFrom(settings));
+    m_ftp->loadSettings();
 
     // The session starts once the window is on screen.
     QTimer::singleShot(0, this, &frmDownload::start);

@@ -60,11 +60,8 @@ frmUpload::frmUpload(AppContext& context, QWidget* parent)
     layout->addWidget(m_status);
     setFixedSize(sizeHint());
 
-    Settings settings = m_ctx.state().settings;
-    if (auto loaded = LoadSettings(m_ctx.folder()))
-        settings = std::move(*loaded);
     m_ftp = new FtpWorker(m_ctx, this, MakeCurlFtpClient());
-    m_ftp->session().loadSettings(FtpSettingsFrom(settings));
+    m_ftp->loadSettings();
 
     // The sending starts once the window is on screen.
     QTimer::singleShot(0, this, &frmUpload::start);

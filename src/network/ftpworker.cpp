@@ -18,6 +18,14 @@ FtpWorker::FtpWorker(AppContext& context, QWidget* window, std::unique_ptr<FtpCl
     : QObject(window), m_ctx(context), m_window(window), m_session(std::move(client))
 { }
 
+void FtpWorker::loadSettings()
+{
+    Settings settings = m_ctx.state().settings;
+    if (auto loaded = LoadSettings(m_ctx.folder()))
+        settings = std::move(*loaded);
+    m_session.loadSettings(FtpSettingsFrom(settings));
+}
+
 FtpWorker::~FtpWorker()
 {
     shutdown();

@@ -35,6 +35,11 @@ public:
     // Only while no call runs (busy() is false), or before the first call.
     FtpSession& session() { return m_session; }
 
+    // Loads the connection settings as "settings.ini" of the program folder
+    // holds them when the window opens (the program's own when it cannot be
+    // read), as each window does at its start.
+    void loadSettings();
+
     void run(Operation operation, std::function<void()> then = {});
     // A call runs or waits, or the reports of one are being shown.
     bool busy() const { return m_busy || !m_queue.empty(); }
