@@ -247,20 +247,13 @@ void frmDownload::start()
 {
     Remove(local(kNetworkIndexFile));
     setStatus(QStringLiteral("Connecting to network..."));
-    m_ftp->run(
-        [](FtpSession& s) {
-            FtpReports reports = s.openSession();
-            FtpReports more = s.connectToServer();
-            reports.insert(reports.end(), more.begin(), more.end());
-            return reports;
-        },
-        [this] {
+    m_ftp->openAndConnect([this] {
             setStatus(QStringLiteral("Reading data..."));
             m_checkIndex->start();
             m_ftp->run([folder = m_ctx.folder()](FtpSession& s) {
                 return s.hamtaFil(kRecipeRoot, kNetworkIndexFile, folder);
             });
-        });
+    });
 }
 
 void frmDownload::checkIndex()
@@ -384,16 +377,14 @@ void frmDownload::download()
     if (IsTimeStamp(entry.stamp))
         Remove(local(RecipeFileName(entry.stamp)));
     setStatus(QStringLiteral("Downloading recipe..."));
-    auto fetched = std::make_shared<std::optional<Result<fs::path>>>();
-    m_ftp->run(
-        [category = m_category, entry, folder = m_ctx.folder(), fetched](FtpSession& s) {
-            FtpReports reports;
-            fetched->emplace(FetchPublishedRecipe(s, category, entry, folder, reports));
-            return reports;
+    m_ftp->run<Result<fs::path>>(
+        [category = m_category, entry, folder = m_ctx.folder()](FtpSession& s) {
+            FtpOutcome<Result<fs::path>> outcome{{}, fs::path()};
+            outcome.value = FetchPublishedRecipe(s, category, entry, folder, outcome.reports);
+            return outcome;
         },
-        [this, entry, book, check, fetched] {
+        [this, entry, book, check](Result<fs::path>& file) {
             setStatus(QStringLiteral("Done."));
-            const Result<fs::path>& file = **fetched;
             if (!file) {
                 // Refused before anything was fetched: a stamp that is no
                 // file name.

@@ -5,8 +5,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <memory>
-#include <optional>
 #include <system_error>
 
 #include "app/qtext.h"
@@ -87,14 +85,7 @@ void frmUpload::start()
     std::error_code ec;
     fs::remove(local(kNetworkIndexFile), ec);
     setStatus(QStringLiteral("Connecting to network..."));
-    m_ftp->run(
-        [](FtpSession& s) {
-            FtpReports reports = s.openSession();
-            FtpReports more = s.connectToServer();
-            reports.insert(reports.end(), more.begin(), more.end());
-            return reports;
-        },
-        [this] { send(); });
+    m_ftp->openAndConnect([this] { send(); });
 }
 
 void frmUpload::send()
@@ -103,25 +94,30 @@ void frmUpload::send()
     if (!m_ftp->session().active())
         return;
     setStatus(QStringLiteral("Uploading file..."));
-    auto outcome = std::make_shared<std::optional<Result<UploadOutcome>>>();
-    m_ftp->run(
-        [folder = m_ctx.folder(), file = m_file, recipe = m_recipe, outcome](FtpSession& s) {
-            outcome->emplace(UploadRecipe(s, folder, file, recipe));
-            return (*outcome)->ok() ? (**outcome)->reports : FtpReports{};
-        },
-        [this, outcome] { sent(**outcome); });
-}
-
-void frmUpload::sent(const Result<UploadOutcome>& outcome)
-{
-    setStatus(QStringLiteral("Done."));
-    if (!outcome) {
-        ShowError(m_ctx, this, outcome.error());
+    // Written here rather than on the worker: writing takes the folder lock,
+    // whose wait shows the busy pointer, and that is the window thread's.
+    auto written = WriteExchangeFile(m_ctx.folder(), m_file, m_recipe);
+    if (!written) {
+        setStatus(QStringLiteral("Done."));
+        ShowError(m_ctx, this, written.error());
         return;
     }
+    m_ftp->run<UploadOutcome>(
+        [folder = m_ctx.folder(), file = *written](FtpSession& s) {
+            UploadOutcome outcome = SendExchangeFile(s, folder, file);
+            return FtpOutcome<UploadOutcome>{outcome.reports, outcome};
+        },
+        [this](UploadOutcome& outcome) { sent(outcome); });
+}
+
+void frmUpload::sent(const UploadOutcome& outcome)
+{
+    setStatus(QStringLiteral("Done."));
     // A failed transfer has been reported; the file stays for another try.
-    if (!outcome->stored)
+    if (!outcome.stored)
         return;
+    std::error_code ec;
+    fs::remove(local(outcome.fileName), ec);
     m_ctx.desktop().message(this, Text(kUploadThanks), Text(kUploadThanksTitle));
     m_ctx.close(window::frmUpload);
 }

@@ -30,7 +30,7 @@ protected:
 private:
     void start();
     void send();
-    void sent(const Result<UploadOutcome>& outcome);
+    void sent(const UploadOutcome& outcome);
     void setStatus(const QString& text);
     fs::path local(std::string_view name) const;
 

@@ -1,7 +1,7 @@
 #include "network/ftpworker.h"
 
-#include <QThread>
 #include <QWidget>
+#include <thread>
 
 #include "app/appcontext.h"
 #include "app/qtext.h"
@@ -15,15 +15,17 @@ const QString kProgramTitle = QStringLiteral("Pottiva");
 }  // namespace
 
 FtpWorker::FtpWorker(AppContext& context, QWidget* window, std::unique_ptr<FtpClient> client)
-    : QObject(window), m_ctx(context), m_window(window), m_session(std::move(client))
-{ }
+    : QObject(window), m_ctx(context), m_window(window), m_shared(std::make_shared<Shared>(std::move(client)))
+{
+    m_shared->owner = this;
+}
 
 void FtpWorker::loadSettings()
 {
     Settings settings = m_ctx.state().settings;
     if (auto loaded = LoadSettings(m_ctx.folder()))
         settings = std::move(*loaded);
-    m_session.loadSettings(FtpSettingsFrom(settings));
+    m_shared->session.loadSettings(FtpSettingsFrom(settings));
 }
 
 FtpWorker::~FtpWorker()
@@ -37,6 +39,18 @@ void FtpWorker::run(Operation operation, std::function<void()> then)
         return;
     m_queue.push_back({std::move(operation), std::move(then)});
     startNext();
+}
+
+void FtpWorker::openAndConnect(std::function<void()> then)
+{
+    run(
+        [](FtpSession& s) {
+            FtpReports reports = s.openSession();
+            FtpReports more = s.connectToServer();
+            reports.insert(reports.end(), more.begin(), more.end());
+            return reports;
+        },
+        std::move(then));
 }
 
 void FtpWorker::startNext()
@@ -55,33 +69,42 @@ void FtpWorker::startNext()
     m_then = std::move(next.then);
     if (m_window)
         m_window->setCursor(Qt::BusyCursor);
-    // The worker touches nothing but the session and the result, which the
-    // window's thread reads only after the worker has ended.
-    m_thread = QThread::create([this, operation = std::move(next.operation)] { m_result = operation(m_session); });
-    connect(m_thread, &QThread::finished, this, &FtpWorker::finished, Qt::QueuedConnection);
-    m_thread->start();
+    // The thread is not joined: a call cancelled by a closing window may
+    // still wait on the network, and owns what it uses until it ends.
+    std::thread([shared = m_shared, operation = std::move(next.operation)] {
+        {
+            const std::lock_guard use(shared->inUse);
+            shared->result = operation(shared->session);
+        }
+        // A queued call is dropped by Qt if the worker goes before it runs;
+        // the guard keeps the worker from going while it is being queued.
+        const std::lock_guard guard(shared->ownerGuard);
+        if (shared->owner != nullptr)
+            QMetaObject::invokeMethod(shared->owner, &FtpWorker::finished, Qt::QueuedConnection);
+    }).detach();
 }
 
 void FtpWorker::finished()
 {
-    if (m_thread == nullptr)
+    if (m_shutDown || !m_busy)
         return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
-    if (m_shutDown)
-        return;
-    const FtpReports reports = std::move(m_result);
-    m_result.clear();
+    FtpReports reports;
+    {
+        const std::lock_guard use(m_shared->inUse);
+        reports = std::move(m_shared->result);
+        m_shared->result.clear();
+    }
     const std::function<void()> then = std::move(m_then);
     m_then = nullptr;
+    // A message box lets the window, and this worker with it, be closed and
+    // deleted while it is up.
+    const QPointer<FtpWorker> self(this);
     showReports(reports);
-    // A message box lets the window be closed while it is up.
-    if (m_shutDown)
+    if (!self || m_shutDown)
         return;
     if (then)
         then();
-    if (m_shutDown)
+    if (!self || m_shutDown)
         return;
     m_busy = false;
     startNext();
@@ -93,15 +116,19 @@ void FtpWorker::shutdown()
         return;
     m_shutDown = true;
     m_queue.clear();
-    if (m_thread != nullptr) {
-        disconnect(m_thread, nullptr, this, nullptr);
-        m_session.cancel();
-        m_thread->wait();
-        delete m_thread;
-        m_thread = nullptr;
-    }
     m_then = nullptr;
-    m_session.closeSession();
+    {
+        const std::lock_guard guard(m_shared->ownerGuard);
+        m_shared->owner = nullptr;
+    }
+    m_shared->session.cancel();
+    // Closing says QUIT, which a silent server answers only after the
+    // client's time-out; that wait happens off the window's thread, after
+    // the cancelled call (if any) has let go of the session.
+    std::thread([shared = m_shared] {
+        const std::lock_guard use(shared->inUse);
+        shared->session.closeSession();
+    }).detach();
 }
 
 void FtpWorker::showReports(const FtpReports& reports)
@@ -115,7 +142,7 @@ void FtpWorker::showReports(const FtpReports& reports)
         if (r.server)
             desktop.message(m_window, FromMessage(ExtendedErrorText(r)), kProgramTitle);
         if (desktop.question(m_window, FromMessage(CloseQuestionText(r)), kProgramTitle))
-            m_session.closeSession();
+            m_shared->session.closeSession();
     }
 }
 

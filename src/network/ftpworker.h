@@ -5,15 +5,25 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
 
 #include "network/ftpsession.h"
 
-class QThread;
 class QWidget;
 
 namespace pottiva {
 
 class AppContext;
+
+// What a call on the worker hands back to the window: the reports the
+// window shows, and the call's own result.
+template <typename T>
+struct FtpOutcome {
+    FtpReports reports;
+    T value;
+};
 
 // The FTP session of one window, whose blocking calls run on a worker thread
 // so that the window keeps painting and answering while the server is slow.
@@ -21,6 +31,9 @@ class AppContext;
 // each are shown on the window's thread once the call has ended, and only
 // then does the window's next step (`then`) run. While a call runs the
 // window shows a busy pointer.
+//
+// The worker thread touches the session and nothing else: no widget, no
+// file of the program folder, no folder lock (whose waiter shows a pointer).
 class FtpWorker final : public QObject {
     Q_OBJECT
 
@@ -33,7 +46,7 @@ public:
     FtpWorker& operator=(const FtpWorker&) = delete;
 
     // Only while no call runs (busy() is false), or before the first call.
-    FtpSession& session() { return m_session; }
+    FtpSession& session() { return m_shared->session; }
 
     // Loads the connection settings as "settings.ini" of the program folder
     // holds them when the window opens (the program's own when it cannot be
@@ -41,12 +54,37 @@ public:
     void loadSettings();
 
     void run(Operation operation, std::function<void()> then = {});
+
+    // A call with a result of its own, which `then` receives on the window's
+    // thread after the reports have been shown.
+    template <typename T>
+    void run(std::function<FtpOutcome<T>(FtpSession&)> operation, std::function<void(T&)> then)
+    {
+        // Written by the worker, read by the window only after the call has
+        // ended: the same hand-over as the reports.
+        auto value = std::make_shared<std::optional<T>>();
+        run(
+            [operation = std::move(operation), value](FtpSession& s) {
+                FtpOutcome<T> outcome = operation(s);
+                value->emplace(std::move(outcome.value));
+                return std::move(outcome.reports);
+            },
+            [then = std::move(then), value] {
+                if (*value)
+                    then(**value);
+            });
+    }
+
+    // Opens the session and connects to the server, as both windows start.
+    void openAndConnect(std::function<void()> then);
+
     // A call runs or waits, or the reports of one are being shown.
     bool busy() const { return m_busy || !m_queue.empty(); }
 
-    // The window closes: a running call is cancelled and waited for, calls
-    // still waiting are dropped, nothing more is shown, and the session is
-    // closed.
+    // The window closes: a running call is cancelled, calls still waiting
+    // are dropped, nothing more is shown, and the session is closed once the
+    // cancelled call has ended. Nothing of that is waited for here: a server
+    // that has stopped answering must not hold up the window's thread.
     void shutdown();
 
     // What the session asks the user, as the older program asked it: a
@@ -64,16 +102,25 @@ private:
         Operation operation;
         std::function<void()> then;
     };
+    // What outlives the worker while a cancelled call winds down.
+    struct Shared {
+        explicit Shared(std::unique_ptr<FtpClient> client) : session(std::move(client)) { }
+        FtpSession session;
+        // Held by the thread that uses the session.
+        std::mutex inUse;
+        // Who hears that a call has ended; null once the window has gone.
+        std::mutex ownerGuard;
+        FtpWorker* owner = nullptr;
+        FtpReports result;
+    };
 
     void startNext();
     void finished();
 
     AppContext& m_ctx;
     QPointer<QWidget> m_window;
-    FtpSession m_session;
+    std::shared_ptr<Shared> m_shared;
     std::deque<Pending> m_queue;
-    QThread* m_thread = nullptr;
-    FtpReports m_result;
     std::function<void()> m_then;
     bool m_busy = false;
     bool m_shutDown = false;

@@ -4,25 +4,29 @@
 
 namespace pottiva {
 
+UploadOutcome SendExchangeFile(FtpSession& session, const fs::path& folder, const std::string& fileName)
+{
+    UploadOutcome outcome;
+    outcome.fileName = fileName;
+    // A failed change is reported and the file still goes to the current folder.
+    outcome.reports = session.changeRemoteFolder(kUploadFolder);
+    auto put = session.putFile(FileIn(folder, fileName), fileName, outcome.stored);
+    outcome.reports.insert(outcome.reports.end(), put.begin(), put.end());
+    return outcome;
+}
+
 Result<UploadOutcome> UploadRecipe(FtpSession& session, const fs::path& folder, std::string_view bookFile,
                                    std::string_view recipeName, const LocalTime& at)
 {
-    UploadOutcome outcome;
     auto written = WriteExchangeFile(folder, bookFile, recipeName, at);
     if (!written)
         return written.error();
-    outcome.fileName = *written;
-    // A failed change is reported and the file still goes to the current folder.
-    outcome.reports = session.changeRemoteFolder(kUploadFolder);
-    const fs::path local = FileIn(folder, outcome.fileName);
-    bool stored = false;
-    auto put = session.putFile(local, outcome.fileName, stored);
-    outcome.reports.insert(outcome.reports.end(), put.begin(), put.end());
-    if (!stored)
-        return outcome;  // the exchange file stays in the program folder
-    std::error_code ec;
-    fs::remove(local, ec);
-    outcome.stored = true;
+    UploadOutcome outcome = SendExchangeFile(session, folder, *written);
+    // A file the server does not hold stays in the program folder.
+    if (outcome.stored) {
+        std::error_code ec;
+        fs::remove(FileIn(folder, outcome.fileName), ec);
+    }
     return outcome;
 }
 

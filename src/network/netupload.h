@@ -19,6 +19,12 @@ struct UploadOutcome {
     bool stored = false;  // the server holds it and the local copy is gone
 };
 
+// Sends the exchange file `fileName` of the program folder on a connected
+// session: changes to the upload folder and stores the file under the same
+// name. Touches nothing but the session: the window runs it on its worker
+// thread and writes and removes the local file itself.
+UploadOutcome SendExchangeFile(FtpSession& session, const fs::path& folder, const std::string& fileName);
+
 // Sends one recipe of `bookFile` on a connected session: writes its exchange
 // file into the program folder, changes to the upload folder, stores the
 // file under the same name and deletes the local copy once the server has

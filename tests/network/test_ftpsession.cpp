@@ -1,19 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "data/recipebook.h"
 #include "exchange/exchangefile.h"
 #include "netfixture.h"
+#include "support/silentserver.h"
 #include "network/netdownload.h"
 #include "network/netindex.h"
 #include "network/netupload.h"
 
 using namespace pottiva;
 using test::NetFixture;
+using test::SilentServer;
 using test::TempFolder;
 
 namespace {
@@ -33,29 +32,6 @@ void ExpectNotice(const FtpReports& reports, std::string_view text)
     EXPECT_EQ(reports[0].kind, FtpReport::Kind::Notice);
     EXPECT_EQ(reports[0].notice, text);
 }
-
-// A listening socket that accepts and never answers: a server that hangs.
-class SilentServer {
-public:
-    SilentServer()
-    {
-        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(m_fd, 4);
-        socklen_t len = sizeof a;
-        ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-    }
-    ~SilentServer() { ::close(m_fd); }
-    int port() const { return m_port; }
-
-private:
-    int m_fd = -1;
-    int m_port = 0;
-};
 
 }  // namespace
 

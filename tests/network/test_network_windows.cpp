@@ -15,22 +15,28 @@
 #include <memory>
 #include <string>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+
 #include "app/appcontext.h"
+#include "app/folderuse.h"
 #include "app/windows.h"
 #include "books/frmwhere.h"
+#include "data/folderlock.h"
 #include "edit/frmadd.h"
 #include "network/frmdownload.h"
 #include "network/frmupload.h"
+#include "network/ftpworker.h"
 #include "support/ftpserver.h"
+#include "support/silentserver.h"
 #include "support/windowtest.h"
 
 using namespace pottiva;
 using test::Child;
 using test::Click;
+using test::SilentServer;
 using test::TestFtpServer;
 using test::WindowFixture;
 
@@ -110,6 +116,14 @@ void DoubleClick(QTreeWidget* view, QTreeWidgetItem* item)
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
+FtpWorker* Worker(const QWidget* w)
+{
+    auto* worker = w->findChild<FtpWorker*>();
+    if (worker == nullptr)
+        throw std::runtime_error("the window has no FTP worker");
+    return worker;
+}
+
 QStringList Rows(QTreeWidget* list)
 {
     QStringList out;
@@ -167,6 +181,7 @@ private Q_SLOTS:
     void uploadStoresUnderItsStampAndCloses();
     void uploadWithoutConnectionSendsNothing();
     void uploadRefusedKeepsTheFile();
+    void uploadWaitsForTheFolderOnTheWindowThread();
 };
 
 void TestNetworkWindows::opensWithNewsTreeAndFocus()
@@ -229,7 +244,7 @@ void TestNetworkWindows::categoryByDoubleClickAndByEnter()
     // A double-click on the root does nothing.
     auto* tree = Child<QTreeWidget>(w, "tree");
     DoubleClick(tree, tree->topLevelItem(0));
-    QTest::qWait(300);
+    QVERIFY(!Worker(w)->busy());
     QCOMPARE(list->topLevelItemCount(), 1);
 
     // Enter on a category acts as the double-click; a stamp that is none is
@@ -251,7 +266,10 @@ void TestNetworkWindows::secondChoiceBeforeTheFirstArrives()
     DoubleClick(tree, Node(tree, "Cakes"));
     auto* list = Child<QTreeWidget>(w, "list");
     QTRY_COMPARE_WITH_TIMEOUT(list->topLevelItemCount(), 2, 10000);
-    QTest::qWait(1500);
+    // Both fetches have ended and the list check has stopped: nothing more
+    // can come.
+    QTRY_VERIFY(!Worker(w)->busy());
+    QVERIFY(!Child<QTimer>(w, "Timer2")->isActive());
     QCOMPARE(Rows(list), (QStringList{"Sponge|2001-01-01  12:00:00", "Evil|../x"}));
     QVERIFY(!k.pf.exists("netindex.txt"));
 }
@@ -397,7 +415,8 @@ void TestNetworkWindows::serverErrorThenYesClosesTheSession()
     QTRY_COMPARE_WITH_TIMEOUT(k.d.texts().size(), 5, 10000);
     QCOMPARE(k.d.last().text, QStringLiteral("Not in session"));
     QCOMPARE(k.d.last().title, QStringLiteral("Pottiva"));
-    QTest::qWait(1500);
+    QTRY_VERIFY(!Worker(w)->busy());
+    QVERIFY(!k.pf.exists("netindex.txt"));
     QCOMPARE(Child<QTreeWidget>(w, "list")->topLevelItemCount(), 0);
     QCOMPARE(StatusOf(w), QStringLiteral("Downloading data..."));
 }
@@ -425,21 +444,14 @@ void TestNetworkWindows::closeButtonByKeyAndCancelOfAHangingCall()
 {
     // A server that takes the connection and never greets: the connect hangs
     // until the window is closed.
-    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
-    QVERIFY(silent >= 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    QCOMPARE(::bind(silent, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    QCOMPARE(::listen(silent, 4), 0);
-    socklen_t len = sizeof addr;
-    QCOMPARE(::getsockname(silent, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    SilentServer silent;
+    QVERIFY(silent.port() > 0);
 
     Kitchen k;
-    k.pf.write("settings.ini", "ftp_host=127.0.0.1\r\nftp_port=" + std::to_string(ntohs(addr.sin_port)) + "\r\n");
+    k.pf.write("settings.ini", "ftp_host=127.0.0.1\r\nftp_port=" + std::to_string(silent.port()) + "\r\n");
     frmDownload* w = k.openDownload();
     QTRY_COMPARE(StatusOf(w), QStringLiteral("Connecting to network..."));
-    QTest::qWait(300);
+    QTRY_VERIFY(silent.hasCaller());
     // The window still answers while the call hangs.
     auto* tree = Child<QTreeWidget>(w, "tree");
     QVERIFY(tree->hasFocus());
@@ -455,7 +467,6 @@ void TestNetworkWindows::closeButtonByKeyAndCancelOfAHangingCall()
     QTRY_VERIFY(k.ctx->find<frmDownload>() == nullptr);
     QVERIFY2(clock.elapsed() < 5000, "closing waited for the hanging call");
     QVERIFY(k.d.shown.isEmpty());
-    ::close(silent);
 
     // Space on the button closes too.
     w = k.openDownload();
@@ -500,7 +511,7 @@ void TestNetworkWindows::uploadWithoutConnectionSendsNothing()
     k.ctx->open(window::frmUpload);
     auto* w = k.ctx->find<frmUpload>();
     QTRY_COMPARE_WITH_TIMEOUT(k.messages("question").size(), 1, 10000);
-    QTest::qWait(300);
+    QTRY_VERIFY(!Worker(w)->busy());
     // Reported once, then quiet: nothing written, nothing sent, still open.
     QCOMPARE(k.ctx->find<frmUpload>(), w);
     QCOMPARE(k.d.texts().size(), 2);
@@ -534,6 +545,45 @@ void TestNetworkWindows::uploadRefusedKeepsTheFile()
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : w, Qt::Key_F4, Qt::ControlModifier);
     QTRY_VERIFY(k.ctx->find<frmUpload>() == nullptr);
+}
+
+void TestNetworkWindows::uploadWaitsForTheFolderOnTheWindowThread()
+{
+    // Another program holds the folder when the exchange file is written;
+    // the wait shows the busy pointer, which only the window thread may do.
+    struct Probe : BusyPointer {
+        int other = -1;
+        QList<bool> onWindowThread;
+        QList<Qt::CursorShape> pointers;
+        void started() override
+        {
+            BusyPointer::started();
+            onWindowThread.append(QThread::currentThread() == QCoreApplication::instance()->thread());
+            const QCursor* c = QGuiApplication::overrideCursor();
+            pointers.append(c != nullptr ? c->shape() : Qt::ArrowCursor);
+            // The other program is done now; the wait ends at its next look.
+            ::close(other);
+            other = -1;
+        }
+    } probe;
+    Kitchen k;
+    probe.other = ::open((k.pf.path() / std::string(kFolderLockFile)).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    QVERIFY(probe.other >= 0);
+    QCOMPARE(::flock(probe.other, LOCK_EX), 0);
+    SetFolderLockWait(std::chrono::seconds(10), &probe);
+    const auto restore = qScopeGuard([&] {
+        SetFolderLockWait(kDefaultFolderLockWait);
+        if (probe.other >= 0)
+            ::close(probe.other);
+    });
+
+    k.ctx->state().recipeToSend = "Soup";
+    QVERIFY(k.ctx->open(window::frmUpload));
+    QTRY_VERIFY_WITH_TIMEOUT(k.ctx->find<frmUpload>() == nullptr, 10000);
+    QCOMPARE(probe.onWindowThread, QList<bool>{true});
+    QCOMPARE(probe.pointers, QList<Qt::CursorShape>{Qt::BusyCursor});
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(k.d.texts(), QStringList{"Thank you! Your recipe will be online within 24 hours."});
 }
 
 QTEST_MAIN(TestNetworkWindows)
