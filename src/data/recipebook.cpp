@@ -184,14 +184,23 @@ std::string RecordBodyBytes(const Recipe& recipe)
     return out;
 }
 
-std::string AppendBytes(std::string_view bytes, const Recipe& recipe)
+Join JoinAfter(std::string_view tail)
 {
-    std::string out;
+    Join join;
     // A file whose last line lacks its line end would otherwise have the new
     // record glued onto that line.
-    if (!bytes.empty() && bytes.back() != '\n')
+    join.lineEndFirst = !tail.empty() && tail.back() != '\n';
+    join.ownStartTag = LastLine(tail) != std::optional<std::string>(std::string(tag::kName));
+    return join;
+}
+
+std::string AppendBytes(std::string_view bytes, const Recipe& recipe)
+{
+    const Join join = JoinAfter(bytes);
+    std::string out;
+    if (join.lineEndFirst)
         out.append(kCrLf);
-    if (LastLine(bytes) != std::optional<std::string>(std::string(tag::kName))) {
+    if (join.ownStartTag) {
         out.append(tag::kName);
         out.append(kCrLf);
     }
@@ -292,28 +301,41 @@ Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::st
     return book::ReadAt(bytes->bytes(), pos->nameOffset);
 }
 
-Result<std::optional<std::string>> LastLineOf(const fs::path& folder, std::string_view file)
+Result<void> AppendRecords(const fs::path& folder, const fs::path& bookPath, std::string_view records,
+                           const AppendOptions& options)
 {
-    auto tail = ReadLastLineBytes(FileIn(folder, file));
+    // Held across the look at the end and the write: another append in
+    // between would be joined wrongly, and a rewrite renaming its copy over
+    // the book would drop the records.
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
+    if (options.ifMissing) {
+        std::error_code ec;
+        if (!fs::exists(bookPath, ec))
+            return NotFound(*options.ifMissing);
+    }
+    // Only the end of the file decides how the records start.
+    auto tail = ReadLastLineBytes(bookPath);
     if (!tail)
         return tail.error();
-    return book::LastLine(*tail);
+    const book::Join join = book::JoinAfter(*tail);
+    if (!join.ownStartTag) {
+        const std::string startTag = std::string(tag::kName) + std::string(kCrLf);
+        if (records.starts_with(startTag))
+            records.remove_prefix(startTag.size());
+    }
+    if (join.lineEndFirst)
+        return AppendToFile(bookPath, std::string(kCrLf) + std::string(records), options.flush);
+    return AppendToFile(bookPath, records, options.flush);
 }
 
 Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe)
 {
     if (auto check = CheckRecipe(recipe); !check)
         return check;
-    // Held across the look at the end and the write: a rewrite renaming its
-    // copy over the book in between would drop the record.
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return lock.error();
-    // Only the end of the file decides how the record starts.
-    auto tail = ReadLastLineBytes(FileIn(folder, file));
-    if (!tail)
-        return tail.error();
-    return AppendToFile(FileIn(folder, file), book::AppendBytes(*tail, recipe));
+    return AppendRecords(folder, FileIn(folder, file),
+                         std::string(tag::kName) + std::string(kCrLf) + book::RecordBodyBytes(recipe));
 }
 
 Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name)

@@ -49,10 +49,21 @@ Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::st
 Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file, std::string_view name);
 // NotFound when no record carries the name.
 Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name);
-// Nothing for a zero-byte or missing file.
-Result<std::optional<std::string>> LastLineOf(const fs::path& folder, std::string_view file);
-
 Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe);
+
+// The one way records go onto the end of a cookbook. `records` are whole
+// records, each starting with its "[NAMN]" line, every line ended by CR LF.
+// Under the folder lock the book's last line decides how they join: a book
+// that ends with the trailing "[NAMN]" lends it as the first start tag, and
+// a last line without its line end gets one first. With `ifMissing` set, a
+// cookbook that does not exist is NotFound with that message instead of
+// being created.
+struct AppendOptions {
+    Flush flush = Flush::Now;
+    std::optional<std::string> ifMissing;
+};
+Result<void> AppendRecords(const fs::path& folder, const fs::path& book, std::string_view records,
+                           const AppendOptions& options = {});
 Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name);
 Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
                            const Recipe& recipe);
@@ -71,6 +82,13 @@ std::vector<std::string> Names(std::string_view bytes);
 std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name);
 Recipe ReadAt(std::string_view bytes, std::size_t nameOffset);
 std::optional<std::string> LastLine(std::string_view bytes);
+// How records that start with their own "[NAMN]" line join a book whose
+// last bytes are `tail` (see AppendRecords).
+struct Join {
+    bool lineEndFirst = false;
+    bool ownStartTag = true;
+};
+Join JoinAfter(std::string_view tail);
 // The bytes an append adds to a file that holds `bytes`.
 std::string AppendBytes(std::string_view bytes, const Recipe& recipe);
 Pieces WithoutRecord(std::string_view bytes, const RecipePosition& pos);

@@ -126,27 +126,11 @@ Result<std::size_t> ImportExchangeFile(const fs::path& folder, std::string_view 
     auto count = CheckExchangeBytes(bytes);
     if (!count)
         return count.error();
-    const fs::path target = FileIn(folder, bookFile);
-    // The cookbook's last line decides the first start tag, so no other
-    // writer may append between reading it and appending after it.
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return lock.error();
-    auto tail = ReadLastLineBytes(target);
-    if (!tail)
-        return tail.error();
+    // The file starts with its "[NAMN]" line (checked above); its lines are
+    // copied with CR LF ends.
     std::string out;
-    // A last line without its line end would otherwise take the first line.
-    if (!tail->empty() && tail->back() != '\n')
-        out.append(kCrLf);
-    LineCursor cur(bytes);
-    cur.next();
-    if (book::LastLine(*tail) != std::optional<std::string>(std::string(tag::kName))) {
-        out.append(tag::kName);
-        out.append(kCrLf);
-    }
-    AppendCopiedLines(out, bytes.substr(cur.position()));
-    if (auto done = AppendToFile(target, out); !done)
+    AppendCopiedLines(out, bytes);
+    if (auto done = AppendRecords(folder, FileIn(folder, bookFile), out); !done)
         return done.error();
     return *count;
 }

@@ -692,22 +692,9 @@ struct MealMasterImport::State {
             return;
         const std::size_t whole = wholeBytes();
         if (whole > 0) {
-            // The cookbook's last line decides the first start tag, so no
-            // other writer may append between reading it and appending.
-            auto lock = FolderLock::acquire(folder);
-            if (!lock)
-                return writeFailed(lock.error().message);
-            auto tail = ReadLastLineBytes(destination);
-            if (!tail)
-                return writeFailed(tail.error().message);
-            std::string_view records = piece(0, whole);
-            // The cookbook's trailing name tag serves as the first start tag.
-            if (book::LastLine(*tail) == std::optional<std::string>(std::string(tag::kName)))
-                records.remove_prefix(tag::kName.size() + kCrLf.size());
-            const Flush when = last ? Flush::Now : Flush::Later;
-            auto appended = !tail->empty() && tail->back() != '\n'
-                                ? AppendToFile(destination, std::string(kCrLf) + std::string(records), when)
-                                : AppendToFile(destination, records, when);
+            AppendOptions options;
+            options.flush = last ? Flush::Now : Flush::Later;
+            auto appended = AppendRecords(folder, destination, piece(0, whole), options);
             if (!appended)
                 return writeFailed(appended.error().message);
             written += batched;

@@ -61,33 +61,18 @@ Result<std::vector<std::string>> MergeDownloadedRecipe(const fs::path& folder, s
             return fits.error();
     }
 
-    const fs::path target = FileIn(folder, bookFile);
-    // The book's last line decides the first tag, so no other writer may
-    // append between reading it and appending after it.
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return lock.error();
-    if (!fs::exists(target, ec))
-        return NotFound("The cookbook " + Quoted(bookFile) + " is missing. Nothing was downloaded into it.");
-    auto tail = ReadLastLineBytes(target);
-    if (!tail)
-        return tail.error();
     std::string out;
-    // A last line without its line end would otherwise take the first line.
-    if (!tail->empty() && tail->back() != '\n')
-        out.append(kCrLf);
-    const bool endsWithTag = book::LastLine(*tail) == std::optional<std::string>(std::string(tag::kName));
+    out.append(tag::kName);
+    out.append(kCrLf);
     LineCursor cur(bytes);
-    const std::string_view tagLine = cur.next();
-    if (!endsWithTag) {
-        out.append(tagLine);
-        out.append(kCrLf);
-    }
+    cur.next();
     const std::string_view nameLine = cur.next();
     out.append(newName.empty() ? nameLine : newName);
     out.append(kCrLf);
     AppendCopiedLines(out, std::string_view(bytes).substr(cur.position()));
-    if (auto done = AppendToFile(target, out); !done)
+    AppendOptions options;
+    options.ifMissing = "The cookbook " + Quoted(bookFile) + " is missing. Nothing was downloaded into it.";
+    if (auto done = AppendRecords(folder, FileIn(folder, bookFile), out, options); !done)
         return done.error();
 
     std::vector<std::string> lines;
