@@ -907,15 +907,15 @@ bool ShowReports(const Context& c, const FtpReports& reports)
 {
     for (const FtpReport& r : reports) {
         if (r.kind == FtpReport::Kind::Notice) {
-            c.err << "pottiva-cli: " << Cp1252ToUtf8(r.notice) << '\n';
+            c.err << "pottiva-cli: " << r.notice << '\n';
             continue;
         }
         if (r.server)
-            c.err << "pottiva-cli: " << Cp1252ToUtf8(ExtendedErrorText(r)) << '\n';
+            c.err << "pottiva-cli: " << ExtendedErrorText(r) << '\n';
         std::string question = CloseQuestionText(r);
         if (const auto crlf = question.find("\r\n"); crlf != std::string::npos)
             question.replace(crlf, 2, "\n");
-        c.err << "pottiva-cli: " << Cp1252ToUtf8(question) << '\n';
+        c.err << "pottiva-cli: " << question << '\n';
     }
     return !reports.empty();
 }

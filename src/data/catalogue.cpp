@@ -34,11 +34,6 @@ Result<std::vector<BookEntry>> ReadEntries(const fs::path& folder)
     return entries;
 }
 
-std::string Quoted(std::string_view cp1252)
-{
-    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
-}
-
 }  // namespace
 
 NewBookDefaults DefaultNewBook(std::size_t n)

@@ -125,4 +125,45 @@ Result<std::string> Utf8ToCp1252(std::string_view utf8)
     return out;
 }
 
+std::string Quoted(std::string_view cp1252)
+{
+    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
+}
+
+char LowerCp1252(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
+        return static_cast<char>(b + 0x20);
+    switch (b) {
+    case 0x8A: return static_cast<char>(0x9A);  // Š
+    case 0x8C: return static_cast<char>(0x9C);  // Œ
+    case 0x8E: return static_cast<char>(0x9E);  // Ž
+    case 0x9F: return static_cast<char>(0xFF);  // Ÿ
+    default: return c;
+    }
+}
+
+char UpperCp1252(char c)
+{
+    const auto b = static_cast<unsigned char>(c);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
+        return static_cast<char>(b - 0x20);
+    switch (b) {
+    case 0x9A: return static_cast<char>(0x8A);
+    case 0x9C: return static_cast<char>(0x8C);
+    case 0x9E: return static_cast<char>(0x8E);
+    case 0xFF: return static_cast<char>(0x9F);
+    default: return c;
+    }
+}
+
+std::string LowerCp1252(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = LowerCp1252(c);
+    return out;
+}
+
 }  // namespace pottiva

@@ -19,4 +19,13 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // malformed UTF-8. Text is never written with "?" in place of a character.
 Result<std::string> Utf8ToCp1252(std::string_view utf8);
 
+// A Windows-1252 text as a message names it: in UTF-8, between double quotes.
+std::string Quoted(std::string_view cp1252);
+
+// Case in Windows-1252: the ASCII letters and the accented letters of the
+// code page (Š Œ Ž Ÿ and À to Þ but ×, with their small letters) change case.
+char LowerCp1252(char c);
+char UpperCp1252(char c);
+std::string LowerCp1252(std::string_view text);
+
 }  // namespace pottiva

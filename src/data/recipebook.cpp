@@ -66,11 +66,6 @@ void ForEachRecord(std::string_view bytes, Visit visit)
     }
 }
 
-std::string Quoted(std::string_view cp1252)
-{
-    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
-}
-
 Result<MappedFile> ReadBook(const fs::path& folder, std::string_view file, bool missingIsEmpty)
 {
     const fs::path path = FileIn(folder, file);

@@ -95,56 +95,71 @@ fs::path FileIn(const fs::path& folder, std::string_view cp1252Name)
     return folder / fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
-Result<std::string> ReadFileBytes(const fs::path& path)
+void FileDescriptor::reset(int fd)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = fd;
+}
+
+Error ReadFailed(const fs::path& path, int err)
+{
+    return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
+}
+
+Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing)
+{
+    OpenedFile file;
+    file.fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.fd) {
         const int err = errno;
+        if (err == ENOENT && missing == IfMissing::Empty)
+            return file;
         if (err == ENOENT)
             return FileError("The file \"" + Shown(path) + "\" is missing.");
-        return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
+        return ReadFailed(path, err);
     }
-    std::string bytes;
     struct stat st { };
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
+    if (::fstat(file.fd.get(), &st) != 0)
+        return ReadFailed(path, errno);
+    if (S_ISDIR(st.st_mode))
         return FileError("\"" + Shown(path) + "\" is a folder, not a file.");
-    }
-    if (st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    file.regular = S_ISREG(st.st_mode);
+    file.size = file.regular ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return file;
+}
+
+Result<std::string> ReadFileBytes(const fs::path& path)
+{
+    auto file = OpenForReading(path);
+    if (!file)
+        return file.error();
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(file->size));
     char buf[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
+        const ssize_t n = ::read(file->fd.get(), buf, sizeof buf);
         if (n == 0)
             break;
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            ::close(fd);
-            return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
+            return ReadFailed(path, errno);
         }
         bytes.append(buf, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return bytes;
 }
 
 Result<std::string> ReadLastLineBytes(const fs::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT)
-            return std::string();
-        return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
-    }
-    struct stat st { };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return FileError("The file \"" + Shown(path) + "\" could not be read.");
-    }
-    const auto size = static_cast<std::size_t>(st.st_size);
+    auto file = OpenForReading(path, IfMissing::Empty);
+    if (!file)
+        return file.error();
+    if (!file->fd)
+        return std::string();
+    const int fd = file->fd.get();
+    const auto size = static_cast<std::size_t>(file->size);
     std::size_t want = 4096;
     std::string tail;
     for (;;) {
@@ -155,10 +170,10 @@ Result<std::string> ReadLastLineBytes(const fs::path& path)
             const ssize_t n = ::pread(fd, tail.data() + got, take - got, static_cast<off_t>(size - take + got));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n <= 0) {
-                ::close(fd);
-                return FileError("The file \"" + Shown(path) + "\" could not be read.");
-            }
+            if (n < 0)
+                return ReadFailed(path, errno);
+            if (n == 0)
+                return ReadFailed(path, EIO);
             got += static_cast<std::size_t>(n);
         }
         // Enough once a line break stands before the last line's own end.
@@ -169,7 +184,6 @@ Result<std::string> ReadLastLineBytes(const fs::path& path)
             break;
         want *= 4;
     }
-    ::close(fd);
     return tail;
 }
 
@@ -201,30 +215,20 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
 
 Result<MappedFile> MappedFile::open(const fs::path& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int err = errno;
-        if (err == ENOENT)
-            return FileError("The file \"" + Shown(path) + "\" is missing.");
-        return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
-    }
-    struct stat st { };
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return FileError("\"" + Shown(path) + "\" is not a readable file.");
-    }
+    auto file = OpenForReading(path);
+    if (!file)
+        return file.error();
     MappedFile f;
-    if (st.st_size > 0 && S_ISREG(st.st_mode)) {
-        void* map = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (file->size > 0 && file->regular) {
+        void* map = ::mmap(nullptr, static_cast<std::size_t>(file->size), PROT_READ, MAP_PRIVATE, file->fd.get(), 0);
         if (map != MAP_FAILED) {
-            ::close(fd);
             f.m_map = map;
-            f.m_size = static_cast<std::size_t>(st.st_size);
+            f.m_size = static_cast<std::size_t>(file->size);
             f.m_view = std::string_view(static_cast<const char*>(map), f.m_size);
             return f;
         }
     }
-    ::close(fd);
+    file->fd.reset();
     auto bytes = ReadFileBytes(path);
     if (!bytes)
         return bytes.error();

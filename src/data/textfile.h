@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/result.h"
@@ -17,6 +19,45 @@ inline constexpr std::string_view kCrLf = "\r\n";
 
 // A name from a data file (Windows-1252 bytes) as a path in the program folder.
 fs::path FileIn(const fs::path& folder, std::string_view cp1252Name);
+
+// A file descriptor that closes itself when it goes.
+class FileDescriptor {
+public:
+    FileDescriptor() = default;
+    explicit FileDescriptor(int fd) : m_fd(fd) { }
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(FileDescriptor&& other) noexcept : m_fd(other.release()) { }
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other)
+            reset(other.release());
+        return *this;
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    int get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
+    void reset(int fd = -1);
+
+private:
+    int m_fd = -1;
+};
+
+// A file opened for reading, with what it was when it was opened.
+struct OpenedFile {
+    FileDescriptor fd;  // not open when a missing file may count as empty
+    std::uint64_t size = 0;
+    bool regular = false;
+};
+enum class IfMissing { Fail, Empty };
+// The one way a data file is opened for reading, with one message for each
+// failure, naming the file: "The file "X" is missing.", ""X" is a folder,
+// not a file." and "The file "X" could not be read: <reason>.".
+Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing = IfMissing::Fail);
+// The message for a read that failed after the file was opened.
+Error ReadFailed(const fs::path& path, int err);
 
 // The whole file. A missing file is a FileError whose message names it.
 Result<std::string> ReadFileBytes(const fs::path& path);

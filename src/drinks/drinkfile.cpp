@@ -12,11 +12,6 @@ bool IsTagLine(std::string_view line)
     return line == drinktag::kName || line == drinktag::kMethod || line == drinktag::kGlass;
 }
 
-std::string Quoted(std::string_view cp1252)
-{
-    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
-}
-
 Error NoSuchDrink(std::string_view name)
 {
     return NotFound("The drink " + Quoted(name) + " is no longer in the drink file \"" + std::string(kDrinkFile)

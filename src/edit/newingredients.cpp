@@ -2,35 +2,9 @@
 
 #include <unordered_set>
 
+#include "data/codec.h"
+
 namespace pottiva {
-
-namespace {
-
-char LowerByte(char c)
-{
-    const auto b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7))
-        return static_cast<char>(b + 0x20);
-    switch (b) {
-    case 0x8A:  // Š
-    case 0x8C:  // Œ
-    case 0x8E:  // Ž
-        return static_cast<char>(b + 0x10);
-    case 0x9F:  // Ÿ
-        return static_cast<char>(0xFF);
-    default: return c;
-    }
-}
-
-}  // namespace
-
-std::string LowerCp1252(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = LowerByte(c);
-    return out;
-}
 
 std::string IngredientWord(std::string_view line)
 {

@@ -4,11 +4,9 @@
 #include <string_view>
 #include <vector>
 
-namespace pottiva {
+#include "data/codec.h"
 
-// Windows-1252 text in lower case: the ASCII letters and the accented
-// capitals of the code page (Š Œ Ž Ÿ and À to Þ) become their small letters.
-std::string LowerCp1252(std::string_view text);
+namespace pottiva {
 
 // The word that names the ingredient of a line of a new recipe: the text
 // after the last space, in lower case; a line without a space is one word.

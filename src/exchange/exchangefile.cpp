@@ -17,11 +17,6 @@ bool IsTag(std::string_view line)
            || line == tag::kMethod || line == tag::kType;
 }
 
-std::string Quoted(std::string_view cp1252)
-{
-    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
-}
-
 Error Damaged(std::string_view name)
 {
     return Refused("This is not a whole Pottiva file: the recipe " + Quoted(name)

@@ -40,11 +40,6 @@ std::string Shown(const fs::path& p)
     return p.filename().string();
 }
 
-std::string Quoted(std::string_view cp1252)
-{
-    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
-}
-
 // The offset of the first CR or LF in [from, to), or `to`. Eight bytes at a
 // time: lines are short and many, and this is the import's innermost loop.
 std::size_t LineBreak(const char* base, std::size_t from, std::size_t to)
@@ -107,36 +102,22 @@ public:
     enum class Got { Line, End, Failed };
 
     ChunkedLines() = default;
-    ~ChunkedLines() { close(); }
     ChunkedLines(const ChunkedLines&) = delete;
     ChunkedLines& operator=(const ChunkedLines&) = delete;
 
     Result<void> open(const fs::path& path)
     {
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0) {
-            const int err = errno;
-            if (err == ENOENT)
-                return FileError("The file \"" + Shown(path) + "\" is missing.");
-            return FileError("The file \"" + Shown(path) + "\" could not be read: " + std::strerror(err) + ".");
-        }
-        struct stat st { };
-        if (::fstat(m_fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-            close();
-            return FileError("\"" + Shown(path) + "\" is not a file that can be read.");
-        }
-        m_total = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+        auto file = OpenForReading(path);
+        if (!file)
+            return file.error();
+        m_fd = std::move(file->fd);
+        m_total = file->size;
         m_name = Shown(path);
         m_buf.resize(kChunk);
         return {};
     }
 
-    void close()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-    }
+    void close() { m_fd.reset(); }
 
     // The line stays valid until the next call.
     Got next(std::string_view& line)
@@ -194,7 +175,7 @@ private:
             m_buf.resize(m_end + kChunk);
         ssize_t n;
         do {
-            n = ::read(m_fd, m_buf.data() + m_end, kChunk);
+            n = ::read(m_fd.get(), m_buf.data() + m_end, kChunk);
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
             m_failure = "The file \"" + m_name + "\" could not be read further: " + std::strerror(errno) + ".";
@@ -209,7 +190,7 @@ private:
         return true;
     }
 
-    int m_fd = -1;
+    FileDescriptor m_fd;
     std::string m_name;
     std::string m_buf;
     std::size_t m_pos = 0;
@@ -309,38 +290,11 @@ bool YieldText(std::string_view line, std::string_view& text)
     return TextAfter(line, "Yield:", text) || TextAfter(line, "Servings:", text);
 }
 
-unsigned char Lower1252(unsigned char c)
-{
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<unsigned char>(c + 0x20);
-    switch (c) {
-    case 0x8A: return 0x9A;
-    case 0x8C: return 0x9C;
-    case 0x8E: return 0x9E;
-    case 0x9F: return 0xFF;
-    default: return c;
-    }
-}
-
-unsigned char Upper1252(unsigned char c)
-{
-    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-        return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-    case 0x9A: return 0x8A;
-    case 0x9C: return 0x8C;
-    case 0x9E: return 0x8E;
-    case 0xFF: return 0x9F;
-    default: return c;
-    }
-}
-
 // The name from the title text, byte for byte in place.
 void NameInPlace(char* text, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        text[i] = static_cast<char>(i == 0 ? Upper1252(c) : Lower1252(c));
+        text[i] = i == 0 ? UpperCp1252(text[i]) : LowerCp1252(text[i]);
     }
 }
 

@@ -6,15 +6,6 @@
 
 namespace pottiva {
 
-namespace {
-
-std::string Quoted(std::string_view cp1252)
-{
-    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
-}
-
-}  // namespace
-
 Result<MappedFile> OpenCookbookToSearch(const fs::path& folder, std::string_view file)
 {
     if (file.empty())

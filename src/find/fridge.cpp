@@ -6,7 +6,7 @@
 
 #include "data/folderlock.h"
 #include "data/recipebook.h"
-#include "edit/newingredients.h"
+#include "data/codec.h"
 #include "find/findfiles.h"
 
 namespace pottiva {

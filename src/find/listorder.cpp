@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <numeric>
 
-#include "edit/newingredients.h"
+#include "data/codec.h"
 
 namespace pottiva {
 

@@ -7,7 +7,6 @@
 #include "data/folderlock.h"
 #include "data/leadingnumber.h"
 #include "data/recipebook.h"
-#include "edit/newingredients.h"
 #include "find/findfiles.h"
 
 namespace pottiva {

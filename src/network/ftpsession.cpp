@@ -1,12 +1,14 @@
 #include "network/ftpsession.h"
 
+#include "data/codec.h"
+
 namespace pottiva {
 
 std::string ExtendedErrorText(const FtpReport& r)
 {
     if (!r.server)
         return {};
-    return r.label + " Extd Err: " + std::to_string(r.server->number) + " " + r.server->text;
+    return r.label + " Extd Err: " + std::to_string(r.server->number) + " " + Cp1252ToUtf8(r.server->text);
 }
 
 std::string CloseQuestionText(const FtpReport& r)
@@ -113,7 +115,7 @@ FtpReports FtpSession::hamtaFil(std::string_view folder, std::string_view name, 
             if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
                 ch = '?';
         }
-        return Notice("The server offered a file name that is not safe to write: \"" + shown + "\".");
+        return Notice("The server offered a file name that is not safe to write: \"" + Cp1252ToUtf8(shown) + "\".");
     }
     FtpReports reports = changeRemoteFolder(folder);
     if (!m_client->getFile(name, FileIn(localFolder, name)))

@@ -23,15 +23,19 @@ inline constexpr std::string_view kFtpAgent = "recipe net";
 // or the command line shows them.
 struct FtpReport {
     enum class Kind { Notice, LibraryError } kind = Kind::Notice;
-    std::string notice;  // Notice: shown with OK and the program's title
+    // Notice: shown with OK and the program's title. UTF-8, as every message:
+    // bytes from the server in it (a name) are taken as Windows-1252 and
+    // converted, so the window and the command line show them alike.
+    std::string notice;
     unsigned long code = 0;  // LibraryError: the failure number
     std::string label;  // "InternetOpen", "InternetConnect", "rcd", "FtpGetFile", "FtpPutFile"
     std::optional<FtpResponse> server;  // set when code == kFtpServerError
 };
 using FtpReports = std::vector<FtpReport>;
 
-// ErrorOut's two texts. The first only when the report carries the server's
-// reply: label + " Extd Err: " + number + " " + text. The second always:
+// ErrorOut's two texts, in UTF-8. The first only when the report carries the
+// server's reply: label + " Extd Err: " + number + " " + text, the reply taken
+// as Windows-1252. The second always:
 // label + " Err: " + code + CR LF + "Close Connection and Session?", asked
 // with Yes and No; Yes closes the session.
 std::string ExtendedErrorText(const FtpReport& r);

@@ -12,11 +12,6 @@ namespace pottiva {
 
 namespace {
 
-std::string Quoted(std::string_view cp1252)
-{
-    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
-}
-
 std::string_view TrimSpaces(std::string_view s)
 {
     const auto first = s.find_first_not_of(' ');

@@ -13,11 +13,6 @@ namespace pottiva {
 
 namespace {
 
-std::string Quoted(std::string_view cp1252)
-{
-    return "\"" + Cp1252ToUtf8(cp1252) + "\"";
-}
-
 // A category is a folder path below the recipe root, "soups" or
 // "soups/cold": plain names only, so it cannot climb out of the root.
 bool IsCategoryPath(std::string_view category)

@@ -1,7 +1,6 @@
 #include "nutrition/nutritiontable.h"
 
 #include "data/codec.h"
-#include "edit/newingredients.h"
 
 namespace pottiva {
 

@@ -267,6 +267,10 @@ TEST_F(NetFixture, HostileIndexWritesNothingOutsideTheFolders)
         EXPECT_EQ(reports[0].kind, FtpReport::Kind::Notice);
         EXPECT_EQ(reports[0].notice.find_first_of("\r\n"), std::string::npos);
     }
+    // A name in the server's code page is shown in the messages' UTF-8.
+    const FtpReports shown = s->hamtaFil("/pottiva/soups", "../Sm\xF6r.pvx", fetchFolder);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].notice, "The server offered a file name that is not safe to write: \"../Sm\u00F6r.pvx\".");
     EXPECT_EQ(FilesIn(outer.path()), std::vector<std::string>{"fetch"});
     EXPECT_TRUE(fs::exists(server / "pottiva/network.txt"));
 }
