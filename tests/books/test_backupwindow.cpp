@@ -189,8 +189,8 @@ void TestBackupWindow::missingFloppyFolderFails()
     QCOMPARE(b.d.last().text, QStringLiteral("Backup failed."));
     QCOMPARE(b.d.last().title, QStringLiteral("Error"));
     QVERIFY(Files(b.floppy).isEmpty());
-    // The window stays so the user can retry.
-    QTest::qWait(20);
+    // The window stays so the user can retry: no close is pending.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(b.ctx->find<frmBackup>() != nullptr);
 
     // Cancel closes it without copying.

@@ -62,7 +62,14 @@ bool Free(const fs::path& file)
 struct CountingWaiter final : LockWaiter {
     int starts = 0;
     int ends = 0;
-    void started() override { ++starts; }
+    // Runs when a wait starts: the other holder letting go at that moment.
+    std::function<void()> onStart;
+    void started() override
+    {
+        ++starts;
+        if (onStart)
+            onStart();
+    }
     void finished() override { ++ends; }
 };
 
@@ -162,12 +169,8 @@ TEST_F(LockTest, AWriterWaitsForTheHolderToFinish)
 {
     auto other = std::make_unique<HeldElsewhere>(lockFile());
     SetFolderLockWait(5s, &waiter);
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(200ms);
-        other.reset();
-    });
+    waiter.onStart = [&] { other.reset(); };
     const auto r = AppendRecipe(dir.path(), "STANDARD.TXT", MakeRecipe("Dumplings"));
-    releaser.join();
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(waiter.starts, 1);
     EXPECT_EQ(waiter.ends, 1);

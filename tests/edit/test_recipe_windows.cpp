@@ -304,7 +304,8 @@ void TestRecipeWindows::servingsKeys()
     if (cleared) {
         QTRY_COMPARE(servings->text(), QString());
     } else {
-        QTest::qWait(150);
+        // Nothing is set to empty the field later.
+        QVERIFY(!Child<QTimer>(w, "Timer1")->isActive());
         QCOMPARE(servings->text(), QStringLiteral("12") + typed);
     }
     // Keys that type no character pass.

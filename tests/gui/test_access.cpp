@@ -216,7 +216,9 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
         }
     }
     QVERIFY2(w != nullptr, "the window did not open");
-    QTest::qWait(20);
+    // A window may hand its focus on once it is shown; the checks below
+    // report it if none ever comes.
+    (void)QTest::qWaitFor([w] { return w->focusWidget() != nullptr; }, 1000);
 
     QStringList faults;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);

@@ -370,6 +370,8 @@ void TestHuvud::hoverBoxMovesBetweenButtons()
     ProgramFolder pf;
     ScriptedDesktop d;
     Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
     auto* w = frame.context().find<welcome>();
     auto* timer = w->findChild<QTimer*>(QStringLiteral("Timer2"));
     auto* label = w->findChild<QLabel*>(QStringLiteral("Label2"));
@@ -390,10 +392,14 @@ void TestHuvud::hoverBoxMovesBetweenButtons()
     auto* bar = w->findChild<QWidget*>(QStringLiteral("Picture1"));
     QCOMPARE(box->pos(), QPoint(b1->width() + bar->x(), b1->y() + bar->y()));
 
-    // The background hides it.
+    // The pointer on the background hides it.
+    QVERIFY(w->hoverBoxShown());
+    QTest::mouseMove(b1, b1->rect().center());
+    QTest::mouseMove(b1, b1->rect().center() + QPoint(1, 1));
+    QTRY_VERIFY(w->hoverBoxShown());
     QTest::mouseMove(w, QPoint(2, 2));
-    w->hideHoverBox();
-    QVERIFY(!w->hoverBoxShown());
+    QTest::mouseMove(w, QPoint(3, 3));
+    QTRY_VERIFY(!w->hoverBoxShown());
 }
 
 // With a real pointer: resting on a button unrolls its name, and moving on
@@ -414,7 +420,8 @@ void TestHuvud::pointerOverTheWelcomeScreen()
     QTest::mouseMove(b2, b2->rect().center() + QPoint(1, 1));
     QTRY_VERIFY(w->hoverBoxShown());
     QCOMPARE(label->text(), QStringLiteral("Download recipes"));
-    QTest::qWait(50);
+    // Unrolled all the way, it stays while the pointer rests.
+    QTRY_VERIFY(!w->findChild<QTimer*>(QStringLiteral("Timer2"))->isActive());
     QVERIFY(w->hoverBoxShown());
     QTest::mouseMove(bar, QPoint(bar->width() / 2, b2->y() + b2->height() + Px(100)));
     QTRY_VERIFY(!w->hoverBoxShown());
