@@ -7,6 +7,7 @@
 
 #include "books/backup.h"
 #include "support/tempfolder.h"
+#include "support/switches.h"
 
 namespace pottiva {
 namespace {
@@ -110,9 +111,9 @@ TEST_F(Backup, MissingSourceFailsAndLeavesTheOldCopy)
 TEST_F(Backup, CopyThatFailsHalfWayLeavesTheOldCopyWhole)
 {
     dest.write("BOOK2.TXT", "old copy");
-    SimulateDiskFullAfterForTesting(5);
+    test::DiskFullAfter full(5);
     ASSERT_FALSE(BackupFiles(program.path(), {"BOOK2.TXT"}, dest.path()).ok());
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     EXPECT_EQ(dest.read("BOOK2.TXT"), "old copy");
     EXPECT_EQ(Listing(dest.path()), std::vector<std::string>{"BOOK2.TXT"});
 }

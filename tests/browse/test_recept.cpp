@@ -14,6 +14,7 @@ using namespace pottiva;
 using test::Book;
 using test::BrowseFixture;
 using test::Child;
+using test::Click;
 
 namespace {
 
@@ -179,7 +180,7 @@ void TestRecept::headingsAloneTurnToZAndBack()
     int turns = 0;
     for (int i = 0; i < 10; ++i) {
         const TwipPoint before = list->headingPlace(25);
-        right->click();
+        QTest::mouseClick(right, Qt::LeftButton);
         if (list->headingPlace(25) == before)
             break;
         ++turns;
@@ -192,7 +193,7 @@ void TestRecept::headingsAloneTurnToZAndBack()
     turns = 0;
     for (int i = 0; i < 10; ++i) {
         const TwipPoint before = list->headingPlace(1);
-        left->click();
+        QTest::mouseClick(left, Qt::LeftButton);
         if (list->headingPlace(1) == before)
             break;
         ++turns;
@@ -212,7 +213,7 @@ void TestRecept::letterButtonsTurnToTheirHeading()
     };
     for (const Case c : {Case{22, "- X -"}, Case{0, "- A -"}, Case{21, "- V/W -"}, Case{24, "- Z -"}, Case{3, "- D -"},
                          Case{22, "- X -"}}) {
-        Child<QPushButton>(list, QStringLiteral("Command10(%1)").arg(c.button).toLatin1().constData())->click();
+        Click(list, QStringLiteral("Command10(%1)").arg(c.button).toLatin1().constData());
         QCOMPARE(list->headingPlace(c.button + 1).left, 725);
         QLabel* heading = list->headingLabel(c.button + 1);
         QVERIFY(heading != nullptr);
@@ -229,7 +230,10 @@ void TestRecept::letterButtonsTurnToTheirHeading()
     QVERIFY(list->recipeLabel(1) == nullptr);
     QCOMPARE(list->recipePlace(1).left, 500 - 3000 * list->columnsTurned());
     // Many names under the last letter can all be reached with ">".
-    while (list->scrollRight()) { }
+    for (int turned = -1; turned != list->columnsTurned();) {
+        turned = list->columnsTurned();
+        Click(list, "Command4");
+    }
     QVERIFY(list->recipeLabel(list->recipeLabelCount()) != nullptr);
 }
 
@@ -243,7 +247,7 @@ void TestRecept::nameEndingInDashesIsAHeading()
     QCOMPARE(list->listEntries().at(at - 1), QStringLiteral("S -------"));
     QCOMPARE(list->headingCaption(20), QStringLiteral("- S -"));
     // The letter buttons still find their own letters.
-    Child<QPushButton>(list, "Command10(19)")->click();
+    Click(list, "Command10(19)");
     QCOMPARE(list->headingLabel(21)->text(), QStringLiteral("- T -"));
     QCOMPARE(list->headingPlace(21).left, 725);
 }
@@ -425,10 +429,10 @@ void TestRecept::dropOnDeleteAnsweredYesLeavesAGap()
     QCOMPARE(list->recipePlace(3), third);
     QCOMPARE(list->recipeLabelCount(), 75);
     // Every label still turns with the book, the empty one too.
-    list->scrollRight();
+    Click(list, "Command4");
     QCOMPARE(list->recipePlace(3).left, third.left - 3000);
     QCOMPARE(list->recipePlace(2).left, 500 - 3000);
-    list->scrollLeft();
+    Click(list, "Command8");
     QCOMPARE(LabelPlace(list->recipeLabel(3)), PxPoint(third.left, third.top));
     QVERIFY(list->recipeLabel(2) == nullptr);
 }

@@ -11,6 +11,7 @@
 #include "data/folderlock.h"
 #include "data/recipebook.h"
 #include "support/tempfolder.h"
+#include "support/switches.h"
 
 using namespace pottiva;
 
@@ -174,7 +175,7 @@ TEST_F(Cli, BusyFolderExitsThreeAndWritesNothing)
 {
     const int other = ::open((dir / std::string(kFolderLockFile)).c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
     ASSERT_EQ(::flock(other, LOCK_EX), 0);
-    SetFolderLockWait(std::chrono::milliseconds(100));
+    test::LockWait wait(std::chrono::milliseconds(100));
     const std::string cake =
         "[NAMN]\nCake\n[PORTIONER]\n8\n[TID]\n60\n[IND]\n3 egg\n[G\xC3\x96RA]\nBake.\n[TYP]\nDesserts\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> writers = {
@@ -202,7 +203,7 @@ TEST_F(Cli, BusyFolderExitsThreeAndWritesNothing)
     EXPECT_EQ(run({"names"}), 0);
 
     ::close(other);
-    SetFolderLockWait(kDefaultFolderLockWait);
+    wait.end();
     EXPECT_EQ(run({"add"}, cake), 0) << err;
 }
 

@@ -13,6 +13,7 @@
 #include "data/folderlock.h"
 #include "data/recipebook.h"
 #include "support/tempfolder.h"
+#include "support/records.h"
 
 using namespace pottiva;
 
@@ -75,10 +76,7 @@ Recipe MakeRecipe(const std::string& name, int variant)
     return r;
 }
 
-std::string Rec(const Recipe& r)
-{
-    return "[NAMN]\r\n" + book::RecordBodyBytes(r);
-}
+using test::Rec;
 
 // The tagged layout the CLI reads on standard input.
 std::string Input(const Recipe& r)

@@ -6,17 +6,13 @@
 #include "cli/cli.h"
 #include "data/recipebook.h"
 #include "support/tempfolder.h"
+#include "support/records.h"
 
 using namespace pottiva;
 
 namespace {
 
-std::string Rec(const std::string& name, const std::string& time, const std::string& type,
-                std::vector<std::string> ingredients = {"1 onion"}, std::vector<std::string> method = {"Cook."})
-{
-    return "[NAMN]\r\n"
-           + book::RecordBodyBytes(Recipe{name, "4", time, std::move(ingredients), std::move(method), type});
-}
+using test::Rec;
 
 struct PlanningCli : testing::Test {
     test::TempFolder dir;

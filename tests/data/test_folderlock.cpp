@@ -18,6 +18,7 @@
 #include "exchange/exchangefile.h"
 #include "exchange/mealmaster.h"
 #include "support/tempfolder.h"
+#include "support/records.h"
 
 using namespace pottiva;
 using namespace std::chrono_literals;
@@ -31,7 +32,7 @@ Recipe MakeRecipe(std::string name)
 
 std::string Rec(const std::string& name)
 {
-    return "[NAMN]\r\n" + book::RecordBodyBytes(MakeRecipe(name));
+    return test::Rec(MakeRecipe(name));
 }
 
 // The lock as another process holds it: its own open file description.

@@ -2,6 +2,7 @@
 
 #include "data/recipebook.h"
 #include "support/tempfolder.h"
+#include "support/records.h"
 
 using namespace pottiva;
 using Lines = std::vector<std::string>;
@@ -15,10 +16,7 @@ Recipe MakeRecipe(std::string name, Lines ingredients = {"2 dl milk"}, Lines met
 }
 
 // A record as a writer puts it in the file, start tag included.
-std::string Rec(const Recipe& r)
-{
-    return "[NAMN]\r\n" + book::RecordBodyBytes(r);
-}
+using test::Rec;
 
 std::string Rec(const std::string& name)
 {

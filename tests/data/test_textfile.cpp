@@ -2,6 +2,7 @@
 
 #include "data/textfile.h"
 #include "support/tempfolder.h"
+#include "support/switches.h"
 
 using namespace pottiva;
 using Lines = std::vector<std::string>;
@@ -88,9 +89,9 @@ TEST(SafeWrite, AFailedRewriteLeavesTheOriginalWholeAndSaysSo)
     std::filesystem::remove(dir / "recept.tmp");
 
     // The disk fills up halfway through the copy.
-    SimulateDiskFullAfterForTesting(3);
+    test::DiskFullAfter full(3);
     r = WriteFileAtomic(dir / "book.txt", std::string(4096, 'x'), dir / "recept.tmp");
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(dir.read("book.txt"), original);
     EXPECT_FALSE(dir.exists("recept.tmp"));
@@ -100,9 +101,9 @@ TEST(SafeWrite, AFailedAppendCutsTheFileBack)
 {
     test::TempFolder dir;
     dir.write("book.txt", "abc\r\n");
-    SimulateDiskFullAfterForTesting(2);
+    test::DiskFullAfter full(2);
     auto r = AppendToFile(dir / "book.txt", "more lines\r\n");
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(dir.read("book.txt"), "abc\r\n");
 }

@@ -8,6 +8,7 @@
 #include "drinks/drinkfile.h"
 #include "drinks/glasses.h"
 #include "support/tempfolder.h"
+#include "support/switches.h"
 
 using namespace pottiva;
 
@@ -345,13 +346,13 @@ TEST_F(DrinkFile, AFailedWriteLeavesTheFileWhole)
 {
     const std::string before = kMojito + kSour;
     write(before);
-    SimulateDiskFullAfterForTesting(10);
+    test::DiskFullAfter full(10);
     const Result<void> results[] = {
         DeleteDrink(dir.path(), "Mojito"),
         EditDrink(dir.path(), Drink{"Mojito", {"a much longer ingredient line than before"}, {"x"}, "Beer"}),
         AppendDrink(dir.path(), Drink{"Collins", {"gin"}, {"Build."}, "Collins"}),
     };
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     for (const auto& r : results) {
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().code, ErrorCode::FileError);

@@ -21,6 +21,7 @@
 #include "edit/nyttrecept.h"
 #include "edit/redigerarecept.h"
 #include "program.h"
+#include "support/switches.h"
 
 using namespace pottiva;
 using test::Child;
@@ -218,9 +219,9 @@ void TestRecipeWindows::saveThatCannotBeWrittenChangesNothing()
     p.pf.write("BOOK.TXT", kAlpha);
     auto* w = p.ctx->show<NyttRecept>();
     QTest::keyClicks(Child<QLineEdit>(w, "t1"), QStringLiteral("Eggs"));
-    SimulateDiskFullAfterForTesting(10);
+    test::DiskFullAfter full(10);
     Click(w, "Command1");
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     QCOMPARE(p.pf.read("BOOK.TXT"), kAlpha);
     QCOMPARE(p.d.shown.size(), 1);
     QCOMPARE(p.d.last().title, QStringLiteral("Error"));
@@ -248,9 +249,9 @@ void TestRecipeWindows::saveIntoABusyFolderWaitsThenSaysSo()
 
     const int other = ::open((p.pf.path() / std::string(kFolderLockFile)).c_str(), O_RDONLY | O_CREAT, 0644);
     QCOMPARE(::flock(other, LOCK_EX), 0);
-    SetFolderLockWait(std::chrono::milliseconds(300), &probe);
+    test::LockWait wait(std::chrono::milliseconds(300), &probe);
     Click(w, "Command1");
-    SetFolderLockWait(kDefaultFolderLockWait);
+    wait.end();
     ::close(other);
 
     QCOMPARE(probe.seen, QList<Qt::CursorShape>{Qt::BusyCursor});
@@ -554,9 +555,9 @@ void TestRecipeWindows::editRefusesWhatWouldBreakTheRecord()
 
     // A write that fails leaves the cookbook whole.
     Child<QLineEdit>(w, "t2")->setText(QStringLiteral("2"));
-    SimulateDiskFullAfterForTesting(20);
+    test::DiskFullAfter full(20);
     Click(w, "Command1");
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     QCOMPARE(p.d.shown.size(), 4);
     QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
     QVERIFY(p.ctx->find<RedigeraRecept>() != nullptr);

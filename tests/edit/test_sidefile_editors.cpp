@@ -10,6 +10,7 @@
 #include "edit/listan.h"
 #include "edit/nytyp.h"
 #include "program.h"
+#include "support/switches.h"
 
 using namespace pottiva;
 using test::Child;
@@ -226,9 +227,9 @@ void TestSideFileEditors::vocabularyWriteFailureKeepsTheFile()
     p.pf.write("sok.txt", "salt\r\n");
     auto* w = p.ctx->show<listan>();
     Add(Child<QLineEdit>(w, "Text1"), QStringLiteral("dill"));
-    SimulateDiskFullAfterForTesting(3);
+    test::DiskFullAfter full(3);
     QTest::mouseClick(Child<QPushButton>(w, "Command3"), Qt::LeftButton);
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     QCOMPARE(p.pf.read("sok.txt"), std::string("salt\r\n"));
     QCOMPARE(p.d.last().title, QStringLiteral("Error"));
     QVERIFY(p.ctx->find<listan>() != nullptr);

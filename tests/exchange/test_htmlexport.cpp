@@ -3,6 +3,7 @@
 #include "exchange/htmlexport.h"
 #include "fixtures.h"
 #include "support/tempfolder.h"
+#include "support/switches.h"
 
 using namespace pottiva;
 using test::Fixture;
@@ -79,9 +80,9 @@ TEST(HtmlExport, WritesThePageAndKeepsAnOldFileOnFailure)
 
     std::filesystem::create_directory(dir / "sub");
     dir.write("sub/page.htm", "old");
-    SimulateDiskFullAfterForTesting(100);
+    test::DiskFullAfter full(100);
     auto failed = WriteHtmlPage(dir / "sub" / "page.htm", page, kUrl);
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().code, ErrorCode::FileError);
     EXPECT_EQ(dir.read("sub/page.htm"), "old");

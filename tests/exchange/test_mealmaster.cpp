@@ -7,6 +7,7 @@
 #include "exchange/mealmaster.h"
 #include "fixtures.h"
 #include "support/tempfolder.h"
+#include "support/switches.h"
 
 using namespace pottiva;
 using test::Fixture;
@@ -347,9 +348,9 @@ TEST_F(MealMaster, DestinationThatCannotTakeTheRecipes)
 TEST_F(MealMaster, AFailedWriteKeepsEveryRecordWholeAndStops)
 {
     dir.write("IMP.TXT", kOwn);
-    SimulateDiskFullAfterForTesting(200);
+    test::DiskFullAfter full(200);
     auto r = import(Fixture("two-recipes.mmf"));
-    SimulateDiskFullAfterForTesting(-1);
+    full.end();
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->end, MealMasterEnd::WriteFailed);
     EXPECT_EQ(r->title, "Error");

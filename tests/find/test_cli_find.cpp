@@ -7,7 +7,7 @@
 #include "support/tempfolder.h"
 
 using namespace pottiva;
-using test::Rec;
+using test::Dish;
 
 namespace {
 
@@ -23,11 +23,11 @@ struct FindCli : testing::Test {
         dir.write("pottiva.ini", "BOOK.TXT\r\n0\r\n");
         dir.write("typer.txt", "Hot dish\r\nDesserts\r\n");
         dir.write("sok.txt", "egg\r\nl\xF6k\r\nmilk\r\n");
-        dir.write("BOOK.TXT", Rec("Omelette", "15", {"2 Eggs", "1 dl milk"}) + Rec("apple cake", "40", {"3 egg"})
-                                  + Rec("L\xF6kpaj", "45 min", {"2 L\xD6K", "1 egg"})
-                                  + Rec("Omelette", "10", {"3 egg", "salt"})
-                                  + Rec("Fudge", "5", {"4 dl milk"}, "Desserts"));
-        dir.write("OTHER.TXT", Rec("Toast", "5", {"1 egg"}));
+        dir.write("BOOK.TXT", Dish("Omelette", "15", {"2 Eggs", "1 dl milk"}) + Dish("apple cake", "40", {"3 egg"})
+                                  + Dish("L\xF6kpaj", "45 min", {"2 L\xD6K", "1 egg"})
+                                  + Dish("Omelette", "10", {"3 egg", "salt"})
+                                  + Dish("Fudge", "5", {"4 dl milk"}, "Desserts"));
+        dir.write("OTHER.TXT", Dish("Toast", "5", {"1 egg"}));
     }
 
     int run(std::vector<std::string> args)

@@ -25,21 +25,21 @@
 using namespace pottiva;
 using test::Child;
 using test::Click;
-using test::Rec;
+using test::Dish;
 
 namespace {
 
 const char* const kIndexFile = "s\xC3\xB6k.tmp";
 const char* const kWorkFile = "s\xC3\xB6kta.txt";
 
-const std::string kSearchBook = Rec("Omelette", "15", {"2 Eggs", "1 dl milk"})
-                                + Rec("Moussaka", "1h", {"1 eggplant", "500 g lamb"})
-                                + Rec("Pancakes", "ca 30", {"3 egg", "6 dl Milk"}, "Desserts")
-                                + Rec("omelette", "45 min", {"3 eggs", "salt"}) + Rec("Stew", "90", {"800 g beef"});
+const std::string kSearchBook = Dish("Omelette", "15", {"2 Eggs", "1 dl milk"})
+                                + Dish("Moussaka", "1h", {"1 eggplant", "500 g lamb"})
+                                + Dish("Pancakes", "ca 30", {"3 egg", "6 dl Milk"}, "Desserts")
+                                + Dish("omelette", "45 min", {"3 eggs", "salt"}) + Dish("Stew", "90", {"800 g beef"});
 
-const std::string kFridgeBook = Rec("Soppa", "", {"1 Gul L\xD6K", "2 msk vatten"})
-                                + Rec("Pannkaka", "", {"3 egg", "6 dl milk", "1 nypa salt"})
-                                + Rec("Biff", "", {"400 g beef", "1 l\xF6k"}) + Rec("Omelett", "", {"3 egg"});
+const std::string kFridgeBook = Dish("Soppa", "", {"1 Gul L\xD6K", "2 msk vatten"})
+                                + Dish("Pannkaka", "", {"3 egg", "6 dl milk", "1 nypa salt"})
+                                + Dish("Biff", "", {"400 g beef", "1 l\xF6k"}) + Dish("Omelett", "", {"3 egg"});
 
 // A program folder with a cookbook, dish types and a vocabulary, and every
 // window registered as the program registers them.
@@ -266,7 +266,7 @@ void TestFindWindows::searchByTypeTimeAndIngredients()
     Choose(Child<QComboBox>(w, "Combo2"), QStringLiteral("300"));
     Click(w, "Command2");
     QCOMPARE(count->text(), QStringLiteral("1 hits"));
-    f.pf.write("OTHER.TXT", Rec("Toast", "5", {"1 dl milk"}));
+    f.pf.write("OTHER.TXT", Dish("Toast", "5", {"1 dl milk"}));
     f.ctx->state().currentFile = "OTHER.TXT";
     Click(w, "Command2");
     QVERIFY(Items(hits).isEmpty());
@@ -370,7 +370,7 @@ void TestFindWindows::searchWithoutCookbookOrVocabulary()
         QVERIFY(f.d.last().text.contains(QStringLiteral("\"GONE.TXT\"")));
         QVERIFY(!f.pf.exists(kIndexFile));
         // Once the cookbook is there, the search indexes it.
-        f.pf.write("GONE.TXT", Rec("Toast", "5", {"bread"}));
+        f.pf.write("GONE.TXT", Dish("Toast", "5", {"bread"}));
         Click(w, "Command2");
         QCOMPARE(Items(Child<QListWidget>(w, "List1")), QStringList{"Toast"});
         QCOMPARE(f.d.shown.size(), 2);
@@ -521,8 +521,8 @@ void TestFindWindows::fridgeShowsProgressWhileItSearches()
     // Enough recipes for a search of several slices.
     std::string book;
     for (int i = 0; i < 100000; ++i)
-        book += Rec("Dish " + std::to_string(i), "", {"3 egg", "1 dl milk", "2 l\xF6k", "1 nypa salt", "4 dl water"});
-    book += Rec("Last", "", {"1 egg"});
+        book += Dish("Dish " + std::to_string(i), "", {"3 egg", "1 dl milk", "2 l\xF6k", "1 nypa salt", "4 dl water"});
+    book += Dish("Last", "", {"1 egg"});
     Find f(book);
     auto* w = f.ctx->show<kylen>();
     auto* panel = Child<QWidget>(w, "Picture2");

@@ -7,16 +7,16 @@
 #include "support/tempfolder.h"
 
 using namespace pottiva;
-using test::Rec;
+using test::Dish;
 using Names = std::vector<std::string>;
 
 namespace {
 
 // Lök is "l\xF6k", LÖK "L\xD6K".
 const std::string kBook =
-    Rec("Soppa", "", {"1 Gul L\xD6K", "2 msk vatten"}) + Rec("Only unknown", "", {"salt", "2 dl vatten", ""})
-    + Rec("Pannkaka", "", {"3 egg", "6 dl mj\xF6lk", "1 nypa salt"}) + Rec("Twice", "", {"1 l\xF6k", "2 l\xF6k"})
-    + Rec("Trailing", "", {"1 l\xF6k ", "2 egg"}) + Rec("Soppa", "", {"2 l\xF6k"}, "Soups");
+    Dish("Soppa", "", {"1 Gul L\xD6K", "2 msk vatten"}) + Dish("Only unknown", "", {"salt", "2 dl vatten", ""})
+    + Dish("Pannkaka", "", {"3 egg", "6 dl mj\xF6lk", "1 nypa salt"}) + Dish("Twice", "", {"1 l\xF6k", "2 l\xF6k"})
+    + Dish("Trailing", "", {"1 l\xF6k ", "2 egg"}) + Dish("Soppa", "", {"2 l\xF6k"}, "Soups");
 
 Names Hits(const Names& vocabulary, const Names& atHome)
 {
@@ -82,8 +82,8 @@ TEST(Fridge, WhatCanBeCooked)
 
 TEST(Fridge, WorkFileAndRecipeCount)
 {
-    const std::string book = "junk\r\n" + Rec("A", "5", {"1 egg", ""}) + "[NAMN]\r\nNo ingredients tag\r\n[TID]\r\n\r\n"
-                             + "[NAMN]\r\nNo method tag\r\n[IND]\r\n2 egg\r\n" + Rec("[NAMN]", "", {"3 egg"})
+    const std::string book = "junk\r\n" + Dish("A", "5", {"1 egg", ""}) + "[NAMN]\r\nNo ingredients tag\r\n[TID]\r\n\r\n"
+                             + "[NAMN]\r\nNo method tag\r\n[IND]\r\n2 egg\r\n" + Dish("[NAMN]", "", {"3 egg"})
                              + "[NAMN]\r\n";
     EXPECT_EQ(FridgeWorkBytes(book), "[NAMN]\r\nA\r\n[IND]\r\n1 egg\r\n\r\n"
                                      "[NAMN]\r\nNo ingredients tag\r\n[IND]\r\n"
@@ -101,7 +101,7 @@ TEST(Fridge, WorkFileAndRecipeCount)
 
 TEST(Fridge, ScanGoesInStepsAndStopsAfterCountPlusOne)
 {
-    const std::string book = Rec("A", "", {"1 egg"}) + Rec("B", "", {"2 egg"}) + Rec("C", "", {"3 egg"});
+    const std::string book = Dish("A", "", {"1 egg"}) + Dish("B", "", {"2 egg"}) + Dish("C", "", {"3 egg"});
     FridgeScan scan(FridgeWorkBytes(book), {"egg"}, {"egg"}, 3);
     EXPECT_EQ(scan.record(), 0u);
     EXPECT_TRUE(scan.step(1));

@@ -8,17 +8,17 @@
 #include "support/tempfolder.h"
 
 using namespace pottiva;
-using test::Rec;
+using test::Dish;
 using Names = std::vector<std::string>;
 
 namespace {
 
 // "2 Eggs" and "eggplant" both hold "egg"; the second Omelette has the same
 // name as the first; "ca 30" and "1h" are read as 0 and 1 minutes.
-const std::string kBook = Rec("Omelette", "15", {"2 Eggs", "1 dl milk"})
-                          + Rec("Moussaka", "1h", {"1 eggplant", "500 g lamb"})
-                          + Rec("Pancakes", "ca 30", {"3 egg", "6 dl Milk"}, "Desserts")
-                          + Rec("Omelette", "45 min", {"3 eggs", "salt"}) + Rec("Stew", "90", {"800 g beef"});
+const std::string kBook = Dish("Omelette", "15", {"2 Eggs", "1 dl milk"})
+                          + Dish("Moussaka", "1h", {"1 eggplant", "500 g lamb"})
+                          + Dish("Pancakes", "ca 30", {"3 egg", "6 dl Milk"}, "Desserts")
+                          + Dish("Omelette", "45 min", {"3 eggs", "salt"}) + Dish("Stew", "90", {"800 g beef"});
 
 Names Search(const std::string& book, const SearchCriteria& c)
 {
@@ -88,34 +88,34 @@ TEST(RecipeSearch, WalksIndexAndBookForwardOnce)
     const std::string index = search::IndexBytes(kBook);
 
     // A recipe deleted since the index was written ends the search there.
-    const std::string withoutMoussaka = Rec("Omelette", "15", {"2 Eggs"})
-                                        + Rec("Pancakes", "ca 30", {"3 egg"}, "Desserts")
-                                        + Rec("Omelette", "45 min", {"3 eggs"}) + Rec("Stew", "90", {"beef"});
+    const std::string withoutMoussaka = Dish("Omelette", "15", {"2 Eggs"})
+                                        + Dish("Pancakes", "ca 30", {"3 egg"}, "Desserts")
+                                        + Dish("Omelette", "45 min", {"3 eggs"}) + Dish("Stew", "90", {"beef"});
     SearchOutcome o = search::Run(index, withoutMoussaka, all);
     EXPECT_EQ(o.hits, Names{"Omelette"});
     EXPECT_EQ(o.examined, 1u);
 
     // A recipe added since is never a hit; a changed time is tested as it was.
-    const std::string changed = Rec("Added", "5", {"egg"}) + Rec("Omelette", "200", {"2 Eggs"})
-                                + Rec("Moussaka", "1h", {"1 eggplant"})
-                                + Rec("Pancakes", "ca 30", {"3 egg"}, "Desserts")
-                                + Rec("Omelette", "45 min", {"3 eggs"}) + Rec("Stew", "90", {"beef"});
+    const std::string changed = Dish("Added", "5", {"egg"}) + Dish("Omelette", "200", {"2 Eggs"})
+                                + Dish("Moussaka", "1h", {"1 eggplant"})
+                                + Dish("Pancakes", "ca 30", {"3 egg"}, "Desserts")
+                                + Dish("Omelette", "45 min", {"3 eggs"}) + Dish("Stew", "90", {"beef"});
     EXPECT_EQ(search::Run(index, changed, {"Hot dish", 50, {}}).hits, (Names{"Omelette", "Moussaka", "Omelette"}));
 
     // Another cookbook: the first name is not there, nothing is examined.
-    o = search::Run(index, Rec("Toast", "5", {"bread"}), all);
+    o = search::Run(index, Dish("Toast", "5", {"bread"}), all);
     EXPECT_TRUE(o.hits.empty());
     EXPECT_EQ(o.examined, 0u);
     o = search::Run("", "", all);
     EXPECT_EQ(o.examined, 0u);
 
     // A record cut short ends the search; what was found stays.
-    const std::string cut = Rec("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[PORTIONER]\r\n\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n";
+    const std::string cut = Dish("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[PORTIONER]\r\n\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n";
     o = search::Run(search::IndexBytes(cut), cut, all);
     EXPECT_EQ(o.hits, Names{"A"});
     EXPECT_EQ(o.examined, 1u);
     const std::string noType =
-        Rec("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n[G\xD6RA]\r\nCook.\r\n[TYP]";
+        Dish("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n[G\xD6RA]\r\nCook.\r\n[TYP]";
     EXPECT_EQ(search::Run(search::IndexBytes(noType), noType, all).examined, 1u);
 }
 
@@ -152,7 +152,7 @@ TEST(RecipeSearch, IndexFileAndSearchOnFiles)
     EXPECT_EQ(found->hits, (Names{"Omelette", "Moussaka"}));
 
     // The index stays as it was written until it is written again.
-    dir.write("BOOK.TXT", Rec("Stew", "90", {"beef"}));
+    dir.write("BOOK.TXT", Dish("Stew", "90", {"beef"}));
     EXPECT_EQ(SearchRecipes(dir.path(), "BOOK.TXT", {"Hot dish", 300, {}})->examined, 0u);
     ASSERT_TRUE(WriteSearchIndex(dir.path(), "BOOK.TXT").ok());
     EXPECT_EQ(SearchRecipes(dir.path(), "BOOK.TXT", {"Hot dish", 300, {}})->hits, Names{"Stew"});

@@ -120,7 +120,7 @@ FtpWorker* Worker(const QWidget* w)
 {
     auto* worker = w->findChild<FtpWorker*>();
     if (worker == nullptr)
-        throw std::runtime_error("the window has no FTP worker");
+        qFatal("the window has no FTP worker");
     return worker;
 }
 

@@ -7,17 +7,14 @@
 #include "data/recipebook.h"
 #include "planning/compose.h"
 #include "support/tempfolder.h"
+#include "support/records.h"
 
 using namespace pottiva;
 
 namespace {
 
 // A record as the program writes it.
-std::string Rec(const std::string& name, const std::string& time, const std::string& type,
-                std::vector<std::string> ingredients = {"1 onion"})
-{
-    return "[NAMN]\r\n" + book::RecordBodyBytes(Recipe{name, "4", time, std::move(ingredients), {"Cook."}, type});
-}
+using test::Rec;
 
 // Draws the given numbers in turn.
 Draw Fixed(double r)

@@ -13,6 +13,7 @@
 #include "planning/frmmenu.h"
 #include "planning/skrivut.h"
 #include "support/windowtest.h"
+#include "support/records.h"
 
 using namespace pottiva;
 using test::Child;
@@ -22,12 +23,7 @@ using test::PdfPages;
 
 namespace {
 
-std::string Rec(const std::string& name, const std::string& time, const std::string& type,
-                std::vector<std::string> ingredients = {"1 onion"}, std::vector<std::string> method = {"Cook."})
-{
-    return "[NAMN]\r\n"
-           + book::RecordBodyBytes(Recipe{name, "4", time, std::move(ingredients), std::move(method), type});
-}
+using test::Rec;
 
 // Three casual dishes (Stew, Köttbullar, Pie, in this order), a special one
 // and a light one.

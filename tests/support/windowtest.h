@@ -6,11 +6,13 @@
 
 #include <QAbstractButton>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QtTest>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "app/appcontext.h"
 #include "app/windows.h"
@@ -19,14 +21,39 @@
 
 namespace pottiva::test {
 
-// A control of a window by its name; a missing control ends the test run,
-// since every later step would only fail more obscurely.
+namespace detail {
+
+// Where the stand-ins for missing controls live: never shown, never freed.
+inline QWidget* StandInHolder()
+{
+    static QWidget* holder = new QWidget;
+    return holder;
+}
+
+template <class T>
+T* StandIn()
+{
+    if constexpr (std::is_same_v<T, QAbstractButton>)
+        return new QPushButton(StandInHolder());
+    else if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, QWidget*>)
+        return new T(StandInHolder());
+    else
+        return nullptr;
+}
+
+}  // namespace detail
+
+// A control of a window by its name. A missing control fails the test that
+// asked for it, and the test goes on with a stand-in that belongs to no
+// window, so the other tests of the run still run and report.
 template <class T = QWidget>
 T* Child(const QWidget* window, const char* name)
 {
     T* c = window != nullptr ? window->findChild<T*>(QString::fromLatin1(name)) : nullptr;
-    if (c == nullptr)
-        qFatal("no control %s", name);
+    if (c == nullptr) {
+        QTest::qFail(qPrintable(QStringLiteral("no control %1").arg(QString::fromLatin1(name))), __FILE__, __LINE__);
+        c = detail::StandIn<T>();
+    }
     return c;
 }
 
