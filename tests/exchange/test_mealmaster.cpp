@@ -222,8 +222,9 @@ TEST_F(MealMaster, IngredientsAreReadAsACookReadsThem)
          0},
         {"headings of every kind",
          {"-----Filling-----", water, "           -----pastry----- ", flour, "-----Cake" + std::string(30, '='),
-          "MMMMM-----FOR THE GLAZE:-----", sugar},
-         {"Filling:", "1 c  Water", "pastry:", "3 tb Unbleached flour", "Cake:", "FOR THE GLAZE:", "1 1/2 tb Sugar"},
+          "MMMMM-----FOR THE GLAZE:-----", sugar, "           ---optional---"},
+         {"Filling:", "1 c  Water", "pastry:", "3 tb Unbleached flour", "Cake:", "FOR THE GLAZE:", "1 1/2 tb Sugar",
+          "optional:"},
          0,
          0},
         {"a long text that runs past column 41 is no second column",
@@ -448,6 +449,10 @@ TEST_F(MealMaster, OddRecipesStillBecomeOneRecordEach)
         {"a title and nothing else before the next recipe",
          header + "      Title: Lost\r\n" + header + "      Title: Egg\r\n      Yield: 2\r\n\r\n  Boil.\r\n-----\r\n",
          {Imported("Lost", " 0 ", {""}, {}), Imported("Egg", " 2 ", {"Boil.", ""}, {})}},
+        {"ingredients in two columns up to the closing line",
+         header + "      Title: Egg\r\n      Yield: 2\r\n\r\n" + Row(Fields("1", "", "Egg"), Fields("1", "pn", "Salt"))
+             + "\r\n-----\r\n",
+         {Imported("Egg", " 2 ", {"1    Egg", "1 pn Salt", ""}, {})}},
         {"the next header ends directions that lack their closing line",
          header + "      Title: A\r\n      Yield: 1\r\n\r\n1 x\r\n\r\nDo a.\r\n\r\n" + header
              + "      Title: B\r\n      Yield: 1\r\n\r\n1 y\r\n\r\nDo b.\r\n-----\r\n",
