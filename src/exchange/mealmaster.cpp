@@ -162,6 +162,8 @@ public:
     std::uint64_t bytesRead() const { return m_read; }
     std::uint64_t bytesTotal() const { return std::max(m_total, m_read); }
     const std::string& failure() const { return m_failure; }
+    // Whether any line handed out so far may hold a tab: most files have none.
+    bool tabsSeen() const { return m_tabs; }
 
 private:
     bool fill()
@@ -186,6 +188,7 @@ private:
             return true;
         }
         m_read += static_cast<std::uint64_t>(n);
+        m_tabs = m_tabs || std::memchr(m_buf.data() + m_end, '\t', static_cast<std::size_t>(n)) != nullptr;
         m_end += Dropped(m_buf.data() + m_end, static_cast<std::size_t>(n));
         return true;
     }
@@ -196,6 +199,7 @@ private:
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     bool m_eof = false;
+    bool m_tabs = false;
     std::uint64_t m_read = 0;
     std::uint64_t m_total = 0;
     std::string m_failure;
@@ -344,6 +348,145 @@ std::string Counted(std::size_t n, const char* one, const char* many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// Meal-Master lays an ingredient out in fixed fields: the amount right-aligned
+// in the first 7 columns, a blank, the unit in 2, a blank, then the text. A
+// recipe with many ingredients gets a second column of the same fields.
+constexpr std::size_t kAmountWidth = 7;
+constexpr std::size_t kUnitAt = 8;
+constexpr std::size_t kTextAt = 11;
+// Where the second column's fields start: one blank after 40 columns, as
+// Meal-Master writes it, or straight after them, as some exporters do.
+constexpr std::size_t kSecondColumns[] = {41, 40};
+// A line shorter than this cannot hold a second column's text.
+constexpr std::size_t kSecondColumnText = 40 + kTextAt;
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view TrimBlanks(std::string_view s)
+{
+    std::size_t a = 0;
+    std::size_t b = s.size();
+    while (a < b && IsBlank(s[a]))
+        ++a;
+    while (b > a && IsBlank(s[b - 1]))
+        --b;
+    return s.substr(a, b - a);
+}
+
+bool AllBlank(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+
+bool HasTab(std::string_view s)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        const std::uint64_t tabs = word ^ (kOnes * '\t');
+        if (((tabs - kOnes) & ~tabs & kHighs) != 0)
+            return true;
+    }
+    for (; i < s.size(); ++i) {
+        if (s[i] == '\t')
+            return true;
+    }
+    return false;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The line with its tabs widened to stops of 8, which is how the columns
+// were lined up on screen.
+std::string_view Widened(std::string_view line, std::string& scratch)
+{
+    if (std::memchr(line.data(), '\t', line.size()) == nullptr)
+        return line;
+    scratch.clear();
+    for (const char c : line) {
+        if (c == '\t')
+            scratch.append(8 - scratch.size() % 8, ' ');
+        else
+            scratch.push_back(c);
+    }
+    return scratch;
+}
+
+// Where the second column of a widened ingredient line begins, or npos when
+// the line has none. The first column's text may run on into the blanks in
+// front of the second amount; it then ends where that amount begins.
+std::size_t SecondColumn(std::string_view line)
+{
+    for (const std::size_t at : kSecondColumns) {
+        const std::size_t amountEnd = at + kAmountWidth;
+        if (line.size() <= at + kTextAt || IsBlank(line[at + kTextAt]) || line[amountEnd] != ' '
+            || line[at + kTextAt - 1] != ' ')
+            continue;
+        if (line[amountEnd - 1] == ' ') {
+            // No amount: nothing of the first column may reach into the field.
+            if (AllBlank(line.substr(at - 1, kAmountWidth + 1)))
+                return at;
+            continue;
+        }
+        // "1", "1/2", "1 1/2", ".5": digits and fractions ending in the
+        // field's last column, with two blanks at least before them.
+        std::size_t from = amountEnd;
+        while (from > at) {
+            const char c = line[from - 1];
+            if (IsDigit(c) || c == '/' || c == '.' || c == '-'
+                || (c == ' ' && IsDigit(line[from - 2]) && IsDigit(line[from])))
+                --from;
+            else
+                break;
+        }
+        if (!(IsDigit(line[from]) || line[from] == '.') || line[from - 1] != ' ' || line[from - 2] != ' ')
+            continue;
+        return AllBlank(line.substr(at, from - at)) ? at : from;
+    }
+    return std::string_view::npos;
+}
+
+// The name of a heading over a group of ingredients: "MMMMM-----SAUCE-----",
+// "-----Sauce-----" or "-----Sauce=====" gives "Sauce". A rule of hyphens and
+// the closing "MMMMM" have no name.
+bool HeadingName(std::string_view trimmed, std::string_view& name)
+{
+    std::string_view s = TrimBlanks(trimmed);
+    if (StartsWith(s, "MMMMM"))
+        s.remove_prefix(5);
+    const std::size_t first = s.find_first_not_of('-');
+    const std::size_t last = s.find_last_not_of("-=");
+    if (first == std::string_view::npos || last == std::string_view::npos || first < 3 || s.size() - last < 4
+        || last < first)
+        return false;
+    name = TrimBlanks(s.substr(first, last - first + 1));
+    return !name.empty();
+}
+
+// The text a continuation adds to the ingredient before it: a column whose
+// amount and unit are blank and whose text starts with "-". A rule of
+// hyphens continues nothing.
+bool ContinuationText(std::string_view column, std::string_view& text)
+{
+    const std::size_t at = column.find_first_not_of(' ');
+    if (at == std::string_view::npos || at < kUnitAt + 2 || column[at] != '-')
+        return false;
+    const std::string_view rest = TrimBlanks(column.substr(at));
+    if (rest.find_first_not_of('-') == std::string_view::npos)
+        return false;
+    text = TrimBlanks(rest.substr(1));
+    return true;
+}
+
 }  // namespace
 
 std::string MealMasterServings(std::string_view yieldText)
@@ -405,11 +548,30 @@ struct MealMasterImport::State {
     std::string servings;
     std::string held;  // a hyphen rule and blank lines after it, not yet known to be text
     bool high = false;  // bytes above 0x7F: the code page must be decided
+    // The ingredients of the second column, each followed by LF, until their
+    // block ends: they are read after the whole of the first column.
+    std::string column;
+    bool continuable = false;  // the last ingredient line written may be continued
+    std::string widened;  // a line with its tabs widened to columns
     std::size_t finished = 0;  // recipes read to their end, written or left out
 
     std::size_t written = 0;
     std::size_t replaced = 0;
     std::size_t leftOut = 0;
+    // Two-column lines split and continuations joined: in the recipe being
+    // read, in the records waiting in the batch, and in those written.
+    struct Rearranged {
+        std::size_t split = 0;
+        std::size_t joined = 0;
+        void add(const Rearranged& o)
+        {
+            split += o.split;
+            joined += o.joined;
+        }
+    };
+    Rearranged rearranged;
+    Rearranged rearrangedBatched;
+    Rearranged rearrangedWritten;
     bool unflushed = false;  // appended without waiting for the disk
 
     bool isEnd(std::string_view line, char lead) const
@@ -423,6 +585,9 @@ struct MealMasterImport::State {
         servings = MealMasterServings({});
         held.clear();
         high = HasHighBytes(title);
+        column.clear();
+        continuable = false;
+        rearranged = {};
         inRecord = false;
         phase = Phase::Heading;
     }
@@ -447,7 +612,8 @@ struct MealMasterImport::State {
         inRecord = true;
     }
 
-    void addLine(std::string_view trimmed)
+    // Every line of a recipe passes here: kept inline in the loops that read them.
+    [[gnu::always_inline]] void addLine(std::string_view trimmed)
     {
         batch.append(trimmed);
         batch.append(kCrLf);
@@ -460,6 +626,73 @@ struct MealMasterImport::State {
         batch.append(tag::kMethod);
         batch.append(kCrLf);
         methodAt = batch.size();
+    }
+
+    // One ingredient of a column: a line of its own, or the end of the line
+    // before it. `cell` has the column's fields at their places.
+    void addIngredient(std::string_view cell, std::string_view trimmed)
+    {
+        std::string_view more;
+        if (trimmed.empty() || trimmed[0] != '-' || !ContinuationText(cell, more)) {
+            if (!trimmed.empty()) {
+                addLine(trimmed);
+                continuable = true;
+            }
+            return;
+        }
+        ++rearranged.joined;
+        if (more.empty())
+            return;
+        if (!continuable) {
+            // Nothing above to continue: the text stands on its own.
+            addLine(more);
+            continuable = true;
+            return;
+        }
+        batch.resize(batch.size() - kCrLf.size());
+        batch.push_back(' ');
+        addLine(more);
+    }
+
+    // The first column has been read down to the end of its block: the
+    // second column follows it.
+    void endColumns()
+    {
+        std::size_t from = 0;
+        while (from < column.size()) {
+            const std::size_t lf = column.find('\n', from);
+            const std::string_view cell = std::string_view(column).substr(from, lf - from);
+            addIngredient(cell, Trim(cell));
+            from = lf + 1;
+        }
+        column.clear();
+    }
+
+    // A line of the ingredients that is neither blank nor an end.
+    void addIngredientLine(std::string_view line, std::string_view trimmed, char lead)
+    {
+        std::string_view name;
+        if ((lead == '-' || lead == 'M') && HeadingName(trimmed, name)) {
+            endColumns();
+            batch.append(name);
+            if (name.back() != ':')
+                batch.push_back(':');
+            batch.append(kCrLf);
+            high = high || HasHighBytes(name);
+            continuable = false;
+            return;
+        }
+        const std::string_view wide = Widened(line, widened);
+        const std::size_t second = wide.size() > kSecondColumnText ? SecondColumn(wide) : std::string_view::npos;
+        if (second == std::string_view::npos) {
+            addIngredient(wide, trimmed);
+            return;
+        }
+        ++rearranged.split;
+        const std::string_view left = wide.substr(0, second);
+        addIngredient(left, Trim(left));
+        column.append(wide.substr(second));
+        column.push_back('\n');
     }
 
     void keepHeld()
@@ -486,6 +719,7 @@ struct MealMasterImport::State {
         if (!inRecord)
             beginRecord();
         if (phase != Phase::Directions) {
+            endColumns();
             // The ingredients always end with one empty line, as when they
             // end at their blank line.
             batch.append(kCrLf);
@@ -520,6 +754,12 @@ struct MealMasterImport::State {
             ++leftOut;
             return;
         }
+        if (batched == 0) {
+            // The records batched before have been written.
+            rearrangedWritten.add(rearrangedBatched);
+            rearrangedBatched = {};
+        }
+        rearrangedBatched.add(rearranged);
         ++batched;
     }
 
@@ -591,11 +831,21 @@ struct MealMasterImport::State {
                 complete();
                 return false;
             }
-            addLine(t);
-            if (t.empty()) {
-                openMethod();
-                phase = Phase::Directions;
+            if (!t.empty()) {
+                // Most lines hold one ingredient and nothing else: told at a glance.
+                if (lead != '-' && lead != 'M' && line.size() <= kSecondColumnText
+                    && !(lines.tabsSeen() && HasTab(line))) {
+                    addLine(t);
+                    continuable = true;
+                } else {
+                    addIngredientLine(line, t, lead);
+                }
+                return false;
             }
+            endColumns();
+            addLine(t);
+            openMethod();
+            phase = Phase::Directions;
             return false;
         }
         case Phase::Directions: {
@@ -635,7 +885,10 @@ struct MealMasterImport::State {
         stop(MealMasterEnd::Complete);
     }
 
-    std::size_t recipeBytes() const { return (inRecord ? batch.size() - recordStart : 0) + held.size(); }
+    std::size_t recipeBytes() const
+    {
+        return (inRecord ? batch.size() - recordStart : 0) + held.size() + column.size();
+    }
     std::size_t wholeBytes() const { return inRecord ? recordStart : batch.size(); }
 
     // Appends the whole records of the batch; the record being read stays.
@@ -798,8 +1051,25 @@ MealMasterReport MealMasterImport::finish()
     r.imported = s.written;
     r.replaced = s.replaced;
     r.leftOut = s.leftOut;
+    State::Rearranged rearranged = s.rearrangedWritten;
+    if (s.end != MealMasterEnd::WriteFailed)
+        rearranged.add(s.rearrangedBatched);
+    r.splitLines = rearranged.split;
+    r.joinedLines = rearranged.joined;
     r.title = r.stoppedShort() ? "Error" : "Ok";
     r.message = std::to_string(s.written) + " recipes imported.";
+    if (r.splitLines > 0 || r.joinedLines > 0) {
+        r.message += " Ingredients rearranged:";
+        if (r.splitLines > 0)
+            r.message += " " + Counted(r.splitLines, "two-column line", "two-column lines") + " split in two";
+        if (r.splitLines > 0 && r.joinedLines > 0)
+            r.message += ",";
+        if (r.joinedLines > 0) {
+            r.message += " " + Counted(r.joinedLines, "continuation line", "continuation lines")
+                         + " joined to the ingredient before";
+        }
+        r.message += ".";
+    }
     if (s.replaced > 0) {
         r.message += " " + Counted(s.replaced, "character", "characters") + " that a cookbook cannot hold "
                      + (s.replaced == 1 ? "was" : "were") + " replaced by the closest letter.";

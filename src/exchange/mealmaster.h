@@ -43,6 +43,10 @@ struct MealMasterReport {
     std::size_t imported = 0;  // records written, each one whole
     std::size_t replaced = 0;  // characters replaced by their closest letter
     std::size_t leftOut = 0;  // recipes not written: a line of theirs reads like a cookbook tag
+    // In the records written: ingredient lines that held two ingredients side
+    // by side, and continuation lines ("-cut into cubes") joined to the line before.
+    std::size_t splitLines = 0;
+    std::size_t joinedLines = 0;
     std::string title;  // "Ok", or "Error" when the import stopped short
     std::string message;  // UTF-8: "3 recipes imported." and whatever else the user must know
 
@@ -64,6 +68,12 @@ struct MealMasterReport {
 // Every recipe goes to the cookbook as one whole record, appended in
 // batches; a recipe cut off by the end of the file, by cancelling or by a
 // failure leaves nothing of itself behind.
+//
+// The ingredients are stored one to a line in the order a cook reads them:
+// a line with a second column becomes two lines, the second column following
+// the whole first one down to the group's end; a continuation ("-cut into
+// cubes") joins the line it continues; a group's heading
+// ("MMMMM-----SAUCE-----") becomes "SAUCE:", which names no ingredient.
 class MealMasterImport {
 public:
     // `destinationFile` is a cookbook file in `folder`, as the catalogue names it.

@@ -266,6 +266,18 @@ TEST_F(Cli, MealMasterImport)
     EXPECT_EQ(dir.read("STANDARD.TXT"), before);
     EXPECT_FALSE(dir.exists("NONE.TXT"));
 
+    // Ingredients in two columns and continued on the next line: the
+    // message says how many lines were rearranged.
+    dir.write("soup.mmf",
+              "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: SOUP\r\n      Yield: 2\r\n\r\n"
+              "      1 c  Water                               1 ts Salt\r\n"
+              "      2    Leeks, cut\r\n           -in rings\r\n\r\n  Simmer.\r\n-----\r\n");
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-mm", (dir / "soup.mmf").string()}), 0) << err;
+    EXPECT_EQ(out, "1 recipes imported. Ingredients rearranged: 1 two-column line split in two, 1 continuation line "
+                   "joined to the ingredient before.\n");
+    EXPECT_EQ(ReadRecipe(dir.path(), "B2.TXT", "Soup")->ingredients,
+              (std::vector<std::string>{"1 c  Water", "2    Leeks, cut in rings", "1 ts Salt", ""}));
+
     EXPECT_EQ(run({"--help"}), 0);
     for (const char* command : {"import-mm MMFILE", "export-pvx NAME [OUT]", "import-pvx FILE", "export-html NAME OUT"})
         EXPECT_NE(out.find(command), std::string::npos) << command;

@@ -235,6 +235,14 @@ void TestExchangeWindows::mealMasterImportRunsToTheEnd()
     QCOMPARE(x.d.last().title, QStringLiteral("Ok"));
     QCOMPARE(x.pf.read("IMP.TXT"), Fixture("two-recipes.expected.txt"));
     QVERIFY(x.ctx->cookbookMenuEnabled());
+
+    // Ingredients in two columns: the message says what was rearranged.
+    x.pf.write("columns.mmf", Fixture("columns.mmf"));
+    x.importMealMaster(x.pf.qpath(QStringLiteral("columns.mmf")));
+    QTRY_VERIFY(x.ctx->find<gui::MealMasterImport>() == nullptr);
+    QCOMPARE(x.d.last().text, QStringLiteral("2 recipes imported. Ingredients rearranged: 5 two-column lines split in "
+                                             "two, 3 continuation lines joined to the ingredient before."));
+    QCOMPARE(x.d.last().title, QStringLiteral("Ok"));
 }
 
 void TestExchangeWindows::mealMasterImportCancelledMidway()

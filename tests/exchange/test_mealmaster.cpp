@@ -148,6 +148,188 @@ TEST_F(MealMaster, IngredientGroupsAndHyphenLinesAsTheFormatReads)
                                          "Whisk the dressing and pour it over."})}));
 }
 
+namespace {
+
+// An ingredient in Meal-Master's fields: the amount right-aligned in 7
+// columns, a blank, the unit in 2, a blank, the text.
+std::string Fields(const std::string& amount, const std::string& unit, const std::string& text)
+{
+    return std::string(7 - amount.size(), ' ') + amount + ' ' + unit + std::string(3 - unit.size(), ' ') + text;
+}
+
+// Two ingredients side by side, the second one's fields from column 42 as
+// Meal-Master writes them (or from `at` + 1).
+std::string Row(const std::string& left, const std::string& right, std::size_t at = 41)
+{
+    return left + std::string(at - left.size(), ' ') + right;
+}
+
+}  // namespace
+
+TEST_F(MealMaster, IngredientsAreReadAsACookReadsThem)
+{
+    const std::string water = Fields("1", "c", "Water");
+    const std::string flour = Fields("3", "tb", "Unbleached flour");
+    const std::string salt = Fields("1/2", "ts", "Salt");
+    const std::string yeast = Fields("1", "pk", "Dry yeast");
+    const std::string sugar = Fields("1 1/2", "tb", "Sugar");
+    auto more = [](const std::string& text) { return Fields("", "", "-" + text); };
+    struct Case {
+        const char* what;
+        Lines file;  // ingredient lines as the file has them
+        Lines stored;  // as the cookbook gets them, before the closing empty line
+        std::size_t split;
+        std::size_t joined;
+    };
+    const Case cases[] = {
+        {"one row", {Row(water, flour)}, {"1 c  Water", "3 tb Unbleached flour"}, 1, 0},
+        {"two rows: down the left column, then down the right",
+         {Row(water, flour), Row(salt, yeast)},
+         {"1 c  Water", "1/2 ts Salt", "3 tb Unbleached flour", "1 pk Dry yeast"},
+         2,
+         0},
+        {"an odd number: the last row has no right part",
+         {Row(water, flour), Row(salt, yeast), sugar},
+         {"1 c  Water", "1/2 ts Salt", "1 1/2 tb Sugar", "3 tb Unbleached flour", "1 pk Dry yeast"},
+         2,
+         0},
+        {"a continuation in the left column",
+         {Row(Fields("1 1/2", "lb", "Pork shoulder"), Fields("1", "", "Bay leaf")),
+          Row(more("cut into cubes"), Fields("1/4", "ts", "Pepper")), Fields("1/3", "c", "Vinegar")},
+         {"1 1/2 lb Pork shoulder cut into cubes", "1/3 c  Vinegar", "1    Bay leaf", "1/4 ts Pepper"},
+         2,
+         1},
+        {"several continuations in a row in the right column",
+         {Row(water, Fields("1/2", "lb", "Spinach (or cabbage,")), Row(salt, more("mustard greens or")),
+          Row(sugar, more("watercress)"))},
+         {"1 c  Water", "1/2 ts Salt", "1 1/2 tb Sugar", "1/2 lb Spinach (or cabbage, mustard greens or watercress)"},
+         3,
+         2},
+        {"the right column's first line continues the left column's last ingredient",
+         {Row(water, more("(or 10 red radishes)")), Row(Fields("1", "md", "Radish, cut into"), flour),
+          more("1\" pieces")},
+         {"1 c  Water", "1 md Radish, cut into 1\" pieces (or 10 red radishes)", "3 tb Unbleached flour"},
+         2,
+         2},
+        {"continuations in one column, with blanks after the hyphen",
+         {Fields("1", "c", "Flour"), more("sifted"), more(" twice"), salt},
+         {"1 c  Flour sifted twice", "1/2 ts Salt"},
+         0,
+         2},
+        {"a heading between two-column blocks",
+         {Row(water, flour), "MMMMM" + std::string(25, '-') + "SAUCE" + std::string(25, '-'), Row(salt, yeast), sugar},
+         {"1 c  Water", "3 tb Unbleached flour", "SAUCE:", "1/2 ts Salt", "1 1/2 tb Sugar", "1 pk Dry yeast"},
+         2,
+         0},
+        {"headings of every kind",
+         {"-----Filling-----", water, "           -----pastry----- ", flour, "-----Cake" + std::string(30, '='),
+          "MMMMM-----FOR THE GLAZE:-----", sugar, "           ---optional---"},
+         {"Filling:", "1 c  Water", "pastry:", "3 tb Unbleached flour", "Cake:", "FOR THE GLAZE:", "1 1/2 tb Sugar",
+          "optional:"},
+         0,
+         0},
+        {"a long text that runs past column 41 is no second column",
+         {Fields("2", "lb", "Lamb shoulder, trimmed, in cubes of 1 oz each"), water},
+         {"2 lb Lamb shoulder, trimmed, in cubes of 1 oz each", "1 c  Water"},
+         0,
+         0},
+        {"a left text that runs on into the blanks before the second amount",
+         {Fields("3", "ea", "(8 oz) cans minced clams drained") + "    1 x  Black pepper"},
+         {"3 ea (8 oz) cans minced clams drained", "1 x  Black pepper"},
+         1,
+         0},
+        {"a second column one column further left",
+         {Row(water, flour, 40)},
+         {"1 c  Water", "3 tb Unbleached flour"},
+         1,
+         0},
+        {"tabs before the second column and trailing spaces",
+         {"     10 oz Clams\t\t\t " + Fields("6", "oz", "Cream cheese") + "   ",
+          Fields("1", "T", "Garlic salt") + std::string(40, ' ')},
+         {"10 oz Clams", "1 T  Garlic salt", "6 oz Cream cheese"},
+         1,
+         0},
+        {"a tab in a one-column line stays", {"      1 c\tSugar"}, {"1 c\tSugar"}, 0, 0},
+        {"a continuation with nothing above it, and a rule of hyphens",
+         {more("chopped"), water, "MMMMM-----SAUCE-----", more("or cream"), "           ----------"},
+         {"chopped", "1 c  Water", "SAUCE:", "or cream", "----------"},
+         0,
+         2},
+    };
+    ASSERT_EQ(cases[9].file[0].substr(46, 6), " 1 oz ") << "the trap sits where a second amount would";
+    for (const auto& c : cases) {
+        std::string file =
+            "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Soup\r\n      Yield: 4\r\n\r\n";
+        for (const auto& line : c.file)
+            file += line + "\r\n";
+        file += "\r\n  Stir.\r\n-----\r\n";
+        dir.write("IMP.TXT", "");
+        auto r = import(file);
+        ASSERT_TRUE(r.ok()) << c.what;
+        Lines stored = c.stored;
+        stored.push_back("");
+        EXPECT_EQ(book(), Records({Imported("Soup", " 4 ", stored, {"Stir."})})) << c.what;
+        EXPECT_EQ(r->splitLines, c.split) << c.what;
+        EXPECT_EQ(r->joinedLines, c.joined) << c.what;
+    }
+}
+
+TEST_F(MealMaster, AFramedRecipeInTwoColumnsWithAHeadingAmongItsIngredients)
+{
+    auto r = import(Fixture("columns.mmf"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->imported, 2u);
+    EXPECT_EQ(r->splitLines, 5u);
+    EXPECT_EQ(r->joinedLines, 3u);
+    // The heading "MMMMM-----GARNISH-----" leaves the recipe going on to
+    // its closing "MMMMM"; the second column of each block follows the
+    // first, and a line lined up with tabs is read at its tab stops.
+    EXPECT_EQ(book(), Records({
+                          Imported("Leek and potato soup", " 6 ",
+                                   {"2 tb Butter", "3 lg Leeks, white part only, thinly sliced", "1 md Onion, chopped",
+                                    "1 1/2 lb Potatoes, peeled and cut into cubes", "1 ts Salt", "1/4 ts White pepper",
+                                    "1 qt Chicken stock, or vegetable stock", "GARNISH:", "1 c       Heavy cream",
+                                    "2 tb Chives, snipped", ""},
+                                   {"Melt the butter and soften the leeks and onion in it.", "-----",
+                                    "Add the rest, simmer, blend and garnish.", ""}),
+                          Imported("Toast", " 1 ", {"1 sl Bread", ""}, {"Toast it.", ""}),
+                      }));
+}
+
+TEST_F(MealMaster, TheMessageCountsWhatWasRearrangedInTheRecordsWritten)
+{
+    const std::string recipe =
+        "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Soup\r\n      Yield: 4\r\n\r\n"
+        + Row(Fields("1", "c", "Water"), Fields("1", "ts", "Salt")) + "\r\n"
+        + Row(Fields("2", "", "Leeks, cut"), Fields("1", "", "Onion")) + "\r\n" + Fields("", "", "-in rings")
+        + "\r\n\r\n  Stir.\r\n-----\r\n";
+    auto r = import(recipe + recipe);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->message,
+              "2 recipes imported. Ingredients rearranged: 4 two-column lines split in two, 2 continuation lines "
+              "joined to the ingredient before.");
+
+    // A recipe left out, one cut off and the ones that could not be written count for nothing.
+    dir.write("IMP.TXT", "");
+    std::string tagged = recipe;
+    tagged.insert(tagged.find("  Stir."), "[TYP]\r\n");
+    r = import(tagged + recipe + recipe.substr(0, recipe.find("  Stir.")));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->splitLines, 2u);
+    EXPECT_EQ(r->joinedLines, 1u);
+    EXPECT_NE(r->message.find(" 2 two-column lines split in two, 1 continuation line joined "), std::string::npos)
+        << r->message;
+
+    dir.write("IMP.TXT", kOwn);
+    SimulateDiskFullAfterForTesting(100);
+    r = import(recipe + recipe);
+    SimulateDiskFullAfterForTesting(-1);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->end, MealMasterEnd::WriteFailed);
+    EXPECT_EQ(r->splitLines + r->joinedLines, 0u);
+    EXPECT_EQ(r->message.find("rearranged"), std::string::npos) << r->message;
+}
+
 TEST_F(MealMaster, ServingsIsReadLikeYieldAndNoYieldIsTakenFromAnotherRecipe)
 {
     auto r = import(Fixture("servings.mmf"));
@@ -206,9 +388,9 @@ TEST_F(MealMaster, BlankFirstLineAndOtherHeaders)
     dir.write("IMP.TXT", "");
     r = import(Fixture("v6.mmf"));
     ASSERT_TRUE(r.ok()) << r.error().message;
-    EXPECT_EQ(r->message, "2 recipes imported.");
+    EXPECT_EQ(r->message, "2 recipes imported. Ingredients rearranged: 1 two-column line split in two.");
     EXPECT_EQ(book(), Records({
-                          Imported("Green soup", " 6 ", {"1 lb spinach                            1 ea onion", ""},
+                          Imported("Green soup", " 6 ", {"1 lb spinach", "1 ea onion", ""},
                                    {"Cook the onion, add the spinach and blend.", ""}),
                           Imported("Red soup", " 2 ", {"2 ea tomatoes", ""}, {"Simmer and season.", ""}),
                       }));
@@ -218,11 +400,12 @@ TEST_F(MealMaster, MmmmmFramedRecipes)
 {
     auto r = import(Fixture("mmmmm.mmf"));
     ASSERT_TRUE(r.ok()) << r.error().message;
-    const std::string crust = "MMMMM" + std::string(29, '-') + "CRUST" + std::string(30, '-');
     const std::string filling = "MMMMM" + std::string(29, '-') + "FILLING" + std::string(28, '-');
-    // "-----" is text inside such a recipe; only "MMMMM" ends it.
+    // "-----" is text inside such a recipe; only "MMMMM" ends it. The
+    // heading among the ingredients is no end either; the one after the
+    // blank line stands in the directions as it is.
     EXPECT_EQ(book(), Records({
-                          Imported("Berry tart", " 8 ", {crust, "1 c  Flour", "1/2 c  Butter", ""},
+                          Imported("Berry tart", " 8 ", {"CRUST:", "1 c  Flour", "1/2 c  Butter", ""},
                                    {filling, "2 c  Berries", "", "Press the crust into a pan.", "-----",
                                     "Fill it with berries and bake.", ""}),
                           Imported("Plain scones", " 12 ", {"2 c  Flour", ""}, {"Mix and bake.", ""}),
@@ -267,6 +450,10 @@ TEST_F(MealMaster, OddRecipesStillBecomeOneRecordEach)
         {"a title and nothing else before the next recipe",
          header + "      Title: Lost\r\n" + header + "      Title: Egg\r\n      Yield: 2\r\n\r\n  Boil.\r\n-----\r\n",
          {Imported("Lost", " 0 ", {""}, {}), Imported("Egg", " 2 ", {"Boil.", ""}, {})}},
+        {"ingredients in two columns up to the closing line",
+         header + "      Title: Egg\r\n      Yield: 2\r\n\r\n" + Row(Fields("1", "", "Egg"), Fields("1", "pn", "Salt"))
+             + "\r\n-----\r\n",
+         {Imported("Egg", " 2 ", {"1    Egg", "1 pn Salt", ""}, {})}},
         {"the next header ends directions that lack their closing line",
          header + "      Title: A\r\n      Yield: 1\r\n\r\n1 x\r\n\r\nDo a.\r\n\r\n" + header
              + "      Title: B\r\n      Yield: 1\r\n\r\n1 y\r\n\r\nDo b.\r\n-----\r\n",

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <set>
+#include <sstream>
 
 #include "data/recipebook.h"
 #include "exchange/exchangefile.h"
@@ -54,11 +57,43 @@ bool Ascii(const std::string& s)
     return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
+// A word without the hyphens, equals signs and colons that frame headings
+// and start continuations, and without a heading's "MMMMM".
+std::string Bare(std::string word)
+{
+    if (word.rfind("MMMMM-", 0) == 0)
+        word.erase(0, 5);
+    const auto a = word.find_first_not_of("-=:");
+    if (a == std::string::npos)
+        return {};
+    return word.substr(a, word.find_last_not_of("-=:") - a + 1);
+}
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;) {
+        if (auto bare = Bare(w); !bare.empty())
+            words.push_back(bare);
+    }
+    return words;
+}
+
+// A line that still holds a second ingredient in a column of its own: some
+// text, a gap, then an amount, a unit of up to two letters and more text.
+bool HoldsTwoAmounts(const std::string& line)
+{
+    static const std::regex second(R"([A-Za-z][^ ]* {2,}[0-9.][0-9/.]*( [0-9][0-9/.]*)? ([^ ]{1,2}| ) +[^ ])");
+    return std::regex_search(line, second);
+}
+
 // The file's recipes as a reader with no stake in the importer sees them:
 // each runs from its title line up to the next header or title line.
 struct Source {
     std::string title;
     std::set<std::string> lines;  // trimmed
+    std::map<std::string, int> words;  // how often each (bare) word occurs
 };
 
 std::vector<Source> SourceRecipes(const std::string& bytes)
@@ -90,10 +125,12 @@ std::vector<Source> SourceRecipes(const std::string& bytes)
             seenHeader = true;
             inside = false;
         } else if (seenHeader && at != std::string::npos) {
-            recipes.push_back({Trimmed(l.substr(at + 6)), {}});
+            recipes.push_back({Trimmed(l.substr(at + 6)), {}, {}});
             inside = true;
         } else if (inside) {
             recipes.back().lines.insert(Trimmed(l));
+            for (const auto& w : Words(l))
+                ++recipes.back().words[w];
         }
     }
     return recipes;
@@ -136,15 +173,56 @@ TEST(MealMasterSamples, EveryTitleBecomesOneRecordOfItsOwnLines)
                 EXPECT_EQ(Lower(r.name), Lower(recipes[i].title));
             }
             EXPECT_EQ(r.type, "Imported");
-            for (const auto* block : {&r.ingredients, &r.method}) {
-                for (const auto& line : *block) {
-                    if (!line.empty() && Ascii(line)) {
-                        EXPECT_TRUE(recipes[i].lines.count(line) == 1)
-                            << "\"" << line << "\" in " << r.name << " is not a line of that recipe";
-                    }
+            for (const auto& line : r.method) {
+                if (!line.empty() && Ascii(line)) {
+                    EXPECT_TRUE(recipes[i].lines.count(line) == 1)
+                        << "\"" << line << "\" in " << r.name << " is not a line of that recipe";
                 }
+            }
+            // Ingredient lines are pieces of the recipe's lines, rearranged:
+            // no word of them comes from elsewhere or twice.
+            auto words = recipes[i].words;
+            for (const auto& line : r.ingredients) {
+                if (!Ascii(line))
+                    continue;
+                for (const auto& w : Words(line))
+                    EXPECT_GE(--words[w], 0) << "\"" << w << "\" in \"" << line << "\" of " << r.name;
             }
         }
     }
     EXPECT_GE(total, 250u);
+}
+
+TEST(MealMasterSamples, IngredientLinesHoldOneIngredientEach)
+{
+    ASSERT_TRUE(HoldsTwoAmounts("10 oz Clams" + std::string(31, ' ') + "6 oz Philadelphia Cream Cheese"));
+    ASSERT_TRUE(HoldsTwoAmounts("1 lb Bacon" + std::string(31, ' ') + "1    Small bay leaf"));
+    ASSERT_FALSE(HoldsTwoAmounts("4    1/2 lb filet mignon"));
+
+    const auto files = SampleFiles();
+    if (files.empty())
+        GTEST_SKIP() << "no Meal-Master samples beside the project";
+    std::size_t split = 0;
+    std::size_t joined = 0;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        test::TempFolder dir;
+        dir.write("IMP.TXT", "");
+        auto report = ImportMealMaster(dir.path(), "IMP.TXT", file);
+        ASSERT_TRUE(report.ok()) << report.error().message;
+        split += report->splitLines;
+        joined += report->joinedLines;
+        const std::string cookbook = dir.read("IMP.TXT");
+        for (std::size_t pos = cookbook.find("[NAMN]\r\n"); pos != std::string::npos;
+             pos = cookbook.find("[NAMN]\r\n", pos + 8)) {
+            const Recipe r = book::ReadAt(cookbook, pos + 8);
+            for (const auto& line : r.ingredients) {
+                EXPECT_FALSE(HoldsTwoAmounts(line)) << "\"" << line << "\" in " << r.name;
+                EXPECT_NE(line.rfind('-', 0), 0u) << "\"" << line << "\" in " << r.name;
+            }
+        }
+    }
+    // The samples have both, in numbers.
+    EXPECT_GE(split, 100u);
+    EXPECT_GE(joined, 100u);
 }

@@ -57,7 +57,7 @@ TEST(Robustness, MealMasterImportMeetsAnyBytes)
     test::TempFolder dir;
     const std::string before = kOwn + "[NAMN]\r\n";
     std::vector<std::string> inputs;
-    for (const char* name : {"two-recipes.mmf", "mmmmm.mmf", "v6.mmf", "dos.mmf"}) {
+    for (const char* name : {"two-recipes.mmf", "mmmmm.mmf", "v6.mmf", "dos.mmf", "columns.mmf"}) {
         for (auto& s : Mangled(Fixture(name), rng, 80))
             inputs.push_back(std::move(s));
     }
