@@ -1,15 +1,19 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <csignal>
 #include <iostream>
+#include <string>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <vector>
 
 #include "app/folderuse.h"
 #include "app/frmsplash.h"
 #include "app/huvud.h"
 #include "app/qtdesktop.h"
+#include "data/commandline.h"
 #include "data/programfolder.h"
 
 namespace {
@@ -47,34 +51,60 @@ void CloseOnTerminate(QWidget* frame)
 
 int main(int argc, char** argv)
 {
+    // --help and --version work without a display: they are answered before
+    // the toolkit starts, as it would end the program without one.
+    const std::vector<std::string> given(argv + 1, argv + argc);
+    const pottiva::StartOptions early = pottiva::ReadStartOptions(given, true);
+    if (early.action == pottiva::StartOptions::Action::Help) {
+        std::cout << pottiva::DesktopProgramHelp();
+        return 0;
+    }
+    if (early.action == pottiva::StartOptions::Action::Version) {
+        std::cout << pottiva::VersionText("pottiva",
+                                          pottiva::ChooseProgramFolder(pottiva::PlacesOfThisProcess(early.folder)));
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pottiva"));
     QApplication::setApplicationDisplayName(QStringLiteral("Pottiva 99"));
+    QApplication::setApplicationVersion(QString::fromLatin1(pottiva::ProgramVersion()));
+    // Lets the desktop match the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(pottiva::DesktopId()));
 
-    std::filesystem::path folder = pottiva::ExecutableFolder();
+    std::vector<std::string> rest;
     const QStringList args = QApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--folder") && i + 1 < args.size()) {
-            folder = std::filesystem::path(args[++i].toStdString());
-        } else if (args[i] == QLatin1String("--help")) {
-            std::cout << "Usage: pottiva [--folder DIR]\n";
-            return 0;
-        } else {
-            std::cerr << "pottiva: unknown argument " << args[i].toStdString() << "\nUsage: pottiva [--folder DIR]\n";
-            return 2;
-        }
+    for (qsizetype i = 1; i < args.size(); ++i)
+        rest.push_back(args[i].toStdString());
+    const pottiva::StartOptions options = pottiva::ReadStartOptions(rest, false);
+    if (options.action == pottiva::StartOptions::Action::Refused) {
+        std::cerr << "pottiva: " << options.refusal << "\nTry 'pottiva --help' for more information.\n";
+        return 2;
     }
-    QApplication::setWindowIcon(QIcon(QString::fromStdString((folder / "icon.gif").string())));
 
     pottiva::QtDesktop desktop;
+    auto chosen = pottiva::ChooseProgramFolder(pottiva::PlacesOfThisProcess(options.folder));
+    auto ready = chosen ? pottiva::PrepareProgramFolder(*chosen) : pottiva::Result<bool>(chosen.error());
+    if (!ready) {
+        std::cerr << "pottiva: " << ready.error().message << '\n';
+        desktop.message(nullptr, QString::fromStdString(ready.error().message), QStringLiteral("Pottiva"),
+                        pottiva::Desktop::Icon::Critical, true);
+        return 3;
+    }
+    const pottiva::ProgramFolders& folder = *chosen;
+    auto file = [&folder](const char* name) {
+        return pottiva::ProgramFile(folder.folder, folder.shipped, QString::fromLatin1(name));
+    };
+    QApplication::setWindowIcon(QIcon(file("icon.gif")));
+
     // Held until the program ends, so a second program on this folder knows.
-    const pottiva::InstanceLock instance(folder);
+    const pottiva::InstanceLock instance(folder.folder);
     if (!pottiva::MayRunOnFolder(instance, desktop))
         return 0;
     pottiva::BusyPointer busy;
     pottiva::SetFolderLockWait(pottiva::kProgramFolderLockWait, &busy);
 
-    pottiva::frmSplash splash(QString::fromStdString(folder.string()));
+    pottiva::frmSplash splash(QFileInfo(file("splash.gif")).absolutePath());
     splash.show();
     splash.repaint();
     QApplication::processEvents();

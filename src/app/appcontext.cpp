@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -175,9 +176,18 @@ void AppContext::openHelp(const QString& page)
     m_desktop.openUrl(QUrl::fromLocalFile(path(QStringLiteral("help/") + page)));
 }
 
+QString ProgramFile(const std::filesystem::path& folder, const std::filesystem::path& shipped, const QString& name)
+{
+    const QString own = QDir(QString::fromStdString(folder.string())).filePath(name);
+    if (shipped.empty() || QFileInfo::exists(own))
+        return own;
+    const QString installed = QDir(QString::fromStdString(shipped.string())).filePath(name);
+    return QFileInfo::exists(installed) ? installed : own;
+}
+
 QString AppContext::path(const QString& name) const
 {
-    return QDir(QString::fromStdString(m_state.folder.string())).filePath(name);
+    return ProgramFile(m_state.folder, m_state.shipped, name);
 }
 
 void AppContext::centerForm(QWidget* window, int above)

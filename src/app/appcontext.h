@@ -17,6 +17,11 @@ class QMenu;
 
 namespace pottiva {
 
+// `name` in `folder`; when the folder has no such file and the installed
+// copy `shipped` has, that one: a picture or help page that a later version
+// added, or that the user deleted, still shows.
+QString ProgramFile(const std::filesystem::path& folder, const std::filesystem::path& shipped, const QString& name);
+
 // What every window needs of the program: the shared values, the desktop,
 // the frame's child-window area and the few controls of the frame that other
 // windows drive. Owned by the main frame; tests make their own.
@@ -86,7 +91,8 @@ public:
 
     // Opens a page below the program folder's "help" folder.
     void openHelp(const QString& page);
-    // The full path of a file in the program folder.
+    // The full path of a file in the program folder, or of the installed
+    // copy's file when the program folder lacks it.
     QString path(const QString& name) const;
 
     // Places a child window as the program places its windows: in the middle

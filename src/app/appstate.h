@@ -14,6 +14,9 @@ enum class InsertTarget { None, Name, Servings, Time, Ingredients, Method, Drink
 // it (Windows-1252 bytes); windows convert at their edge.
 struct AppState {
     std::filesystem::path folder;  // the program folder
+    // The installed copy of the shipped files (empty when there is none):
+    // help pages and pictures that the program folder lacks are read there.
+    std::filesystem::path shipped;
     std::string currentFile;  // the open cookbook, a plain file name
     std::string recipeToShow;
     std::string recipeToShowBook;  // the cookbook of that recipe for one opening; empty: the open one

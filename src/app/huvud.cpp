@@ -44,11 +44,12 @@ protected:
     }
 };
 
-AppState InitialState(const std::filesystem::path& folder)
+AppState InitialState(const ProgramFolders& folder)
 {
     AppState s;
-    s.folder = folder;
-    auto settings = LoadSettings(folder);
+    s.folder = folder.folder;
+    s.shipped = folder.shipped;
+    auto settings = LoadSettings(s.folder);
     if (settings)
         s.settings = *settings;
     return s;
@@ -56,7 +57,7 @@ AppState InitialState(const std::filesystem::path& folder)
 
 }  // namespace
 
-Huvud::Huvud(const std::filesystem::path& folder, Desktop& desktop, QWidget* parent) : QMainWindow(parent)
+Huvud::Huvud(const ProgramFolders& folder, Desktop& desktop, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Huvud"));
     m_area = new QMdiArea(this);

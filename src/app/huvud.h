@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/appcontext.h"
+#include "data/programfolder.h"
 
 class QAction;
 class QMenu;
@@ -20,7 +21,10 @@ class Huvud final : public QMainWindow {
     Q_OBJECT
 
 public:
-    Huvud(const std::filesystem::path& folder, Desktop& desktop, QWidget* parent = nullptr);
+    Huvud(const ProgramFolders& folder, Desktop& desktop, QWidget* parent = nullptr);
+    Huvud(const std::filesystem::path& folder, Desktop& desktop, QWidget* parent = nullptr)
+        : Huvud(ProgramFolders{folder, {}, false}, desktop, parent)
+    { }
     ~Huvud() override;
 
     AppContext& context() { return *m_context; }

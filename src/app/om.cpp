@@ -36,6 +36,18 @@ om::om(AppContext& context, QWidget* parent) : QWidget(parent)
     version->setObjectName(QStringLiteral("Label2"));
     version->setGeometry(PxRect(960, 660, 3000, 300));
 
+    // Where this program keeps the user's files, which matters once it is
+    // installed and they are no longer next to the program.
+    QString shown = QString::fromStdString(context.folder().string());
+    // A path has no spaces to wrap at: let it wrap after each "/".
+    shown.replace(QLatin1Char('/'), QStringLiteral("/\u200B"));
+    auto* folder = new QLabel(QStringLiteral("Program folder: ") + shown, this);
+    folder->setObjectName(QStringLiteral("Label3"));
+    folder->setWordWrap(true);
+    folder->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folder->setGeometry(PxRect(120, 1320, 2760, 600));
+
     for (int i = 0; i < 2; ++i) {
         auto* line = new QFrame(this);
         line->setObjectName(QStringLiteral("Line%1").arg(i + 1));

@@ -14,6 +14,7 @@
 #include "books/backup.h"
 #include "data/catalogue.h"
 #include "data/codec.h"
+#include "data/commandline.h"
 #include "data/folderlock.h"
 #include "data/programfolder.h"
 #include "data/recipebook.h"
@@ -1111,7 +1112,8 @@ const std::map<std::string, CommandInfo>& NetworkCommands()
 
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err)
 {
-    fs::path folder = ExecutableFolder();
+    std::optional<fs::path> requested;
+    fs::path folder;
     std::optional<std::string> book;
     std::size_t i = 0;
     Context probe{folder, book, in, out, err};
@@ -1125,7 +1127,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             if (i + 1 >= args.size())
                 return probe.usage(a + " needs a value.");
             if (a == "--folder") {
-                folder = fs::path(args[++i]);
+                requested = fs::path(args[++i]);
             } else {
                 auto b = Arg(args[++i]);
                 if (!b)
@@ -1155,11 +1157,28 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
     const std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
     if (rest.size() < it->second.minArgs || rest.size() > it->second.maxArgs)
         return probe.usage("Wrong number of arguments for \"" + args[i] + "\".");
+    auto chosen = ChooseProgramFolder(PlacesOfThisProcess(requested));
+    if (!chosen)
+        return probe.fail(chosen.error());
+    if (auto ready = PrepareProgramFolder(*chosen); !ready)
+        return probe.fail(ready.error());
     std::error_code ec;
-    if (!fs::is_directory(folder, ec))
-        return probe.fail(FileError("The program folder \"" + folder.string() + "\" does not exist."));
-    Context c{folder, book, in, out, err};
+    if (!fs::is_directory(chosen->folder, ec))
+        return probe.fail(FileError("The program folder \"" + chosen->folder.string() + "\" does not exist."));
+    Context c{chosen->folder, book, in, out, err};
     return it->second.run(c, rest);
+}
+
+}  // namespace pottiva
+
+namespace pottiva {
+
+void WriteCliManPage(std::ostream& out)
+{
+    WriteManHead(out, "pottiva-cli", "work on Pottiva's cookbooks from the command line");
+    out << ".SH SYNOPSIS\n.B pottiva-cli\n[\\fIOPTION\\fR]... \\fICOMMAND\\fR [\\fIARGUMENT\\fR]...\n";
+    out << ".SH DESCRIPTION\n.nf\n" << Roff(kUsage) << ".fi\n";
+    WriteManFolders(out, "pottiva");
 }
 
 }  // namespace pottiva

@@ -11,4 +11,8 @@ namespace pottiva {
 // input, 3 a file could not be read or written.
 int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
+// The manual page of pottiva-cli (man(7) markup), made from the same table
+// as --help and the commands themselves.
+void WriteCliManPage(std::ostream& out);
+
 }  // namespace pottiva

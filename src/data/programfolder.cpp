@@ -29,7 +29,8 @@ bool HoldsShippedFiles(const fs::path& folder)
 // a read-only program folder next to the executable.
 fs::path ShippedCopy(const fs::path& executableFolder)
 {
-    const fs::path share = (executableFolder / kInstalledShareFolder).lexically_normal();
+    // PREFIX/share/pottiva as seen from PREFIX/bin, as the build installs them.
+    const fs::path share = (executableFolder / POTTIVA_SHARE_FROM_BIN).lexically_normal();
     if (HoldsShippedFiles(share))
         return share;
     if (HoldsShippedFiles(executableFolder))
@@ -112,13 +113,13 @@ FolderPlaces PlacesOfThisProcess(std::optional<fs::path> requested)
     return places;
 }
 
-Result<ProgramFolder> ChooseProgramFolder(const FolderPlaces& places)
+Result<ProgramFolders> ChooseProgramFolder(const FolderPlaces& places)
 {
     const fs::path& exe = places.executableFolder;
     if (places.requested)
-        return ProgramFolder{*places.requested, ShippedCopy(exe), false};
+        return ProgramFolders{*places.requested, ShippedCopy(exe), false};
     if (HoldsShippedFiles(exe) && ::access(exe.c_str(), W_OK) == 0)
-        return ProgramFolder{exe, {}, false};
+        return ProgramFolders{exe, {}, false};
 
     fs::path data;
     if (!places.xdgDataHome.empty() && fs::path(places.xdgDataHome).is_absolute())
@@ -128,10 +129,10 @@ Result<ProgramFolder> ChooseProgramFolder(const FolderPlaces& places)
     else
         return FileError("There is no folder for your cookbooks: neither XDG_DATA_HOME nor HOME names one. "
                          "Use --folder DIR.");
-    return ProgramFolder{(data / "pottiva").lexically_normal(), ShippedCopy(exe), true};
+    return ProgramFolders{(data / "pottiva").lexically_normal(), ShippedCopy(exe), true};
 }
 
-Result<bool> PrepareProgramFolder(const ProgramFolder& choice)
+Result<bool> PrepareProgramFolder(const ProgramFolders& choice)
 {
     if (!choice.perUser)
         return false;

@@ -16,10 +16,6 @@ std::string_view ProgramVersion();
 // The folder of the running executable.
 std::filesystem::path ExecutableFolder();
 
-// Where the shipped files lie in an installed copy, relative to the folder
-// of the executables (PREFIX/bin next to PREFIX/share/pottiva).
-inline constexpr std::string_view kInstalledShareFolder = "../share/pottiva";
-
 // What the choice of the program folder depends on.
 struct FolderPlaces {
     std::filesystem::path executableFolder;
@@ -32,7 +28,7 @@ struct FolderPlaces {
 FolderPlaces PlacesOfThisProcess(std::optional<std::filesystem::path> requested);
 
 // The folders a program works with.
-struct ProgramFolder {
+struct ProgramFolders {
     std::filesystem::path folder;  // the cookbooks, settings and every file the program writes
     // The installed copy of the shipped files, never written to; help pages
     // and pictures missing from `folder` are read from here. Empty when
@@ -47,13 +43,13 @@ struct ProgramFolder {
 // user's data folder, $XDG_DATA_HOME/pottiva or ~/.local/share/pottiva
 // ($XDG_DATA_HOME counts only as an absolute path). Fails only when there is
 // no home folder to put it in.
-Result<ProgramFolder> ChooseProgramFolder(const FolderPlaces& places);
+Result<ProgramFolders> ChooseProgramFolder(const FolderPlaces& places);
 
 // Makes the user's folder ready: creates it (private to the user) and fills
 // it from the shipped copy as long as it has no book catalogue, copying only
 // the files it lacks and the catalogue last, so a start that was cut short is
 // finished by the next one and a folder in use is never touched. Does
 // nothing for a folder that is not per user. True when files were copied.
-Result<bool> PrepareProgramFolder(const ProgramFolder& choice);
+Result<bool> PrepareProgramFolder(const ProgramFolders& choice);
 
 }  // namespace pottiva

@@ -29,6 +29,11 @@ struct Picture {
 // In the order they are written.
 const std::vector<Picture>& pictures();
 
+// The program's icon for the desktop's menus and task bars, at the sizes of
+// the hicolor icon theme: the pot of the About window, drawn at each size.
+const std::vector<int>& desktopIconSizes();
+QImage drawDesktopIcon(int size);
+
 // Whole pictures (scenes.cpp, books.cpp).
 QImage drawBackground();  // the welcome screen's backdrop
 QImage drawMainMenu();  // the welcome screen's menu with its six clickable captions

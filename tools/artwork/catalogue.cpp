@@ -79,4 +79,15 @@ const std::vector<Picture>& pictures()
     return all;
 }
 
+const std::vector<int>& desktopIconSizes()
+{
+    static const std::vector<int> sizes = {16, 22, 24, 32, 48, 64, 128, 256};
+    return sizes;
+}
+
+QImage drawDesktopIcon(int size)
+{
+    return glyphPicture(Glyph::Pot, size);
+}
+
 }  // namespace art

@@ -1,8 +1,9 @@
-// pottiva-artwork OUTDIR
+// pottiva-artwork OUTDIR [ICONDIR NAME]
 //
 // Draws every picture the program loads from its folder and writes them into
-// OUTDIR. Run by the build; the output depends on nothing but this code and
-// the Liberation fonts, so two runs write the same bytes.
+// OUTDIR; with ICONDIR, also the desktop icon as ICONDIR/SIZExSIZE/apps/NAME.png
+// for an icon theme. Run by the build; the output depends on nothing but this
+// code and the Liberation fonts, so two runs write the same bytes.
 
 #include "artwork.h"
 #include "gifwriter.h"
@@ -50,12 +51,12 @@ QString writeGifFile(const QString& path, const QImage& image, const art::GifOpt
     return {};
 }
 
-QString writeBmpFile(const QString& path, const QImage& image)
+QString writeQtFile(const QString& path, const QImage& image, const char* format)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QStringLiteral("%1: cannot create: %2").arg(path, file.errorString());
-    if (!image.save(&file, "BMP")) {
+    if (!image.save(&file, format)) {
         file.cancelWriting();
         return QStringLiteral("%1: cannot write the bitmap").arg(path);
     }
@@ -73,8 +74,8 @@ int main(int argc, char* argv[])
     QGuiApplication app(argc, argv);
 
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 2 || args[1].startsWith(QLatin1Char('-'))) {
-        std::fprintf(stderr, "usage: pottiva-artwork OUTDIR\n");
+    if ((args.size() != 2 && args.size() != 4) || args[1].startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "usage: pottiva-artwork OUTDIR [ICONDIR NAME]\n");
         return 2;
     }
     const QString outDir = args[1];
@@ -102,11 +103,27 @@ int main(int argc, char* argv[])
             return 1;
         }
         const QString path = dir.filePath(picture.file);
-        const QString error =
-            picture.kind == art::FileKind::Gif ? writeGifFile(path, image, picture.gif) : writeBmpFile(path, image);
+        const QString error = picture.kind == art::FileKind::Gif ? writeGifFile(path, image, picture.gif)
+                                                                 : writeQtFile(path, image, "BMP");
         if (!error.isEmpty()) {
             complain(error);
             return 1;
+        }
+    }
+
+    if (args.size() == 4) {
+        for (const int size : art::desktopIconSizes()) {
+            const QString folder = QStringLiteral("%1/%2x%2/apps").arg(args[2]).arg(size);
+            if (!QDir().mkpath(folder)) {
+                complain(QStringLiteral("%1: cannot create the folder").arg(folder));
+                return 1;
+            }
+            const QString error =
+                writeQtFile(QStringLiteral("%1/%2.png").arg(folder, args[3]), art::drawDesktopIcon(size), "PNG");
+            if (!error.isEmpty()) {
+                complain(error);
+                return 1;
+            }
         }
     }
     return 0;
