@@ -69,7 +69,7 @@ TEST_F(Layouts, ChoosesTheFolderAndWhereItIsFilledFrom)
         fs::path exe;
         std::optional<fs::path> requested;
         std::string xdg;
-        ProgramFolder expected;
+        ProgramFolders expected;
     };
     const Case cases[] = {
         {"build folder", r / "build/bin", {}, (r / "xdg").string(), {r / "build/bin", {}, false}},
@@ -136,7 +136,7 @@ protected:
         // Nothing is ever written into the installed copy, not even a lock.
         EXPECT_EQ(Tree(shipped), before);
     }
-    ProgramFolder choice() const { return {user, shipped, true}; }
+    ProgramFolders choice() const { return {user, shipped, true}; }
 
     test::TempFolder root;
     const fs::path shipped = root / "usr/share/pottiva";
