@@ -1123,6 +1123,10 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
             out << kUsage;
             return kOk;
         }
+        if (a == "--version") {
+            out << VersionText("pottiva-cli", ChooseProgramFolder(PlacesOfThisProcess(requested)));
+            return kOk;
+        }
         if (a == "--folder" || a == "--book") {
             if (i + 1 >= args.size())
                 return probe.usage(a + " needs a value.");
