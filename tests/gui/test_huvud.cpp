@@ -32,6 +32,7 @@ private Q_SLOTS:
     void infoAboutDatabase();
     void openDatabaseAsksFirst();
     void helpAndHomePage();
+    void helpAndPicturesFromTheInstalledCopy();
     void exitSequenceKeepsLineOneAndWritesTheTipsFlag();
     void missingOrShortSessionFile();
     void missingCatalogueIsExplained();
@@ -159,6 +160,25 @@ void TestHuvud::helpAndHomePage()
     QCOMPARE(frame.homePageLabel()->text(), QStringLiteral("https://home.example/"));
 }
 
+// An installed program works in the user's folder; what that folder lacks
+// of the help pages and pictures comes from the installed copy.
+void TestHuvud::helpAndPicturesFromTheInstalledCopy()
+{
+    ProgramFolder user;
+    ProgramFolder installed;
+    QVERIFY(QFile::remove(user.qpath(QStringLiteral("help/index.html"))));
+    QVERIFY(QFile::remove(user.qpath(QStringLiteral("icon.gif"))));
+    ScriptedDesktop d;
+    Huvud frame(ProgramFolders{user.path(), installed.path(), true}, d);
+    frame.action(QStringLiteral("mnuContent"))->trigger();
+    QCOMPARE(d.opened.size(), 1);
+    QCOMPARE(d.opened[0], QUrl::fromLocalFile(installed.qpath(QStringLiteral("help/index.html"))));
+    QCOMPARE(frame.context().path(QStringLiteral("icon.gif")), installed.qpath(QStringLiteral("icon.gif")));
+    // The user's own file comes first, and a file neither has is the user's to make.
+    QCOMPARE(frame.context().path(QStringLiteral("bak.gif")), user.qpath(QStringLiteral("bak.gif")));
+    QCOMPARE(frame.context().path(QStringLiteral("none.gif")), user.qpath(QStringLiteral("none.gif")));
+}
+
 void TestHuvud::exitSequenceKeepsLineOneAndWritesTheTipsFlag()
 {
     ProgramFolder pf;
@@ -247,6 +267,12 @@ void TestHuvud::aboutExistsOnce()
     const auto abouts = frame.findChildren<om*>();
     QCOMPARE(abouts.size(), 1);
     QCOMPARE(abouts[0]->windowTitle(), QStringLiteral("About"));
+    // Where the files are, which an installed program keeps out of sight.
+    auto* folder = abouts[0]->findChild<QLabel*>(QStringLiteral("Label3"));
+    QVERIFY(folder != nullptr);
+    QCOMPARE(folder->text().remove(QChar(0x200B)), QStringLiteral("Program folder: ") + pf.qpath());
+    QVERIFY(abouts[0]->rect().contains(folder->geometry()));
+    QVERIFY(!folder->geometry().intersects(abouts[0]->findChild<QPushButton*>(QStringLiteral("Command1"))->geometry()));
     auto* close = abouts[0]->findChild<QPushButton*>(QStringLiteral("Command1"));
     QVERIFY(close->isDefault());
     QTest::mouseClick(close, Qt::LeftButton);

@@ -124,7 +124,8 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(m_scratch.filePath(QStringLiteral("home/.local"))));
 
         // A recipe of the user's own, added with the installed command line.
-        const QString book = QString::fromLatin1(ReadAll(userFolder() + QStringLiteral("/pottiva.ini")).split('\r').first());
+        const QString book =
+            QString::fromLatin1(ReadAll(userFolder() + QStringLiteral("/pottiva.ini")).split('\r').first());
         QVERIFY(!book.isEmpty());
         QProcess cli;
         cli.setProcessEnvironment(userEnvironment());
