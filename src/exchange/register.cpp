@@ -8,14 +8,14 @@ namespace pottiva {
 
 void RegisterExchangeWindows(AppContext& context)
 {
-    context.registerOpener(window::ImportCookbook, [&context] {
+    context.registerAction(window::ImportCookbook, [&context] {
         QWidget* parent = context.area() != nullptr ? context.area()->window() : nullptr;
         ImportCookbook(context, parent);
     });
     // The frame's import timer opens this once the destination chooser has
     // set the destination book and closed.
-    context.registerOpener(window::MealMasterImport, [&context] { StartMealMasterImport(context); });
-    context.registerOpener(window::HtmlExport, [&context] { SaveShownRecipeAsHtml(context); });
+    context.registerAction(window::MealMasterImport, [&context] { StartMealMasterImport(context); });
+    context.registerAction(window::HtmlExport, [&context] { SaveShownRecipeAsHtml(context); });
 }
 
 }  // namespace pottiva

@@ -71,7 +71,7 @@ public:
     explicit CurlFtpClient(const FtpTimeouts& timeouts) : m_timeouts(timeouts) { GlobalInit(); }
     ~CurlFtpClient() override { close(); }
 
-    bool open(std::string_view agent, std::string_view proxy) override
+    bool open(std::string_view /*agent: libcurl names itself*/, std::string_view proxy) override
     {
         close();
         m_cancel = false;
@@ -79,7 +79,6 @@ public:
         m_curl = curl_easy_init();
         if (m_curl == nullptr)
             return fail(kFtpInternalError);
-        m_agent = std::string(agent);
         m_proxy = std::string(proxy);
         return true;
     }
@@ -382,7 +381,6 @@ private:
 
     FtpTimeouts m_timeouts;
     CURL* m_curl = nullptr;
-    std::string m_agent;
     std::string m_proxy;
     FtpLogin m_login;
     bool m_passive = true;

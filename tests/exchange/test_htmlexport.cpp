@@ -2,8 +2,8 @@
 
 #include "exchange/htmlexport.h"
 #include "fixtures.h"
-#include "support/tempfolder.h"
 #include "support/switches.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 using test::Fixture;

@@ -5,10 +5,10 @@
 #include "data/recipebook.h"
 #include "exchange/exchangefile.h"
 #include "netfixture.h"
-#include "support/silentserver.h"
 #include "network/netdownload.h"
 #include "network/netindex.h"
 #include "network/netupload.h"
+#include "support/silentserver.h"
 
 using namespace pottiva;
 using test::NetFixture;

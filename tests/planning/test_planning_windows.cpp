@@ -12,8 +12,8 @@
 #include "pdftext.h"
 #include "planning/frmmenu.h"
 #include "planning/skrivut.h"
-#include "support/windowtest.h"
 #include "support/records.h"
+#include "support/windowtest.h"
 
 using namespace pottiva;
 using test::Child;
