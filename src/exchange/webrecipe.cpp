@@ -328,18 +328,24 @@ void Gather(const GumboNode* root, PageParts& parts, ReadLimit& limit)
             }
             if (tag == GUMBO_TAG_LINK && parts.canonical.empty() && RelIs(n, "canonical"))
                 parts.canonical = TrimAscii(webhtml::Attribute(n, "href"));
+            // RDFa ("typeof", "property") says the same as Microdata in
+            // other words; some sites write their recipes in it.
             MicroItem* own = nullptr;
-            const bool scope = webhtml::HasAttribute(n, "itemscope");
+            const bool scope = webhtml::HasAttribute(n, "itemscope") || webhtml::HasAttribute(n, "typeof");
             if (scope && depth < kMaxItemDepth) {
                 own = &parts.items.emplace_back();
-                for (std::string_view t : Tokens(webhtml::Attribute(n, "itemtype")))
-                    own->types.emplace_back(LastSegment(t));
+                for (const char* attribute : {"itemtype", "typeof"}) {
+                    for (std::string_view t : Tokens(webhtml::Attribute(n, attribute)))
+                        own->types.emplace_back(LastSegment(t));
+                }
             }
             if (context != nullptr) {
-                for (std::string_view name : Tokens(webhtml::Attribute(n, "itemprop"))) {
-                    name = LastSegment(name);
-                    if (!name.empty() && name.front() != '@')
-                        context->values.push_back({std::string(name), n, own});
+                for (const char* attribute : {"itemprop", "property"}) {
+                    for (std::string_view name : Tokens(webhtml::Attribute(n, attribute))) {
+                        name = LastSegment(name);
+                        if (!name.empty() && name.front() != '@')
+                            context->values.push_back({std::string(name), n, own});
+                    }
                 }
             }
             if (scope) {
@@ -392,8 +398,8 @@ std::string PropertyText(const GumboNode* n, ReadLimit& limit)
     case GUMBO_TAG_SOURCE:
     case GUMBO_TAG_TRACK:
     case GUMBO_TAG_VIDEO: attribute = "src"; break;
-    case GUMBO_TAG_A:
-    case GUMBO_TAG_AREA:
+    // A link's address is its value by the rules, but a page that marks a
+    // linked ingredient or step means the words.
     case GUMBO_TAG_LINK: attribute = "href"; break;
     case GUMBO_TAG_OBJECT: attribute = "data"; break;
     case GUMBO_TAG_DATA:
@@ -433,6 +439,17 @@ json ItemJson(const MicroItem& item, int depth, ReadLimit& limit)
 }
 
 // ---- The recipe -----------------------------------------------------------
+
+bool HasContent(const json* v)
+{
+    if (v == nullptr)
+        return false;
+    if (v->is_string())
+        return !TrimAscii(v->get_ref<const std::string&>()).empty();
+    if (v->is_array() || v->is_object())
+        return !v->empty();
+    return true;
+}
 
 class Mapper {
 public:
@@ -515,7 +532,7 @@ public:
             return;
         }
         for (const char* key : {"text", "itemListElement", "item", "name", "@value"}) {
-            if (const json* f = Field(v, key)) {
+            if (const json* f = Field(v, key); HasContent(f)) {
                 instructions(*f, depth + 1, out);
                 return;
             }
@@ -525,17 +542,6 @@ public:
 private:
     ReadLimit& m_limit;
 };
-
-bool HasContent(const json* v)
-{
-    if (v == nullptr)
-        return false;
-    if (v->is_string())
-        return !TrimAscii(v->get_ref<const std::string&>()).empty();
-    if (v->is_array() || v->is_object())
-        return !v->empty();
-    return true;
-}
 
 const json* Ingredients(const json& r)
 {
