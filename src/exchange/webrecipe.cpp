@@ -790,28 +790,34 @@ Result<std::string> ReadWebPageFile(const fs::path& file)
     return bytes;
 }
 
-Result<WebImportReport> ImportWebRecipe(const fs::path& folder, std::string_view bookFile, std::string_view page,
-                                        std::string_view address)
+std::vector<std::string> WebImportDishTypes(const fs::path& folder)
 {
-    // Without the dish types every recipe is "Imported", which is no reason
-    // to refuse it.
-    std::vector<std::string> types;
-    if (auto read = ReadDishTypes(folder))
-        types = std::move(*read);
-    auto read = ReadWebRecipe(page, address, types);
-    if (!read)
-        return read.error();
-    if (auto done = AppendRecipe(folder, bookFile, read->recipe); !done)
+    auto read = ReadDishTypes(folder);
+    return read ? std::move(*read) : std::vector<std::string>();
+}
+
+Result<WebImportReport> AppendWebRecipe(const fs::path& folder, std::string_view bookFile, const WebRecipe& read)
+{
+    if (auto done = AppendRecipe(folder, bookFile, read.recipe); !done)
         return done.error();
     WebImportReport report;
-    report.name = read->recipe.name;
-    report.replaced = read->replaced;
+    report.name = read.recipe.name;
+    report.replaced = read.replaced;
     report.message = "1 recipe imported: \"" + Cp1252ToUtf8(report.name) + "\".";
     if (report.replaced > 0) {
         report.message += " " + Counted(report.replaced, "character", "characters") + " that a cookbook cannot hold "
                           + (report.replaced == 1 ? "was" : "were") + " replaced by \"?\".";
     }
     return report;
+}
+
+Result<WebImportReport> ImportWebRecipe(const fs::path& folder, std::string_view bookFile, std::string_view page,
+                                        std::string_view address)
+{
+    auto read = ReadWebRecipe(page, address, WebImportDishTypes(folder));
+    if (!read)
+        return read.error();
+    return AppendWebRecipe(folder, bookFile, *read);
 }
 
 }  // namespace pottiva

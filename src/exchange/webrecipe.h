@@ -24,8 +24,7 @@ inline constexpr std::size_t kWebPageMaxBytes = std::size_t(10) << 20;
 inline constexpr std::chrono::milliseconds kWebReadTime{5000};
 
 inline constexpr std::string_view kWebImportTitle = "Import from web page";
-inline constexpr std::string_view kWebPageDialogFilter =
-    "Web pages (*.htm;*.html;*.json;*.jsonld)|*.htm;*.html;*.json;*.jsonld|All files (*.*)|*.*";
+inline constexpr std::string_view kWebPageDialogFilter = "Web pages|*.htm;*.html;*.json;*.jsonld|All files (*.*)|*.*";
 
 struct WebRecipe {
     Recipe recipe;  // Windows-1252, ready for a cookbook
@@ -59,8 +58,15 @@ struct WebImportReport {
     std::string message;  // UTF-8: what the user is told
 };
 
-// Reads the recipe of a page with the program folder's dish types and
-// appends it to `bookFile`. Nothing is written unless the whole recipe is.
+// The program folder's dish types for ReadWebRecipe; none when they cannot
+// be read, which only makes every recipe "Imported".
+std::vector<std::string> WebImportDishTypes(const fs::path& folder);
+
+// Appends a recipe read from a page to `bookFile` and says so.
+Result<WebImportReport> AppendWebRecipe(const fs::path& folder, std::string_view bookFile, const WebRecipe& read);
+
+// The two in one: reads the recipe of a page with the program folder's dish
+// types and appends it. Nothing is written unless the whole recipe is.
 Result<WebImportReport> ImportWebRecipe(const fs::path& folder, std::string_view bookFile, std::string_view page,
                                         std::string_view address = {});
 
