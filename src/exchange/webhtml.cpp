@@ -230,35 +230,19 @@ bool ShowsNothing(GumboTag tag)
     }
 }
 
-std::vector<std::string> MarkupLines(std::string_view utf8, ReadLimit& limit, int rounds)
+// Whether decoded text still reads as encoded: a reference ("&#39;") or a
+// tag ("<p>", "</b>", "<!--"), not a "<" of comparison ("<3 cm").
+bool StillMarkup(std::string_view text)
 {
-    if (utf8.find_first_of("<&") == std::string_view::npos)
-        return CollapsedLines(utf8);
-    auto doc = Document::parse(utf8, limit, true);
-    if (!doc)
-        return {};
-    std::vector<std::string> lines = TextLines(doc->root(), true, limit);
-    if (rounds > 1) {
-        std::vector<std::string> again;
-        for (const std::string& line : lines) {
-            if (line.find('&') == std::string::npos) {
-                again.push_back(line);
-                continue;
-            }
-            // Decoded text now: a "<" in it is a letter, not a tag.
-            std::string escaped;
-            for (const char c : line) {
-                if (c == '<')
-                    escaped += "&lt;";
-                else
-                    escaped.push_back(c);
-            }
-            for (std::string& l : MarkupLines(escaped, limit, rounds - 1))
-                again.push_back(std::move(l));
-        }
-        lines = std::move(again);
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        const char next = text[i + 1];
+        if (c == '&' && next != ' ')
+            return true;
+        if (c == '<' && (next == '/' || next == '!' || (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')))
+            return true;
     }
-    return lines;
+    return false;
 }
 
 }  // namespace
@@ -450,9 +434,26 @@ std::vector<std::string> TextLines(const GumboNode* node, bool newlinesBreak, Re
     return lines;
 }
 
-std::vector<std::string> MarkupLines(std::string_view utf8, ReadLimit& limit)
+std::vector<std::string> MarkupLines(std::string_view utf8, ReadLimit& limit, int rounds)
 {
-    return MarkupLines(utf8, limit, 2);
+    if (utf8.find_first_of("<&") == std::string_view::npos)
+        return CollapsedLines(utf8);
+    auto doc = Document::parse(utf8, limit, true);
+    if (!doc)
+        return {};
+    std::vector<std::string> lines = TextLines(doc->root(), true, limit);
+    if (rounds <= 1)
+        return lines;
+    std::vector<std::string> again;
+    for (std::string& line : lines) {
+        if (!StillMarkup(line)) {
+            again.push_back(std::move(line));
+            continue;
+        }
+        for (std::string& l : MarkupLines(line, limit, rounds - 1))
+            again.push_back(std::move(l));
+    }
+    return again;
 }
 
 }  // namespace pottiva::webhtml

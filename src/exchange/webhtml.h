@@ -83,8 +83,10 @@ const GumboVector* ChildrenOf(const GumboNode* node);
 std::vector<std::string> TextLines(const GumboNode* node, bool newlinesBreak, ReadLimit& limit);
 
 // The lines of a text that may hold markup and character references, as a
-// JSON-LD value often does: tags are taken apart, references decoded (twice
-// over, for the pages that encode them twice), line breaks kept.
-std::vector<std::string> MarkupLines(std::string_view utf8, ReadLimit& limit);
+// JSON-LD value often does: tags are taken apart, references decoded, line
+// breaks kept. With two `rounds`, a line that still holds a reference or a
+// tag after the first is read once more, for the pages that encode their
+// values twice ("&amp;#39;", "&lt;p&gt;").
+std::vector<std::string> MarkupLines(std::string_view utf8, ReadLimit& limit, int rounds);
 
 }  // namespace pottiva::webhtml

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -88,8 +89,9 @@ bool NamesType(std::string_view value, std::string_view type)
 // ---- JSON -----------------------------------------------------------------
 
 // Values a page writes by hand often break JSON in the same few ways: line
-// breaks and tabs inside strings, a comma before a closing bracket, the
-// block wrapped in an HTML comment or CDATA section.
+// breaks and tabs inside strings, escapes JSON lacks ("\\'" from a PHP
+// page), a comma before a closing bracket, two values one after the other,
+// the block wrapped in an HTML comment or CDATA section.
 std::string Mended(std::string_view text)
 {
     text = TrimAscii(text);
@@ -107,14 +109,19 @@ std::string Mended(std::string_view text)
         }
     }
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + 2);
     bool inString = false;
+    long depth = 0;
+    bool valueDone = false;
+    bool several = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
             if (c == '\\' && i + 1 < text.size()) {
-                out.push_back(c);
-                out.push_back(text[++i]);
+                if (std::string_view("\"\\/bfnrtu").find(text[i + 1]) != std::string_view::npos) {
+                    out.push_back(c);
+                    out.push_back(text[++i]);
+                }
             } else if (c == '"') {
                 inString = false;
                 out.push_back(c);
@@ -139,10 +146,19 @@ std::string Mended(std::string_view text)
                 ++next;
             if (next < text.size() && (text[next] == '}' || text[next] == ']'))
                 continue;
+        } else if (c == '{' || c == '[') {
+            if (depth == 0 && valueDone) {
+                out.push_back(',');
+                several = true;
+            }
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            if (--depth == 0)
+                valueDone = true;
         }
         out.push_back(c);
     }
-    return out;
+    return several ? "[" + out + "]" : out;
 }
 
 std::optional<json> ParseOnce(std::string_view text)
@@ -453,10 +469,12 @@ bool HasContent(const json* v)
 
 class Mapper {
 public:
-    explicit Mapper(ReadLimit& limit) : m_limit(limit) { }
+    // `rounds`: 2 for JSON-LD, whose values some pages encode twice; 1 for
+    // Microdata, whose values the page's own markup encodes once.
+    Mapper(ReadLimit& limit, int rounds) : m_limit(limit), m_rounds(rounds) { }
 
     // The lines of one text of the page.
-    std::vector<std::string> lines(std::string_view text) { return webhtml::MarkupLines(text, m_limit); }
+    std::vector<std::string> lines(std::string_view text) { return webhtml::MarkupLines(text, m_limit, m_rounds); }
 
     // A text of the page on one line.
     std::string line(std::string_view text)
@@ -541,6 +559,7 @@ public:
 
 private:
     ReadLimit& m_limit;
+    int m_rounds;
 };
 
 const json* Ingredients(const json& r)
@@ -551,13 +570,13 @@ const json* Ingredients(const json& r)
 
 // The recipe to take when a page holds several: the first that has
 // ingredients or a method; a page's "related recipes" are mere names.
-const json* Choose(const std::vector<const json*>& found)
+const json* WithContent(const std::vector<const json*>& found)
 {
     for (const json* r : found) {
         if (HasContent(Ingredients(*r)) || HasContent(Field(*r, "recipeInstructions")))
             return r;
     }
-    return found.empty() ? nullptr : found.front();
+    return nullptr;
 }
 
 bool IsTag(std::string_view line)
@@ -629,10 +648,10 @@ std::string CutName(std::string name)
     return name;
 }
 
-Result<WebRecipe> MapRecipe(const json& r, std::string_view address, const std::vector<std::string>& dishTypes,
-                            ReadLimit& limit)
+Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
+                            const std::vector<std::string>& dishTypes, ReadLimit& limit)
 {
-    Mapper m(limit);
+    Mapper m(limit, rounds);
     std::string name = m.firstLine(Field(r, "name"));
     if (name.empty())
         name = m.firstLine(Field(r, "headline"));
@@ -715,48 +734,51 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
     std::size_t broken = 0;
     std::vector<json> microdata;
     std::string canonical;
-
-    const std::string_view trimmed = TrimAscii(text);
-    if (!trimmed.empty() && (trimmed.front() == '{' || trimmed.front() == '[')) {
-        // A JSON-LD file of its own.
-        if (auto v = ParseJson(trimmed))
+    const auto readBlock = [&](std::string_view block) {
+        if (auto v = ParseJson(block))
             blocks.push_back(std::move(*v));
         else
             ++broken;
+    };
+
+    const std::string_view trimmed = TrimAscii(text);
+    std::unique_ptr<webhtml::Document> doc;
+    PageParts parts;
+    if (!trimmed.empty() && (trimmed.front() == '{' || trimmed.front() == '[')) {
+        readBlock(trimmed);  // a JSON-LD file of its own
     } else {
-        auto doc = webhtml::Document::parse(text, limit);
+        doc = webhtml::Document::parse(text, limit);
         if (!doc)
             return TooComplex();
-        PageParts parts;
         Gather(doc->root(), parts, limit);
-        if (limit.passed())
-            return TooComplex();
         canonical = parts.canonical;
-        for (const std::string& script : parts.scripts) {
-            if (auto v = ParseJson(script))
-                blocks.push_back(std::move(*v));
-            else
-                ++broken;
-        }
-        std::vector<const json*> inBlocks;
-        for (const json& b : blocks)
-            FindRecipes(b, 0, inBlocks);
-        if (inBlocks.empty()) {
-            for (const MicroItem& item : parts.items) {
-                if (IsRecipeItem(item))
-                    microdata.push_back(ItemJson(item, 0, limit));
-            }
-        }
+        for (const std::string& script : parts.scripts)
+            readBlock(script);
     }
+    std::vector<const json*> inBlocks;
+    for (const json& b : blocks)
+        FindRecipes(b, 0, inBlocks);
+    // JSON-LD first; Microdata (and RDFa) when it has no recipe with content.
+    const json* recipe = WithContent(inBlocks);
+    int rounds = 2;
+    if (recipe == nullptr && doc) {
+        for (const MicroItem& item : parts.items) {
+            if (IsRecipeItem(item))
+                microdata.push_back(ItemJson(item, 0, limit));
+        }
+        std::vector<const json*> items;
+        for (const json& item : microdata)
+            items.push_back(&item);
+        recipe = WithContent(items);
+        if (recipe == nullptr && inBlocks.empty() && !items.empty())
+            recipe = items.front();
+        if (recipe != nullptr)
+            rounds = 1;
+    }
+    if (recipe == nullptr && !inBlocks.empty())
+        recipe = inBlocks.front();
     if (limit.passed())
         return TooComplex();
-
-    std::vector<const json*> found;
-    for (const json& b : blocks)
-        FindRecipes(b, 0, found);
-    for (const json& item : microdata)
-        found.push_back(&item);
-    const json* recipe = Choose(found);
     if (recipe == nullptr) {
         if (broken == 0)
             return Refused(kNoRecipe);
@@ -766,7 +788,7 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
     std::string link = std::string(address);
     if (TrimAscii(link).empty() && IsWebAddress(canonical))
         link = canonical;
-    return MapRecipe(*recipe, link, dishTypes, limit);
+    return MapRecipe(*recipe, rounds, link, dishTypes, limit);
 }
 
 bool IsWebAddress(std::string_view text)

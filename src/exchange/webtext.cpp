@@ -584,8 +584,15 @@ std::optional<long> DurationMinutes(std::string_view text)
     const std::string_view t = Trim(text);
     if (t.empty())
         return std::nullopt;
-    if (t.front() == 'P' || t.front() == 'p')
-        return IsoMinutes(t.substr(1));
+    if (t.front() == 'P' || t.front() == 'p') {
+        // "PT1H 30M" is written too.
+        std::string compact;
+        for (const char c : t.substr(1)) {
+            if (c != ' ')
+                compact.push_back(c);
+        }
+        return IsoMinutes(compact);
+    }
     if (t.front() == '-')
         return std::nullopt;
     return WrittenMinutes(t);

@@ -50,6 +50,7 @@ TEST(WebText, Durations)
         {"P30M", 30},  // the slip for "PT30M"
         {"PT0S", 0},
         {" PT10M ", 10},
+        {"PT1H 30M", 90},
         {"1 hour 30 minutes", 90},
         {"1 hr 15 mins", 75},
         {"45 min", 45},
@@ -217,7 +218,7 @@ TEST(WebRecipe, PagesOfEveryShape)
          0},
         {"handwritten.html",
          "",
-         {"Porridge",
+         {"Granny's porridge",
           "1",
           "10",
           {"1 dl oats", "2 dl water"},
@@ -283,6 +284,26 @@ TEST(WebRecipe, RefusalsSayWhy)
         EXPECT_EQ(r.error().code, ErrorCode::Refused);
         EXPECT_NE(r.error().message.find(c.says), std::string::npos) << r.error().message;
     }
+}
+
+TEST(WebRecipe, ValuesEncodedTwiceAndOnce)
+{
+    // JSON-LD values hold no markup, so markup or references left after
+    // decoding were encoded twice; Microdata text is the page's own.
+    auto r =
+        ReadWebRecipe(Page(R"({"@type":"Recipe","name":"Fish &amp;lt; 5 min &amp;amp; chips",)"
+                           R"("recipeInstructions":"&lt;p&gt;Whisk.&lt;/p&gt;&lt;p&gt;Fry &lt;3 min.&lt;/p&gt;"})"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "Fish < 5 min & chips");
+    EXPECT_EQ(r->recipe.method, (std::vector<std::string>{"Whisk.", "Fry <3 min."}));
+
+    // An empty JSON-LD recipe gives way to a whole Microdata one.
+    r = ReadWebRecipe(Page(R"({"@type":"Recipe","name":"Video only"})")
+                      + "<div itemscope itemtype=\"http://schema.org/Recipe\"><h1 itemprop=\"name\">A &amp;amp; B</h1>"
+                        "<p itemprop=\"recipeInstructions\">Mix &lt;b&gt; well.</p></div>");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "A &amp; B");
+    EXPECT_EQ(r->recipe.method, std::vector<std::string>{"Mix <b> well."});
 }
 
 TEST(WebRecipe, LinesThatWouldBreakTheRecordAreMended)
