@@ -441,12 +441,45 @@ std::string PropertyText(const GumboNode* n, ReadLimit& limit)
     return AsMarkup(text);
 }
 
+// Whether `inner` lies within `outer` in the page.
+bool Within(const MicroValue& inner, const MicroValue& outer)
+{
+    const GumboNode* up = inner.node->parent;
+    for (int k = 0; up != nullptr && k < 64; ++k, up = up->parent) {
+        if (up == outer.node)
+            return true;
+    }
+    return false;
+}
+
+// A value given twice over, as a list marked "recipeInstructions" around
+// steps marked so again: steps that are items of their own (HowToStep) are
+// the values and the list is not; plain steps are text the list already
+// holds.
+bool GivenTwice(const MicroItem& item, const MicroValue& v)
+{
+    for (const MicroValue& other : item.values) {
+        if (&other == &v || other.name != v.name)
+            continue;
+        if (other.item != nullptr && Within(other, v))
+            return true;
+        if (v.item == nullptr && Within(v, other))
+            return true;
+    }
+    return false;
+}
+
 json ItemJson(const MicroItem& item, int depth, ReadLimit& limit)
 {
     json o = json::object();
     o["@type"] = item.types;
+    // Few properties hold many values; a page that gives one thousands is
+    // not searched for values within values.
+    const bool nested = item.values.size() <= 500;
     for (const MicroValue& v : item.values) {
         if (v.item != nullptr && depth >= kMaxItemDepth)
+            continue;
+        if (nested && GivenTwice(item, v))
             continue;
         o[v.name].push_back(v.item != nullptr ? ItemJson(*v.item, depth + 1, limit)
                                               : json(PropertyText(v.node, limit)));
@@ -639,6 +672,22 @@ std::string DishType(const std::vector<std::string>& categories, const std::vect
     return std::string(kImportedDishType);
 }
 
+// "1.", "2)", "Step 3": the number a page sets before a step, on a line
+// of its own; it says nothing the order of the lines does not.
+bool IsStepNumber(const std::string& line)
+{
+    std::string_view rest = TrimAscii(line);
+    if (Lower(rest.substr(0, 4)) == "step")
+        rest = TrimAscii(rest.substr(4));
+    std::size_t digits = 0;
+    while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 3)
+        return false;
+    rest.remove_prefix(digits);
+    return rest.empty() || (rest.size() == 1 && (rest[0] == '.' || rest[0] == ')' || rest[0] == ':'));
+}
+
 std::string CutName(std::string name)
 {
     if (name.size() <= kMaxNameBytes)
@@ -680,6 +729,7 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
     std::vector<std::string> method;
     if (const json* steps = Field(r, "recipeInstructions"))
         m.instructions(*steps, 0, method);
+    std::erase_if(method, IsStepNumber);
     if (limit.passed())
         return TooComplex();
     if (ingredients.empty() && method.empty())

@@ -306,6 +306,22 @@ TEST(WebRecipe, ValuesEncodedTwiceAndOnce)
     EXPECT_EQ(r->recipe.method, std::vector<std::string>{"Mix <b> well."});
 }
 
+TEST(WebRecipe, MicrodataStepsMarkedTwice)
+{
+    // The list and each step in it are marked; steps that are items of
+    // their own are taken one by one, with their text and not their name.
+    const std::string page = R"(<div itemscope itemtype="https://schema.org/Recipe"><h1 itemprop="name">Pasta</h1>
+        <ol itemprop="recipeInstructions">
+          <li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep">
+            <b itemprop="name">Boil</b><span itemprop="text">Boil the pasta.</span></li>
+          <li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep">
+            <b itemprop="name">Drain</b><span itemprop="text">Drain it.</span></li>
+        </ol></div>)";
+    auto r = ReadWebRecipe(page);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.method, (std::vector<std::string>{"Boil the pasta.", "Drain it."}));
+}
+
 TEST(WebRecipe, LinesThatWouldBreakTheRecordAreMended)
 {
     auto r = ReadWebRecipe(Page(
