@@ -264,12 +264,12 @@ ReadLimit::ReadLimit(std::chrono::milliseconds time) : m_deadline(Clock::now() +
     m_timer = timer;
     m_armed = true;
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(time).count();
-    itimerspec spec = {};
-    spec.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
-    spec.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
-    if (spec.it_value.tv_sec == 0 && spec.it_value.tv_nsec == 0)
-        spec.it_value.tv_nsec = 1;
-    timer_settime(timer, 0, &spec, nullptr);
+    itimerspec when = {};
+    when.it_value.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+    when.it_value.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    if (when.it_value.tv_sec == 0 && when.it_value.tv_nsec == 0)
+        when.it_value.tv_nsec = 1;
+    timer_settime(timer, 0, &when, nullptr);
 }
 
 ReadLimit::~ReadLimit()
