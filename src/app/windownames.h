@@ -33,6 +33,7 @@ inline constexpr WindowName frmWhereImport{"frmWhereImport"};
 inline constexpr WindowName frmBackup{"frmBackup"};
 inline constexpr WindowName MealMasterImport{"MealMasterImport"};
 inline constexpr WindowName ImportCookbook{"ImportCookbook"};
+inline constexpr WindowName WebImport{"WebImport"};
 inline constexpr WindowName HtmlExport{"HtmlExport"};
 inline constexpr WindowName Sok{"Sok"};
 inline constexpr WindowName kylen{"kylen"};

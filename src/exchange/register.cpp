@@ -3,6 +3,7 @@
 #include "exchange/importcookbook.h"
 #include "exchange/mealmasterimport.h"
 #include "exchange/savehtml.h"
+#include "exchange/webimport.h"
 
 namespace pottiva {
 
@@ -16,6 +17,7 @@ void RegisterExchangeWindows(AppContext& context)
     // set the destination book and closed.
     context.registerAction(window::MealMasterImport, [&context] { StartMealMasterImport(context); });
     context.registerAction(window::HtmlExport, [&context] { SaveShownRecipeAsHtml(context); });
+    context.registerAction(window::WebImport, [&context] { StartWebImport(context); });
 }
 
 }  // namespace pottiva
