@@ -130,6 +130,8 @@ void Huvud::buildMenus()
     m_cookbookMenu->setObjectName(QStringLiteral("mnuCookbook"));
     add(m_cookbookMenu, "mnuMealMaster", QStringLiteral("&Import from Meal Master..."), {},
         [&ctx] { ctx.open(window::frmWhereImport); });
+    add(m_cookbookMenu, "mnuWebPage", QStringLiteral("Import from &web page..."), {},
+        [&ctx] { ctx.open(window::WebImport); });
     m_cookbookMenu->addSeparator();
     add(m_cookbookMenu, "mnuCookbooks", QStringLiteral("&Cookbooks..."), {}, [&ctx] { ctx.open(window::Valj); });
     add(m_cookbookMenu, "mnuImport", QStringLiteral("&Import cookbook..."), QKeySequence(Qt::CTRL | Qt::Key_I),

@@ -4,9 +4,9 @@
 #include <limits>
 #include <unordered_set>
 
+#include "data/codec.h"
 #include "data/folderlock.h"
 #include "data/recipebook.h"
-#include "data/codec.h"
 #include "find/findfiles.h"
 
 namespace pottiva {

@@ -5,8 +5,8 @@
 
 #include "cli/cli.h"
 #include "data/recipebook.h"
-#include "support/tempfolder.h"
 #include "support/records.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 

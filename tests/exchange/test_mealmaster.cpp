@@ -6,8 +6,8 @@
 #include "exchange/exchangefile.h"
 #include "exchange/mealmaster.h"
 #include "fixtures.h"
-#include "support/tempfolder.h"
 #include "support/switches.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 using test::Fixture;

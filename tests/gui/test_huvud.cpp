@@ -77,6 +77,7 @@ void TestHuvud::menusAndTheirState()
         {"mnuViewTips", "&View tips now", {}, false},
         {"mnuExit", "&Exit", QKeySequence(Qt::CTRL | Qt::Key_X), true},
         {"mnuMealMaster", "&Import from Meal Master...", {}, true},
+        {"mnuWebPage", "Import from &web page...", {}, true},
         {"mnuCookbooks", "&Cookbooks...", {}, true},
         {"mnuImport", "&Import cookbook...", QKeySequence(Qt::CTRL | Qt::Key_I), true},
         {"mnuFridge", "&Edit fridge-database...", {}, true},

@@ -32,6 +32,7 @@ public:
     QQueue<bool> previewAnswers;  // print (true) or close the preview
 
     QList<Shown> shown;
+    QString offeredName;  // the file name the last save dialog offered
     QList<QUrl> opened;
     QStringList editorRuns;  // "program|file"
     int beeps = 0;
@@ -53,9 +54,11 @@ public:
         shown.append({QStringLiteral("openFile"), filter, title, Icon::None, false});
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    QString saveFile(QWidget*, const QString& title, const QString& filter, const QString&, const QString&) override
+    QString saveFile(QWidget*, const QString& title, const QString& filter, const QString&,
+                     const QString& initialName) override
     {
         shown.append({QStringLiteral("saveFile"), filter, title, Icon::None, false});
+        offeredName = initialName;
         return files.isEmpty() ? QString() : files.dequeue();
     }
     QString chooseFolder(QWidget*, const QString& title, const QString&) override
