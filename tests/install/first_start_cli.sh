@@ -21,14 +21,19 @@ rm -rf "$scratch"
 mkdir -p "$home"
 
 # --version and --help say where the files go and make nothing.
-cli --version | grep -qx "Program folder: $user" || fail "--version: $(cli --version)"
-cli --version | grep -qx "Installed files: $prefix/share/pottiva" || fail "--version: $(cli --version)"
-cli --help | grep -q "^Usage: pottiva-cli" || fail "--help"
+# (Whole outputs are read first: a grep that stops early would break the pipe.)
+version=$(cli --version)
+grep -qx "Program folder: $user" <<<"$version" || fail "--version: $version"
+grep -qx "Installed files: $prefix/share/pottiva" <<<"$version" || fail "--version: $version"
+help=$(cli --help)
+grep -q "^Usage: pottiva-cli" <<<"$help" || fail "--help"
 # The desktop program answers them too, without a display.
 if [ -x "$prefix/bin/pottiva" ]; then
   nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_DATA_HOME HOME="$home")
-  "${nodisplay[@]}" "$prefix/bin/pottiva" --help | grep -q "^Usage: pottiva \[OPTION\]" || fail "pottiva --help"
-  "${nodisplay[@]}" "$prefix/bin/pottiva" --version | grep -qx "Program folder: $user" || fail "pottiva --version"
+  help=$("${nodisplay[@]}" "$prefix/bin/pottiva" --help) || fail "pottiva --help"
+  grep -q "^Usage: pottiva \[OPTION\]" <<<"$help" || fail "pottiva --help: $help"
+  version=$("${nodisplay[@]}" "$prefix/bin/pottiva" --version) || fail "pottiva --version"
+  grep -qx "Program folder: $user" <<<"$version" || fail "pottiva --version: $version"
 fi
 [ ! -e "$home/.local" ] || fail "--version or --help made a folder"
 
@@ -41,23 +46,24 @@ diff "$scratch/shipped-names" "$scratch/names" || fail "the first start does not
 diff -r -x .pottiva.lock "$prefix/share/pottiva" "$user" || fail "the user's folder is not filled from the installed files"
 
 # A recipe added there is there at the next start, which fills nothing anew.
-type=$(cli types | head -n 1)
+types=$(cli types)
+type=${types%%$'\n'*}
 printf '[NAMN]\nInstalled tea\n[PORTIONER]\n2\n[TID]\n5\n[IND]\n1 bag of tea\n[GÖRA]\nSteep it.\n[TYP]\n%s\n' "$type" |
   cli add || fail "add"
-cli names | grep -qx "Installed tea" || fail "the added recipe is gone at the next start"
+grep -qx "Installed tea" <<<"$(cli names)" || fail "the added recipe is gone at the next start"
 rm "$user/typer.txt"
 cli names >/dev/null
 [ ! -e "$user/typer.txt" ] || fail "a file the user deleted came back"
 
 # XDG_DATA_HOME, when absolute, holds the folder instead.
 xdg=$scratch/xdg
-env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/bin/pottiva-cli" --version |
-  grep -qx "Program folder: $xdg/pottiva" || fail "--version ignores XDG_DATA_HOME"
+version=$(env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/bin/pottiva-cli" --version)
+grep -qx "Program folder: $xdg/pottiva" <<<"$version" || fail "--version ignores XDG_DATA_HOME"
 env XDG_DATA_HOME="$xdg" HOME="$home" "$prefix/bin/pottiva-cli" names >"$scratch/xdg-names"
 diff "$scratch/shipped-names" "$scratch/xdg-names" || fail "the XDG_DATA_HOME folder is not filled"
 [ -f "$xdg/pottiva/bocker.txt" ] || fail "no folder below XDG_DATA_HOME"
-(cd "$scratch" && env XDG_DATA_HOME=relative HOME="$home" "$prefix/bin/pottiva-cli" names | grep -qx "Installed tea") ||
-  fail "a relative XDG_DATA_HOME is not passed over"
+names=$(cd "$scratch" && env XDG_DATA_HOME=relative HOME="$home" "$prefix/bin/pottiva-cli" names)
+grep -qx "Installed tea" <<<"$names" || fail "a relative XDG_DATA_HOME is not passed over"
 [ ! -e "$scratch/relative" ] || fail "a relative XDG_DATA_HOME was used"
 
 # --folder wins and is used as it is.
