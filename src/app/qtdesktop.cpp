@@ -50,6 +50,19 @@ bool QtDesktop::question(QWidget* parent, const QString& text, const QString& ti
     return box.exec() == QMessageBox::Yes;
 }
 
+Desktop::SaveAnswer QtDesktop::askToSave(QWidget* parent, const QString& text, const QString& title)
+{
+    QMessageBox box(QMessageBox::Warning, TitleOr(title), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
 QString QtDesktop::openFile(QWidget* parent, const QString& title, const QString& filter, const QString& initialName)
 {
     return QFileDialog::getOpenFileName(parent, title, initialName, filter);

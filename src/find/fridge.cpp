@@ -225,7 +225,7 @@ Result<void> WriteFridgeFile(const fs::path& folder, const fs::path& file, const
 
 Result<std::vector<std::string>> ReadFridgeFile(const fs::path& file)
 {
-    auto bytes = ReadFileBytes(file);
+    auto bytes = ReadFileBytes(file, kMaxSmallFileBytes);
     if (!bytes)
         return bytes.error();
     std::vector<std::string> lines = SplitLines(*bytes);

@@ -25,6 +25,7 @@ public:
     };
 
     QQueue<bool> answers;  // questions
+    QQueue<SaveAnswer> saveAnswers;  // save, discard or cancel; cancel once empty
     QQueue<QString> files;  // open/save file and folder dialogs
     QQueue<std::optional<QString>> inputs;
     QQueue<bool> printerAnswers;
@@ -48,6 +49,11 @@ public:
     {
         shown.append({QStringLiteral("question"), text, title, icon, false});
         return answers.isEmpty() ? false : answers.dequeue();
+    }
+    SaveAnswer askToSave(QWidget*, const QString& text, const QString& title) override
+    {
+        shown.append({QStringLiteral("save"), text, title, Icon::None, false});
+        return saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.dequeue();
     }
     QString openFile(QWidget*, const QString& title, const QString& filter, const QString&) override
     {
