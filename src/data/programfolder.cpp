@@ -18,6 +18,8 @@ namespace {
 
 // Where the seeded files are written before they take their names.
 constexpr std::string_view kSeedScratch = ".pottiva-seed.tmp";
+// The names of the files the program keeps for itself in a folder.
+constexpr std::string_view kBookkeepingPrefix = ".pottiva";
 
 bool HoldsShippedFiles(const fs::path& folder)
 {
@@ -160,7 +162,10 @@ Result<bool> PrepareProgramFolder(const ProgramFolders& choice)
     for (const fs::recursive_directory_iterator end; !ec && it != end; it.increment(ec)) {
         const fs::path relative = it->path().lexically_relative(choice.shipped);
         const std::string name = relative.filename().string();
-        if (name == kFolderLockFile || name == kInstanceLockFile || relative == fs::path(kCatalogueFile))
+        // The program's own bookkeeping (locks, the append journal, a
+        // scratch file) belongs to the folder it was made in, when a
+        // read-only program folder is the copy.
+        if (name.rfind(kBookkeepingPrefix, 0) == 0 || relative == fs::path(kCatalogueFile))
             continue;
         const fs::path target = folder / relative;
         std::error_code kind;
