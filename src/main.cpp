@@ -95,7 +95,9 @@ int main(int argc, char** argv)
     auto file = [&folder](const char* name) {
         return pottiva::ProgramFile(folder.folder, folder.shipped, QString::fromLatin1(name));
     };
-    QApplication::setWindowIcon(QIcon(file("icon.gif")));
+    // The installed icon at every size the desktop asks for; run from the
+    // build folder, the drawn one.
+    QApplication::setWindowIcon(QIcon::fromTheme(QString::fromLatin1(pottiva::DesktopId()), QIcon(file("icon.gif"))));
 
     // Held until the program ends, so a second program on this folder knows.
     const pottiva::InstanceLock instance(folder.folder);
