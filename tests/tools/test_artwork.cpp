@@ -56,10 +56,10 @@ public:
 
 private:
     // Runs the tool; returns its exit code, or -1 if it did not finish.
-    int run(const QString& outDir, QByteArray* errors = nullptr)
+    int run(const QString& outDir, QByteArray* errors = nullptr, const QStringList& more = {})
     {
         QProcess process;
-        process.start(m_tool, {outDir});
+        process.start(m_tool, QStringList{outDir} + more);
         if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
             return -1;
         if (errors)
@@ -186,6 +186,25 @@ private Q_SLOTS:
             QVERIFY(b.open(QIODevice::ReadOnly));
             QVERIFY2(a.readAll() == b.readAll(), e.file);
         }
+    }
+
+    // The desktop's icon for an icon theme, at the sizes of hicolor.
+    void desktopIconAtEverySize()
+    {
+        QTemporaryDir dir;
+        const QString icons = dir.filePath(QStringLiteral("hicolor"));
+        QCOMPARE(run(dir.filePath(QStringLiteral("bin")), nullptr, {icons, QStringLiteral("example.Icon")}), 0);
+        for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+            const QString file = QStringLiteral("%1/%2x%2/apps/example.Icon.png").arg(icons).arg(size);
+            const QImage image(file);
+            QVERIFY2(!image.isNull(), qPrintable(file));
+            QCOMPARE(image.size(), QSize(size, size));
+            QVERIFY(image.hasAlphaChannel());
+            // A corner shows the panel behind it; the middle is drawn.
+            QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+            QVERIFY(qAlpha(image.pixel(size / 2, size / 2)) > 0);
+        }
+        QCOMPARE(QDir(icons).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 8);
     }
 
     void reportsAFolderItCannotWrite()
