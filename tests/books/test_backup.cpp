@@ -149,5 +149,5 @@ TEST(BackupDrive, TheNamedFolderElseTheHomeFolder)
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(BackupDriveFolder(pottiva::Settings{}), std::filesystem::path(home));
     // The shipped settings leave it to the home folder.
-    EXPECT_TRUE(LoadSettings(POTTIVA_ASSETS_DIR)->floppyFolder.empty());
+    EXPECT_TRUE(pottiva::LoadSettings(POTTIVA_ASSETS_DIR)->floppyFolder.empty());
 }
