@@ -53,6 +53,41 @@ private:
     bool m_connected = false;
 };
 
+class ReturnWatch final : public QObject {
+public:
+    ReturnWatch(QWidget* window, std::function<void()> look)
+        : QObject(window), m_window(window), m_look(std::move(look))
+    {
+        window->installEventFilter(this);
+        new ActivationWatch(
+            window, [this] { soon(); }, false);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate)
+            soon();
+        return false;
+    }
+
+private:
+    void soon()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            m_look();
+        });
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_look;
+    bool m_pending = false;
+};
+
 class DialogKeys final : public QObject {
 public:
     DialogKeys(QWidget* window, QPushButton* cancel) : QObject(window), m_window(window), m_cancel(cancel)
@@ -117,6 +152,11 @@ void OnActivation(QWidget* window, std::function<void()> activated)
     new ActivationWatch(window, std::move(activated), true);
 }
 
+void OnReturn(QWidget* window, std::function<void()> look)
+{
+    new ReturnWatch(window, std::move(look));
+}
+
 void FitFrame(QWidget* window)
 {
     window->resize(window->sizeHint());
@@ -141,11 +181,24 @@ void ShowError(AppContext& context, QWidget* parent, const Error& error, const Q
     context.desktop().message(parent, FromMessage(error.message), title, Desktop::Icon::Exclamation, true);
 }
 
+QString RecipeGoneText(const std::string& name, const std::string& bookFile, const QString& ending)
+{
+    return QStringLiteral("The recipe \"%1\" is no longer in the cookbook %2").arg(FromFile(name), FromFile(bookFile))
+           + ending;
+}
+
+void ReportRecipeGone(AppContext& context, QWidget* parent, const std::string& name, const std::string& bookFile)
+{
+    context.desktop().message(parent, RecipeGoneText(name, bookFile), QStringLiteral("Error"),
+                              Desktop::Icon::Exclamation, true);
+}
+
 void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title, bool thenClose)
 {
-    QTimer::singleShot(0, window, [&context, window, text, title, thenClose] {
+    QTimer::singleShot(0, window, [&context, window = QPointer<QWidget>(window), text, title, thenClose] {
         context.desktop().message(window, text, title, Desktop::Icon::Exclamation, true);
-        if (thenClose)
+        // The program may have been closed while the message was up.
+        if (thenClose && window)
             window->close();
     });
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "data/result.h"
@@ -72,6 +73,13 @@ inline constexpr WindowName frmUpload{"frmUpload"};
 // state (pass nothing for the return alone).
 void OnActivation(QWidget* window, std::function<void()> activated = {});
 
+// Runs `look` soon after the window comes back to the user: when it becomes
+// the active child window, and when the program becomes the active
+// application again (the user may have changed a file in another program
+// meanwhile). Runs from the event loop, once for several such moments, so
+// that `look` may show a message.
+void OnReturn(QWidget* window, std::function<void()> look);
+
 // Makes a child window's frame fit the window's size.
 void FitFrame(QWidget* window);
 
@@ -89,6 +97,12 @@ void NameByLabel(QLabel* label, QWidget* control);
 // The one way a window shows an error of the logic.
 void ShowError(AppContext& context, QWidget* parent, const Error& error,
                const QString& title = QStringLiteral("Error"));
+// The message for a recipe that its cookbook no longer holds (deleted or
+// renamed since the window showed it): "The recipe "X" is no longer in the
+// cookbook BOOK.TXT" and `ending` (a full stop unless given).
+QString RecipeGoneText(const std::string& name, const std::string& bookFile,
+                       const QString& ending = QStringLiteral("."));
+void ReportRecipeGone(AppContext& context, QWidget* parent, const std::string& name, const std::string& bookFile);
 // Shows a message once the window is on screen and, when `thenClose` is set,
 // closes the window afterwards: for what goes wrong while a window loads.
 void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title, bool thenClose);
