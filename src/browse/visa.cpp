@@ -451,8 +451,10 @@ void Visa::showPicture()
                   QStringLiteral("Picture"), Desktop::Icon::Exclamation, true);
         return;
     }
-    visabild* view = m_ctx.show<visabild>();
-    view->showPicture(QPixmap::fromImage(image));
+    const QPixmap picture = QPixmap::fromImage(image);
+    if (auto* open = m_ctx.find<visabild>())
+        open->showPicture(picture);
+    m_ctx.show<visabild>(picture);
 }
 
 void Visa::deleteRecipe()

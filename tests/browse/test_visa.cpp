@@ -1,4 +1,6 @@
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -34,6 +36,13 @@ void Press(Visa* view, const char* caption)
         }
     }
     QFAIL(caption);
+}
+
+// What the screen shows at a point of a widget: what the windows have
+// drawn, not a fresh rendering of the widget.
+QColor OnScreen(const QWidget* w, const QPoint& at)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(w->mapToGlobal(at));
 }
 
 const std::vector<WindowName> kOthers = {window::SkrivUt, window::RedigeraRecept, window::Sok, window::frmUpload,
@@ -215,6 +224,8 @@ void TestVisa::pictureFoundNotFoundAndUnreadable()
         QCOMPARE(box->geometry(), QRect(0, 0, 120, 80));
         QCOMPARE(window->size(), QSize(Px(Tw(120) + 100), 80));
         QVERIFY(FrameOf(window)->isVisible());
+        // Drawn at once, not only after the window was resized.
+        QTRY_COMPARE(OnScreen(box, box->rect().center()), QColor(0xc0, 0x40, 0x20));
         QVERIFY(FrameOf(window)->widget()->size() == window->size());
         QVERIFY(f.d.shown.isEmpty());
         FrameOf(window)->close();
