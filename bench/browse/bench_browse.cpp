@@ -34,6 +34,7 @@ class QuietDesktop final : public Desktop {
 public:
     void message(QWidget*, const QString&, const QString&, Icon, bool) override { }
     bool question(QWidget*, const QString&, const QString&, Icon) override { return false; }
+    SaveAnswer askToSave(QWidget*, const QString&, const QString&) override { return SaveAnswer::Cancel; }
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }

@@ -145,6 +145,23 @@ void AppContext::registerOpener(WindowName name, std::function<void()> open)
     m_openers.insert(name.text(), std::move(open));
 }
 
+void AppContext::registerAction(WindowName name, std::function<void()> run)
+{
+    m_openers.insert(name.text(), std::move(run));
+    m_actions.insert(name.text());
+}
+
+QStringList AppContext::windowNames() const
+{
+    QStringList names;
+    for (auto it = m_openers.constBegin(); it != m_openers.constEnd(); ++it) {
+        if (!m_actions.contains(it.key()))
+            names.append(it.key());
+    }
+    names.sort();
+    return names;
+}
+
 bool AppContext::open(WindowName name)
 {
     const auto it = m_openers.constFind(name.text());

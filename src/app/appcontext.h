@@ -69,7 +69,13 @@ public:
     // answers false and warns ("No window is registered as ..."), which the
     // tests turn into a failure.
     void registerOpener(WindowName name, std::function<void()> open);
+    // A name that starts something rather than a window of its own (an
+    // import that asks for its file first, a download in an open window).
+    void registerAction(WindowName name, std::function<void()> run);
     bool open(WindowName name);
+    // The names registered by registerOpener, sorted: every window a user
+    // can open by a name.
+    QStringList windowNames() const;
     bool canOpen(WindowName name) const { return m_openers.contains(name.text()); }
 
     // The frame's "&Cookbook" menu, which windows that show or change
@@ -113,6 +119,7 @@ private:
     QPointer<QMdiArea> m_area;
     QHash<QString, QPointer<QWidget>> m_windows;
     QHash<QString, std::function<void()>> m_openers;
+    QSet<QString> m_actions;
     QPointer<QMenu> m_filterMenu;
     QSet<const QObject*> m_holds;
     // The child windows' frames, the last activated last: a window that

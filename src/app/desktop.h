@@ -26,6 +26,9 @@ public:
                          bool beep = false) = 0;
     // Yes and No, No being the default. True for Yes.
     virtual bool question(QWidget* parent, const QString& text, const QString& title, Icon icon = Icon::Question) = 0;
+    // Save, Discard or Cancel, Save the default; closing the box cancels.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer askToSave(QWidget* parent, const QString& text, const QString& title) = 0;
     // The chosen file, or an empty string when the user cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& initialName = {}) = 0;

@@ -1,5 +1,6 @@
 #include "app/huvud.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,6 +20,7 @@
 #include "app/om.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/typedwork.h"
 #include "app/welcome.h"
 #include "app/windows.h"
 #include "data/catalogue.h"
@@ -132,6 +134,8 @@ void Huvud::buildMenus()
     m_cookbookMenu->setObjectName(QStringLiteral("mnuCookbook"));
     add(m_cookbookMenu, "mnuMealMaster", QStringLiteral("&Import from Meal Master..."), {},
         [&ctx] { ctx.open(window::frmWhereImport); });
+    add(m_cookbookMenu, "mnuWebPage", QStringLiteral("Import from &web page..."), {},
+        [&ctx] { ctx.open(window::WebImport); });
     m_cookbookMenu->addSeparator();
     add(m_cookbookMenu, "mnuCookbooks", QStringLiteral("&Cookbooks..."), {}, [&ctx] { ctx.open(window::Valj); });
     add(m_cookbookMenu, "mnuImport", QStringLiteral("&Import cookbook..."), QKeySequence(Qt::CTRL | Qt::Key_I),
@@ -251,6 +255,35 @@ bool Huvud::saveSession()
     return true;
 }
 
+bool Huvud::typedWorkSettled()
+{
+    QList<QPointer<QWidget>> unsaved;
+    for (QMdiSubWindow* frame : m_area->subWindowList()) {
+        if (frame->widget() != nullptr && HasUnsavedWork(frame->widget()))
+            unsaved.append(frame->widget());
+    }
+    if (unsaved.isEmpty())
+        return true;
+    const auto answer = m_context->desktop().askToSave(
+        this, QStringLiteral("A recipe or drink you have typed has not been saved. Save the changes before quitting?"),
+        QStringLiteral("Pottiva"));
+    if (answer == Desktop::SaveAnswer::Cancel)
+        return false;
+    if (answer == Desktop::SaveAnswer::Discard)
+        return true;
+    for (const QPointer<QWidget>& w : unsaved) {
+        if (w == nullptr)
+            continue;
+        if (QAbstractButton* save = SaveButtonOf(w); save != nullptr && save->isEnabled())
+            save->click();
+        // A save that was refused has said why and left its window open:
+        // the program stays with it.
+        if (w != nullptr && HasUnsavedWork(w))
+            return false;
+    }
+    return true;
+}
+
 void Huvud::closeEvent(QCloseEvent* event)
 {
     Desktop& desktop = m_context->desktop();
@@ -262,6 +295,10 @@ void Huvud::closeEvent(QCloseEvent* event)
         event->ignore();
         desktop.closeBoxes();
         QTimer::singleShot(kCloseRetryMs, this, [this] { close(); });
+        return;
+    }
+    if (!m_exiting && !typedWorkSettled()) {
+        event->ignore();
         return;
     }
     if (!m_exiting) {

@@ -48,6 +48,9 @@ private:
     void openDatabase();
     void showInfo();
     void openHomePage();
+    // False when quitting must wait: the user cancelled, or a save of typed
+    // work was refused.
+    bool typedWorkSettled();
 
     QMdiArea* m_area = nullptr;
     std::unique_ptr<AppContext> m_context;

@@ -85,6 +85,20 @@ bool QtDesktop::question(QWidget* parent, const QString& text, const QString& ti
     return box.exec() == QMessageBox::Yes;
 }
 
+Desktop::SaveAnswer QtDesktop::askToSave(QWidget* parent, const QString& text, const QString& title)
+{
+    auto* asked = new QMessageBox(QMessageBox::Warning, TitleOr(title), text,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    asked->setDefaultButton(QMessageBox::Save);
+    asked->setEscapeButton(QMessageBox::Cancel);
+    Box box(*this, asked);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
+}
+
 QString QtDesktop::openFile(QWidget* parent, const QString& title, const QString& filter, const QString& initialName)
 {
     auto* dialog = new QFileDialog(parent, title, initialName, filter);

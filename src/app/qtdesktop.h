@@ -13,6 +13,7 @@ namespace pottiva {
 class QtDesktop final : public Desktop {
 public:
     void message(QWidget* parent, const QString& text, const QString& title, Icon icon, bool beep) override;
+    SaveAnswer askToSave(QWidget* parent, const QString& text, const QString& title) override;
     bool question(QWidget* parent, const QString& text, const QString& title, Icon icon) override;
     QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& initialName) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultExtension,

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "books/backup.h"
+#include "cli/cli_web.h"
 #include "data/catalogue.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
@@ -91,6 +92,10 @@ constexpr const char* kUsage =
     "                          program folder named after the time; print its name\n"
     "  import-pvx FILE         append the recipes of an exchange or cookbook file\n"
     "  export-html NAME OUT    save the recipe as an HTML page\n"
+    "  import-web FILE|URL [--book FILE]\n"
+    "                          append the recipe (schema.org Recipe) of a saved web page,\n"
+    "                          a JSON-LD file or a web address; exit 2 when the page\n"
+    "                          holds none, 3 when the file or the network fails\n"
     "\n"
     "Drinks (\"drinkar.txt\"):\n"
     "  drinks [--glass G]...   the drink names in file order; with --glass only the drinks\n"
@@ -582,6 +587,8 @@ const std::map<std::string, CommandInfo>& ExchangeCommands()
                   return added ? kOk : c.fail(added.error());
               });
           }}},
+        {"import-web",
+         {1, 3, [](const Context& c, const auto& a) { return ImportWebCommand(c.folder, c.book, a, c.out, c.err); }}},
         {"export-html",
          {2, 2,
           [](const Context& c, const auto& a) {

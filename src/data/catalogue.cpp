@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/appendjournal.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
 #include "data/session.h"
@@ -16,7 +17,8 @@ constexpr std::string_view kScratch = "bocker.new";
 // The scratch files of the rewrites that a new book's name could meet. A
 // book under one of these names would be cut short or renamed away by the
 // next rewrite of another file.
-constexpr std::string_view kScratchNames[] = {"recept.tmp", "bocker.new", "bilder.tmp", "sok.txt.new"};
+constexpr std::string_view kScratchNames[] = {"recept.tmp", "bocker.new", "bilder.tmp", "sok.txt.new",
+                                              kAppendJournalFile};
 
 Result<std::vector<BookEntry>> ReadEntries(const fs::path& folder)
 {
@@ -154,7 +156,7 @@ Result<void> AddBook(const fs::path& folder, std::string_view title, std::string
         std::string add;
         if (!bytes->empty() && bytes->back() != '\n')
             add += kCrLf;
-        written = AppendToFile(catalogue, add + entry);
+        written = AppendJournaled(folder, catalogue, add + entry);
     }
     if (!written) {
         fs::remove(path, ec);

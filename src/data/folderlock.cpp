@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <utility>
 
+#include "data/appendjournal.h"
+
 namespace pottiva {
 
 using Clock = std::chrono::steady_clock;
@@ -151,6 +153,9 @@ Result<FolderLock> FolderLock::acquire(const fs::path& folder)
         if (take == Take::Locked) {
             entry->fd = fd;
             entry->depth = 1;
+            // An append that a kill or a power cut left half done is undone
+            // before this writer looks at any file.
+            RollBackAppendJournal(folder);
             return FolderLock(std::move(entry));
         }
         ::close(fd);

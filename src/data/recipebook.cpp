@@ -1,8 +1,10 @@
 #include "data/recipebook.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
+#include "data/appendjournal.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
 
@@ -194,6 +196,66 @@ Join JoinAfter(std::string_view tail)
     return join;
 }
 
+std::optional<Ending> LastRecordEnding(std::string_view tail, bool whole)
+{
+    // A tail that starts inside the book cannot tell a "[NAMN]" tag from a
+    // name that reads "[NAMN]", but after any other whole line the walk
+    // stands between records.
+    std::size_t from = 0;
+    if (!whole) {
+        from = std::string_view::npos;
+        LineCursor cur(tail);
+        if (!cur.atEnd())
+            cur.next();  // may have started mid-line
+        while (!cur.atEnd()) {
+            const bool nameTag = cur.next() == tag::kName;
+            if (!nameTag && !cur.atEnd()) {
+                from = cur.position();
+                break;
+            }
+        }
+        if (from == std::string_view::npos)
+            return std::nullopt;
+    }
+    const std::string_view bytes = tail.substr(from);
+    std::optional<RecipePosition> last;
+    ForEachRecord(bytes, [&](std::size_t tagAt, std::size_t nameAt, std::string_view) {
+        last = RecipePosition{tagAt, nameAt};
+        return true;
+    });
+    Ending ending;
+    if (!last)
+        return whole ? std::optional<Ending>(ending) : std::nullopt;
+    const std::size_t next = FindNameTag(bytes, AfterLine(bytes, last->nameOffset));
+    ending.beforeTrailingTag = next != std::string_view::npos;
+    const std::vector<std::string> lines =
+        SplitLines(bytes.substr(last->nameOffset, (ending.beforeTrailingTag ? next : bytes.size()) - last->nameOffset));
+    ending.name = lines.front();
+    // The lines by position and tag, as ReadAt takes them.
+    const std::string_view header[] = {"", tag::kServings, "", tag::kTime, "", tag::kIngredients};
+    std::vector<std::string_view> missing;
+    for (std::size_t i = lines.size(); i < std::size(header); ++i)
+        missing.push_back(header[i]);
+    std::size_t at = std::size(header);
+    auto seek = [&](std::string_view t) {
+        const auto it =
+            std::find(lines.begin() + static_cast<std::ptrdiff_t>(std::min(at, lines.size())), lines.end(), t);
+        at = static_cast<std::size_t>(it - lines.begin()) + 1;
+        return it != lines.end();
+    };
+    if (!seek(tag::kMethod))
+        missing.push_back(tag::kMethod);
+    if (!missing.empty() || !seek(tag::kType))
+        missing.push_back(tag::kType);
+    if (!missing.empty() || at >= lines.size())
+        missing.push_back("");
+    for (const auto l : missing) {
+        ending.missing.append(l);
+        ending.missing.append(kCrLf);
+    }
+    return ending;
+}
+
 std::string AppendBytes(std::string_view bytes, const Recipe& recipe)
 {
     const Join join = JoinAfter(bytes);
@@ -316,19 +378,42 @@ Result<void> AppendRecords(const fs::path& folder, const fs::path& bookPath, std
         if (!fs::exists(bookPath, ec))
             return NotFound(*options.ifMissing);
     }
-    // Only the end of the file decides how the records start.
-    auto tail = ReadLastLineBytes(bookPath);
-    if (!tail)
-        return tail.error();
-    const book::Join join = book::JoinAfter(*tail);
+    // Only the end of the file decides how the records start: its last
+    // record, which is seldom long.
+    std::optional<book::Ending> ending;
+    std::string seen;
+    bool cutAtCr = false;
+    for (std::size_t want = 64 * 1024; !ending; want *= 4) {
+        auto read = ReadFileTail(bookPath, want);
+        if (!read)
+            return read.error();
+        seen = std::move(read->bytes);
+        // A write cut between CR and LF leaves a line that lacks only its LF.
+        cutAtCr = !seen.empty() && seen.back() == '\r';
+        if (cutAtCr)
+            seen += '\n';
+        ending = book::LastRecordEnding(seen, read->whole);
+    }
+    if (!ending->missing.empty() && ending->beforeTrailingTag) {
+        return Refused("The cookbook \"" + bookPath.filename().string() + "\" ends with the recipe "
+                       + Quoted(ending->name)
+                       + ", which is cut short; a recipe added after it would run into it. Nothing was added. "
+                         "Please edit or delete that recipe first.");
+    }
+    const book::Join join = book::JoinAfter(seen);
     if (!join.ownStartTag) {
         const std::string startTag = std::string(tag::kName) + std::string(kCrLf);
         if (records.starts_with(startTag))
             records.remove_prefix(startTag.size());
     }
-    if (join.lineEndFirst)
-        return AppendToFile(bookPath, std::string(kCrLf) + std::string(records), options.flush);
-    return AppendToFile(bookPath, records, options.flush);
+    std::string out;
+    if (cutAtCr)
+        out.append("\n");
+    else if (join.lineEndFirst)
+        out.append(kCrLf);
+    out.append(ending->missing);
+    out.append(records);
+    return AppendJournaled(folder, bookPath, out);
 }
 
 Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe)

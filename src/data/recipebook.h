@@ -63,11 +63,14 @@ Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const R
 // records, each starting with its "[NAMN]" line, every line ended by CR LF.
 // Under the folder lock the book's last line decides how they join: a book
 // that ends with the trailing "[NAMN]" lends it as the first start tag, and
-// a last line without its line end gets one first. With `ifMissing` set, a
-// cookbook that does not exist is NotFound with that message instead of
-// being created.
+// a last line without its line end gets one first. A book that ends inside a
+// record gets that record's missing lines first, so no record runs on into
+// the next; when the trailing "[NAMN]" follows such a record, nothing can
+// be appended soundly and the append is refused, naming the file. The
+// append is journaled (see AppendJournaled): a kill leaves the book as it
+// was or with every record added. With `ifMissing` set, a cookbook that does
+// not exist is NotFound with that message instead of being created.
 struct AppendOptions {
-    Flush flush = Flush::Now;
     std::optional<std::string> ifMissing;
 };
 Result<void> AppendRecords(const fs::path& folder, const fs::path& book, std::string_view records,
@@ -98,6 +101,19 @@ struct Join {
     bool ownStartTag = true;
 };
 Join JoinAfter(std::string_view tail);
+// How a book's last record ends, seen from the end of the book: `tail`, the
+// entire file when `whole`. A record cut short (by a kill, or written so by
+// another program) would take in the lines of the next record appended after
+// it; `missing` holds the lines, CR LF ended, that end it as ReadAt reads it
+// (the missing tags, and empty values in its place). Empty when the last
+// record is whole or there is none. Nullopt when the tail is too short to
+// tell where the last record starts.
+struct Ending {
+    std::string missing;
+    std::string name;  // of the torn record
+    bool beforeTrailingTag = false;  // the trailing name tag follows the torn record
+};
+std::optional<Ending> LastRecordEnding(std::string_view tail, bool whole);
 // The bytes an append adds to a file that holds `bytes`.
 std::string AppendBytes(std::string_view bytes, const Recipe& recipe);
 Pieces WithoutRecord(std::string_view bytes, const RecipePosition& pos);

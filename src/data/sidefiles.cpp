@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/appendjournal.h"
 #include "data/folderlock.h"
 
 namespace pottiva {
@@ -64,7 +65,7 @@ Result<void> AppendLines(const fs::path& folder, std::string_view file, const st
         }
     }
     add += JoinCrLf(lines);
-    return AppendToFile(path, add);
+    return AppendJournaled(folder, path, add);
 }
 
 }  // namespace

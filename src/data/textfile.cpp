@@ -107,10 +107,22 @@ Error ReadFailed(const fs::path& path, int err)
     return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
 }
 
-Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing)
+namespace {
+
+Error TooLarge(const fs::path& path, std::uint64_t limit)
+{
+    return FileError("The file \"" + Shown(path) + "\" is larger than " + std::to_string(limit >> 20)
+                     + " MB, far more than such a file holds, so it was not read.");
+}
+
+}  // namespace
+
+Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing, std::uint64_t limit)
 {
     OpenedFile file;
-    file.fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a FIFO without a writer cannot hold the opening
+    // up; the descriptor is refused below in that case anyway.
+    file.fd = FileDescriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.fd) {
         const int err = errno;
         if (err == ENOENT && missing == IfMissing::Empty)
@@ -124,14 +136,17 @@ Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing)
         return ReadFailed(path, errno);
     if (S_ISDIR(st.st_mode))
         return FileError("\"" + Shown(path) + "\" is a folder, not a file.");
-    file.regular = S_ISREG(st.st_mode);
-    file.size = file.regular ? static_cast<std::uint64_t>(st.st_size) : 0;
+    if (!S_ISREG(st.st_mode))
+        return FileError("\"" + Shown(path) + "\" is a device or a pipe, not a file, so it was not read.");
+    file.size = static_cast<std::uint64_t>(st.st_size);
+    if (file.size > limit)
+        return TooLarge(path, limit);
     return file;
 }
 
-Result<std::string> ReadFileBytes(const fs::path& path)
+Result<std::string> ReadFileBytes(const fs::path& path, std::uint64_t limit)
 {
-    auto file = OpenForReading(path);
+    auto file = OpenForReading(path, IfMissing::Fail, limit);
     if (!file)
         return file.error();
     std::string bytes;
@@ -146,6 +161,9 @@ Result<std::string> ReadFileBytes(const fs::path& path)
                 continue;
             return ReadFailed(path, errno);
         }
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + static_cast<std::size_t>(n) > limit)
+            return TooLarge(path, limit);
         bytes.append(buf, static_cast<std::size_t>(n));
     }
     return bytes;
@@ -187,6 +205,33 @@ Result<std::string> ReadLastLineBytes(const fs::path& path)
     return tail;
 }
 
+Result<FileTail> ReadFileTail(const fs::path& path, std::size_t count)
+{
+    auto file = OpenForReading(path, IfMissing::Empty);
+    if (!file)
+        return file.error();
+    FileTail tail;
+    if (!file->fd)
+        return tail;
+    const auto size = static_cast<std::size_t>(file->size);
+    const std::size_t take = std::min(count, size);
+    tail.whole = take == size;
+    tail.bytes.resize(take);
+    std::size_t got = 0;
+    while (got < take) {
+        const ssize_t n =
+            ::pread(file->fd.get(), tail.bytes.data() + got, take - got, static_cast<off_t>(size - take + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return ReadFailed(path, errno);
+        if (n == 0)
+            return ReadFailed(path, EIO);
+        got += static_cast<std::size_t>(n);
+    }
+    return tail;
+}
+
 MappedFile::~MappedFile()
 {
     if (m_map != nullptr)
@@ -219,7 +264,7 @@ Result<MappedFile> MappedFile::open(const fs::path& path)
     if (!file)
         return file.error();
     MappedFile f;
-    if (file->size > 0 && file->regular) {
+    if (file->size > 0) {
         void* map = ::mmap(nullptr, static_cast<std::size_t>(file->size), PROT_READ, MAP_PRIVATE, file->fd.get(), 0);
         if (map != MAP_FAILED) {
             f.m_map = map;

@@ -49,18 +49,26 @@ private:
 struct OpenedFile {
     FileDescriptor fd;  // not open when a missing file may count as empty
     std::uint64_t size = 0;
-    bool regular = false;
 };
 enum class IfMissing { Fail, Empty };
+// The most a data file, a cookbook or a file to import may hold: far beyond
+// any real one, so a runaway file is refused instead of read until memory
+// runs out.
+inline constexpr std::uint64_t kMaxDataFileBytes = std::uint64_t{1} << 30;
+// Small files a person keeps by hand, such as a fridge list.
+inline constexpr std::uint64_t kMaxSmallFileBytes = std::uint64_t{16} << 20;
 // The one way a data file is opened for reading, with one message for each
 // failure, naming the file: "The file "X" is missing.", ""X" is a folder,
-// not a file." and "The file "X" could not be read: <reason>.".
-Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing = IfMissing::Fail);
+// not a file.", "The file "X" could not be read: <reason>.", and refusals of
+// anything but a regular file (a device or a pipe never ends) and of a file
+// larger than `limit`.
+Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing = IfMissing::Fail,
+                                  std::uint64_t limit = kMaxDataFileBytes);
 // The message for a read that failed after the file was opened.
 Error ReadFailed(const fs::path& path, int err);
 
 // The whole file. A missing file is a FileError whose message names it.
-Result<std::string> ReadFileBytes(const fs::path& path);
+Result<std::string> ReadFileBytes(const fs::path& path, std::uint64_t limit = kMaxDataFileBytes);
 
 // A whole file mapped read-only: large cookbooks are scanned in place
 // instead of being copied into fresh memory first.
@@ -121,6 +129,14 @@ private:
 // it, if any: enough to tell the last line without reading a large file.
 // A missing file gives no bytes.
 Result<std::string> ReadLastLineBytes(const fs::path& path);
+
+// The last `count` bytes of a file, or all of it when it is shorter
+// (`whole`). A missing file gives no bytes and counts as whole.
+struct FileTail {
+    std::string bytes;
+    bool whole = true;
+};
+Result<FileTail> ReadFileTail(const fs::path& path, std::size_t count);
 
 std::vector<std::string> SplitLines(std::string_view bytes);
 

@@ -1,5 +1,6 @@
 #include "drinks/drinkfile.h"
 
+#include "data/appendjournal.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
 
@@ -334,7 +335,7 @@ Result<void> AppendDrink(const fs::path& folder, const Drink& drink)
     auto tail = ReadLastLineBytes(path);
     if (!tail)
         return tail.error();
-    return AppendToFile(path, drinks::AppendBytes(*tail, drink));
+    return AppendJournaled(folder, path, drinks::AppendBytes(*tail, drink));
 }
 
 }  // namespace pottiva

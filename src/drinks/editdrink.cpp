@@ -7,6 +7,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/typedwork.h"
 #include "drinks/drinkfile.h"
 #include "drinks/drinkkit.h"
 #include "edit/editsupport.h"
@@ -91,6 +92,7 @@ editdrink::editdrink(AppContext& context, std::string name, QWidget* parent)
     OnActivation(this);
     UseDialogKeys(this, m_cancel);
     load();
+    MarkUnchanged(this, m_ok);
 }
 
 void editdrink::load()

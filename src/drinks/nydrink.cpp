@@ -10,6 +10,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/typedwork.h"
 #include "drinks/drinkar.h"
 #include "drinks/drinkfile.h"
 #include "drinks/drinkkit.h"
@@ -108,6 +109,7 @@ nydrink::nydrink(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
 
     OnActivation(this);
     UseDialogKeys(this, m_cancel);
+    MarkUnchanged(this, m_save);
     m_name->setFocus();
 }
 

@@ -187,9 +187,13 @@ void VisaDrink::print()
     QTextCursor c(&out);
     for (int i = 0; i < 3; ++i)
         c.insertBlock();
-    if (selected.hasSelection() && printer.printRange() == QPrinter::Selection)
+    if (selected.hasSelection() && printer.printRange() == QPrinter::Selection) {
+        // The selection's first paragraph joins the block it is inserted
+        // into and takes that block's format: give it the card's own, or it
+        // loses the indent the lines after it keep.
+        c.setBlockFormat(m_card->document()->findBlock(selected.selectionStart()).blockFormat());
         c.insertFragment(selected.selection());
-    else
+    } else
         c.insertFragment(QTextDocumentFragment(m_card->document()));
     // The page measured in the card's own units, so that indents and fonts
     // keep their size on paper and no page number is added.

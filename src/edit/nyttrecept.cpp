@@ -14,6 +14,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/typedwork.h"
 #include "data/catalogue.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
@@ -171,6 +172,7 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent)
     } else {
         ReportWhenShown(m_ctx, this, FromMessage(types.error().message), QStringLiteral("Error"), false);
     }
+    MarkUnchanged(this, m_save);
     m_name->setFocus();
 }
 

@@ -9,6 +9,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/typedwork.h"
 #include "data/catalogue.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
@@ -94,6 +95,7 @@ RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
 
     setFixedSize(Px(kWidth), Px(5955));
     load();
+    MarkUnchanged(this, m_save);
     // The name cannot change: the first thing to edit is the servings.
     m_servings->setFocus();
 }

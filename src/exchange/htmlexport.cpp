@@ -92,4 +92,29 @@ Result<void> WriteHtmlPage(const fs::path& target, const HtmlPage& page, std::st
     return WriteFileAtomic(target, HtmlPageBytes(page, homePageUrl), scratch);
 }
 
+std::string HtmlInitialName(std::string_view utf8Name)
+{
+    std::string name;
+    for (const char ch : utf8Name) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool unfit = c < 0x20 || c == 0x7F || std::string_view("/\\*?[]").find(ch) != std::string_view::npos;
+        name.push_back(unfit ? '-' : ch);
+    }
+    while (!name.empty() && (name.back() == ' ' || name.back() == '.'))
+        name.pop_back();
+    if (name.empty() || name.find_first_not_of(" .-") == std::string::npos)
+        name = "recipe";
+    return name + ".html";
+}
+
+Result<void> CheckHtmlFileName(const fs::path& target)
+{
+    const std::string name = target.filename().string();
+    if (name.find_first_of("*?") != std::string::npos)
+        return Refused("The file name \"" + name
+                       + "\" holds a wildcard character (* or ?). Please choose a name without them. Nothing was "
+                         "saved.");
+    return {};
+}
+
 }  // namespace pottiva

@@ -10,9 +10,17 @@
 namespace pottiva {
 
 // The texts of the recipe view's save dialog for a page.
-inline constexpr std::string_view kHtmlDialogFilter = "HTML-files|*.htm*";
+inline constexpr std::string_view kHtmlDialogFilter = "HTML-files|*.htm;*.html";
 inline constexpr std::string_view kHtmlDefaultExtension = "html";
-inline constexpr std::string_view kHtmlInitialName = "*.htm*";
+
+// The file name the save dialog offers for a page: the recipe's name (UTF-8)
+// and ".html", with the characters a file name cannot hold or a dialog would
+// take as a pattern ("/", "\", "*", "?", "[", "]", control characters)
+// replaced by "-". "recipe.html" for an empty name.
+std::string HtmlInitialName(std::string_view utf8Name);
+// A chosen file name with wildcard characters ("*", "?") is refused: saved,
+// it would be a file literally named so. The message names it.
+Result<void> CheckHtmlFileName(const fs::path& target);
 
 // What the recipe view shows at the moment of the export, in Windows-1252
 // bytes: the four labels as they read and the method box as it stands.

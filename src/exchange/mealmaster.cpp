@@ -23,8 +23,9 @@ namespace pottiva {
 namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
-// A line longer than this is handed on in pieces: no recipe has such lines,
-// and memory must not follow whatever a file holds.
+// No recipe has a longer line: a file that does is refused where the line
+// stands, since memory must not follow whatever a file holds and a line cut
+// in pieces would turn into other fields.
 constexpr std::size_t kMaxLine = 256 * 1024;
 // A Meal-Master header must come this early for the file to count as one.
 constexpr std::size_t kHeaderWithin = 64 * 1024;
@@ -126,6 +127,8 @@ public:
             const char* base = m_buf.data();
             const std::size_t avail = m_end - m_pos;
             const std::size_t at = LineBreak(base, m_pos, m_end);
+            if (at - m_pos > kMaxLine)
+                return tooLong();
             if (at < m_end && base[at] == '\r') {
                 if (at + 1 == m_end && !m_eof) {
                     // Whether an LF follows decides where the next line starts.
@@ -149,11 +152,8 @@ public:
                 m_pos = m_end;
                 return Got::Line;
             }
-            if (avail >= kMaxLine) {
-                line = std::string_view(base + m_pos, kMaxLine);
-                m_pos += kMaxLine;
-                return Got::Line;
-            }
+            if (avail > kMaxLine)
+                return tooLong();
             if (!fill())
                 return Got::Failed;
         }
@@ -166,6 +166,13 @@ public:
     bool tabsSeen() const { return m_tabs; }
 
 private:
+    Got tooLong()
+    {
+        m_failure = "The file \"" + m_name + "\" holds a line longer than " + std::to_string(kMaxLine / 1024)
+                    + " KB, which no recipe has; it was read no further.";
+        return Got::Failed;
+    }
+
     bool fill()
     {
         if (m_pos > 0) {
@@ -572,11 +579,12 @@ struct MealMasterImport::State {
     Rearranged rearranged;
     Rearranged rearrangedBatched;
     Rearranged rearrangedWritten;
-    bool unflushed = false;  // appended without waiting for the disk
 
     bool isEnd(std::string_view line, char lead) const
     {
-        return (lead == '-' && !mmmmm && line == "-----") || (lead == 'M' && Trim(line) == "MMMMM");
+        // Only the frame's own end line ends a recipe: "MMMMM" is text in
+        // a recipe framed by hyphens, and "-----" in one framed by M's.
+        return mmmmm ? lead == 'M' && Trim(line) == "MMMMM" : lead == '-' && line == "-----";
     }
 
     void start(std::string_view titleText)
@@ -892,21 +900,19 @@ struct MealMasterImport::State {
     std::size_t wholeBytes() const { return inRecord ? recordStart : batch.size(); }
 
     // Appends the whole records of the batch; the record being read stays.
-    // The disk is waited for once, with the last append.
-    void flush(bool last)
+    // Each batch is one journaled append, on disk before the next begins, so
+    // a kill loses at most the batch under way and never leaves half of it.
+    void flush()
     {
         if (end == MealMasterEnd::WriteFailed)
             return;
         const std::size_t whole = wholeBytes();
         if (whole > 0) {
-            AppendOptions options;
-            options.flush = last ? Flush::Now : Flush::Later;
-            auto appended = AppendRecords(folder, destination, piece(0, whole), options);
+            auto appended = AppendRecords(folder, destination, piece(0, whole));
             if (!appended)
                 return writeFailed(appended.error().message);
             written += batched;
             batched = 0;
-            unflushed = !last;
             batch.erase(0, whole);
             if (inRecord) {
                 recordStart -= whole;
@@ -915,10 +921,6 @@ struct MealMasterImport::State {
                 methodTagAt -= whole;
                 methodAt -= whole;
             }
-        } else if (last && unflushed) {
-            if (auto synced = AppendToFile(destination, {}); !synced)
-                return writeFailed(synced.error().message);
-            unflushed = false;
         }
     }
 
@@ -1021,10 +1023,10 @@ MealMasterProgress MealMasterImport::step(std::size_t maxRecipes)
             break;
         }
         if (s.wholeBytes() >= kBatch)
-            s.flush(false);
+            s.flush();
     }
     if (s.done)
-        s.flush(true);
+        s.flush();
     return s.progress();
 }
 
@@ -1044,7 +1046,7 @@ MealMasterReport MealMasterImport::finish()
 {
     State& s = *m_state;
     cancel();
-    s.flush(true);
+    s.flush();
     s.lines.close();
     MealMasterReport r;
     r.end = s.end;

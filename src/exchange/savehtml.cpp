@@ -27,10 +27,15 @@ void SaveShownRecipeAsHtml(AppContext& context)
     // The page is made of what the view shows when the button is pressed.
     const Visa::Shown shown = view->shownTexts();
     Desktop& d = context.desktop();
-    const QString target = d.saveFile(view, QStringLiteral("Save as HTML page"), DialogFilter(kHtmlDialogFilter),
-                                      Q(kHtmlDefaultExtension), Q(kHtmlInitialName));
+    const QString target =
+        d.saveFile(view, QStringLiteral("Save as HTML page"), DialogFilter(kHtmlDialogFilter), Q(kHtmlDefaultExtension),
+                   QString::fromStdString(HtmlInitialName(shown.name.toStdString())));
     if (target.isEmpty())
         return;
+    if (auto fits = CheckHtmlFileName(fs::path(QFile::encodeName(target).toStdString())); !fits) {
+        ShowError(context, view, fits.error());
+        return;
+    }
 
     HtmlPage page;
     const std::pair<const QString*, std::string*> texts[] = {

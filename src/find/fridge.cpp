@@ -4,9 +4,9 @@
 #include <limits>
 #include <unordered_set>
 
+#include "data/codec.h"
 #include "data/folderlock.h"
 #include "data/recipebook.h"
-#include "data/codec.h"
 #include "find/findfiles.h"
 
 namespace pottiva {
@@ -225,7 +225,7 @@ Result<void> WriteFridgeFile(const fs::path& folder, const fs::path& file, const
 
 Result<std::vector<std::string>> ReadFridgeFile(const fs::path& file)
 {
-    auto bytes = ReadFileBytes(file);
+    auto bytes = ReadFileBytes(file, kMaxSmallFileBytes);
     if (!bytes)
         return bytes.error();
     std::vector<std::string> lines = SplitLines(*bytes);

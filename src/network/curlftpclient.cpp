@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -71,7 +72,7 @@ public:
     explicit CurlFtpClient(const FtpTimeouts& timeouts) : m_timeouts(timeouts) { GlobalInit(); }
     ~CurlFtpClient() override { close(); }
 
-    bool open(std::string_view agent, std::string_view proxy) override
+    bool open(std::string_view /*agent: libcurl names itself*/, std::string_view proxy) override
     {
         close();
         m_cancel = false;
@@ -79,7 +80,6 @@ public:
         m_curl = curl_easy_init();
         if (m_curl == nullptr)
             return fail(kFtpInternalError);
-        m_agent = std::string(agent);
         m_proxy = std::string(proxy);
         return true;
     }
@@ -297,6 +297,37 @@ private:
     {
         if (m_cancel)
             return fail(kFtpCancelled);
+        // libcurl judges a reused connection's next reply by the time of the
+        // last one; a call that needs no command on the wire (the folder it
+        // is already in) then fails at once after a long pause. A connection
+        // idle that long is opened anew, which logs in again: real commands.
+        const auto idle = std::chrono::steady_clock::now() - m_lastUsed;
+        const bool fresh = idle >= m_timeouts.reply / 2;
+        CURLcode rc = performOnce(url, transfer, fresh);
+        // A server that dropped an idle connection meanwhile: once more on a
+        // new one (an upload's file has been read, so it is not sent twice).
+        const bool nothingTaken = transfer != Transfer::Download || (m_out != nullptr && std::ftell(m_out) == 0);
+        if (rc != CURLE_OK && !fresh && transfer != Transfer::Upload && nothingTaken && m_connected && !m_cancel
+            && Dropped(rc)) {
+            m_response = {};
+            rc = performOnce(url, transfer, true);
+        }
+        m_lastUsed = std::chrono::steady_clock::now();
+        if (rc == CURLE_OK)
+            return true;
+        return fail(ErrorNumber(rc));
+    }
+
+    static bool Dropped(CURLcode rc)
+    {
+        // A closed connection shows at once; a silent one is not retried, so
+        // a hung server is waited for once, not twice.
+        return rc == CURLE_RECV_ERROR || rc == CURLE_SEND_ERROR || rc == CURLE_GOT_NOTHING
+               || rc == CURLE_FTP_WEIRD_SERVER_REPLY;
+    }
+
+    CURLcode performOnce(const std::string& url, Transfer transfer, bool fresh)
+    {
         CURL* c = m_curl;
         curl_easy_reset(c);  // keeps the live connection, drops the last call's options
         m_response = {};
@@ -338,10 +369,8 @@ private:
                 curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, m_inSize);
             break;
         }
-        const CURLcode rc = curl_easy_perform(c);
-        if (rc == CURLE_OK)
-            return true;
-        return fail(ErrorNumber(rc));
+        curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
+        return curl_easy_perform(c);
     }
 
     unsigned long ErrorNumber(CURLcode rc)
@@ -382,7 +411,7 @@ private:
 
     FtpTimeouts m_timeouts;
     CURL* m_curl = nullptr;
-    std::string m_agent;
+    std::chrono::steady_clock::time_point m_lastUsed = std::chrono::steady_clock::now();
     std::string m_proxy;
     FtpLogin m_login;
     bool m_passive = true;

@@ -248,11 +248,10 @@ void frmDownload::start()
     Remove(local(kNetworkIndexFile));
     setStatus(QStringLiteral("Connecting to network..."));
     m_ftp->openAndConnect([this] {
-            setStatus(QStringLiteral("Reading data..."));
-            m_checkIndex->start();
-            m_ftp->run([folder = m_ctx.folder()](FtpSession& s) {
-                return s.hamtaFil(kRecipeRoot, kNetworkIndexFile, folder);
-            });
+        setStatus(QStringLiteral("Reading data..."));
+        m_checkIndex->start();
+        m_ftp->run(
+            [folder = m_ctx.folder()](FtpSession& s) { return s.hamtaFil(kRecipeRoot, kNetworkIndexFile, folder); });
     });
 }
 

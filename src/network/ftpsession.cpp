@@ -82,7 +82,9 @@ FtpReports FtpSession::connectToServer()
     if (m_settings.host.empty())
         return Notice(kEnterServerName);
     const FtpLogin login{m_settings.host, m_settings.port, m_settings.user, m_settings.password, m_settings.proxy};
-    m_active = m_client->connect(login, m_passive);
+    // Passive always: the server is reached through home routers and
+    // firewalls that refuse its connections back.
+    m_active = m_client->connect(login, true);
     if (!m_active)
         return {libraryError("InternetConnect")};
     return {};

@@ -92,7 +92,6 @@ private:
     FtpSettings m_settings;
     bool m_opened = false;
     bool m_active = false;
-    bool m_passive = true;
 };
 
 }  // namespace pottiva

@@ -11,7 +11,7 @@ void RegisterNetworkWindows(AppContext& context)
     context.registerOpener(window::frmUpload, [&context] { context.show<frmUpload>(); });
     // The destination chooser's "Download": the open download window fetches
     // and merges its chosen recipe.
-    context.registerOpener(window::DownloadStart, [&context] {
+    context.registerAction(window::DownloadStart, [&context] {
         if (auto* download = context.find<frmDownload>())
             download->startDownload();
     });

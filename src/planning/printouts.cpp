@@ -71,13 +71,8 @@ std::vector<std::string_view> WrapMethodLine(std::string_view line)
 {
     std::vector<std::string_view> pieces;
     while (line.size() > kWrapLimit) {
-        std::size_t length = kWrapLimit;
-        for (std::size_t at = kWrapLimit - 1; at < kWrapSearchEnd && at < line.size(); ++at) {
-            if (line[at] == ' ') {
-                length = at + 1;
-                break;
-            }
-        }
+        const std::size_t space = line.rfind(' ', kWrapLimit);
+        const std::size_t length = space == std::string_view::npos ? kWrapLimit : space + 1;
         pieces.push_back(line.substr(0, length));
         line.remove_prefix(length);
     }

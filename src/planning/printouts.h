@@ -11,16 +11,17 @@
 
 namespace pottiva {
 
-// A method line longer than this is printed in pieces.
+// A method line longer than this is printed in pieces; a piece of this
+// many characters fits the printed page's width.
 inline constexpr std::size_t kWrapLimit = 107;
-// The last character position (counting from 1) searched for a space.
-inline constexpr std::size_t kWrapSearchEnd = 1107;
 
 // The pieces a method line (Windows-1252, one byte a character) is printed
 // as: while more than 107 characters are left, a piece runs up to and
-// including the first space at or after character 107 (looked for up to
-// character 1107), or is 107 characters long when there is none; the rest
-// is the last piece, also when it is empty.
+// including the last space within its first 108 characters (a space right
+// after the 107th takes no room on paper), so no word is split and no piece
+// is wider than the page, which would make the printer break it again and
+// leave a stub line. A word longer than 107 characters is cut after its
+// 107th. The rest is the last piece, also when it is empty.
 std::vector<std::string_view> WrapMethodLine(std::string_view line);
 
 // The print window's two forms of a recipe (Windows-1252 record). Both end

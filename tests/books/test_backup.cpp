@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "books/backup.h"
-#include "support/tempfolder.h"
 #include "support/switches.h"
+#include "support/tempfolder.h"
 
 namespace pottiva {
 namespace {

@@ -10,8 +10,8 @@
 #include "cli/cli.h"
 #include "data/folderlock.h"
 #include "data/recipebook.h"
-#include "support/tempfolder.h"
 #include "support/switches.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 

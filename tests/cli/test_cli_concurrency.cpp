@@ -12,8 +12,8 @@
 
 #include "data/folderlock.h"
 #include "data/recipebook.h"
-#include "support/tempfolder.h"
 #include "support/records.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 

@@ -5,8 +5,8 @@
 
 #include "cli/cli.h"
 #include "data/recipebook.h"
-#include "support/tempfolder.h"
 #include "support/records.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 
@@ -91,8 +91,8 @@ TEST_F(PlanningCli, MenuReportLines)
 
 TEST_F(PlanningCli, PrintTextIsThePrintoutsLines)
 {
-    const std::string method(110, 'a');
-    dir.write("BOOK.TXT", Rec("Pie", "45", "Desserts", {"2 dl flour", "1 egg"}, {method + " end", ""}));
+    const std::string method = std::string(100, 'a') + " minutes end";
+    dir.write("BOOK.TXT", Rec("Pie", "45", "Desserts", {"2 dl flour", "1 egg"}, {method, ""}));
     ASSERT_EQ(run({"print-text", "Pie"}), 0) << err;
     const std::vector<std::string> recipe = {
         "   ",
@@ -106,8 +106,8 @@ TEST_F(PlanningCli, PrintTextIsThePrintoutsLines)
         "   1 egg",
         "   ",
         "   Att g\xC3\xB6ra:",
-        "   " + method + " ",
-        "   end",
+        "   " + std::string(100, 'a') + " ",
+        "   minutes end",
         "   ",
     };
     EXPECT_EQ(lines(), recipe);

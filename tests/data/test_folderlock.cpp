@@ -17,8 +17,8 @@
 #include "data/sidefiles.h"
 #include "exchange/exchangefile.h"
 #include "exchange/mealmaster.h"
-#include "support/tempfolder.h"
 #include "support/records.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 using namespace std::chrono_literals;

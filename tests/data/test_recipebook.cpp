@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "data/recipebook.h"
-#include "support/tempfolder.h"
 #include "support/records.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 using Lines = std::vector<std::string>;

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 #include "data/textfile.h"
-#include "support/tempfolder.h"
 #include "support/switches.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 using Lines = std::vector<std::string>;
@@ -146,4 +147,38 @@ TEST(SafeWrite, MissingFileIsAClearError)
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().code, ErrorCode::FileError);
     EXPECT_NE(r.error().message.find("nothing.txt"), std::string::npos);
+}
+
+// Whatever a name points at, a reader gets a message and no flood of bytes:
+// a device or a pipe never ends, and a file beyond the limit is no data file.
+TEST(TextFile, ReadersRefuseWhatIsNoFileOrTooLarge)
+{
+    test::TempFolder dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    dir.write("big", "");
+    std::filesystem::resize_file(dir / "big", kMaxDataFileBytes + 1);  // sparse: no disk used
+    dir.write("eleven", "eleven byte");
+    struct Case {
+        const char* what;
+        std::filesystem::path path;
+        std::uint64_t limit;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"endless device", "/dev/zero", kMaxDataFileBytes, "not a file"},
+        {"pipe without a writer", dir / "pipe", kMaxDataFileBytes, "not a file"},
+        {"beyond the limit", dir / "big", kMaxDataFileBytes, "larger than 1024 MB"},
+        {"beyond a small limit", dir / "eleven", 10, "larger than"},
+    };
+    for (const auto& c : cases) {
+        auto read = ReadFileBytes(c.path, c.limit);
+        ASSERT_FALSE(read.ok()) << c.what;
+        EXPECT_NE(read.error().message.find(c.says), std::string::npos) << c.what << ": " << read.error().message;
+        EXPECT_NE(read.error().message.find(c.path.filename().string()), std::string::npos) << c.what;
+        if (c.limit == kMaxDataFileBytes) {
+            EXPECT_FALSE(MappedFile::open(c.path).ok()) << c.what;
+            EXPECT_FALSE(ReadFileTail(c.path, 100).ok()) << c.what;
+        }
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "eleven", 11).value(), "eleven byte");
 }

@@ -7,8 +7,8 @@
 #include "data/textfile.h"
 #include "drinks/drinkfile.h"
 #include "drinks/glasses.h"
-#include "support/tempfolder.h"
 #include "support/switches.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 

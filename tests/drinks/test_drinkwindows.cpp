@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QtTest>
@@ -149,6 +150,21 @@ QString PdfText(const QString& pdf)
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext failed>");
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Where the first word `word` starts on the first page, in points from the
+// paper's left edge; -1 when it is not there.
+double WordLeft(const QString& pdf, const QString& word)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return -1;
+    const QString page = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression at(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>") + QRegularExpression::escape(word)
+                                + QStringLiteral("</word>"));
+    const auto m = at.match(page);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
 }
 
 }  // namespace
@@ -610,6 +626,12 @@ void TestDrinkWindows::printedCardReadBackFromPdf()
     QVERIFY2(selected.contains(QStringLiteral("33 cl lager")), qPrintable(selected));
     QVERIFY2(!selected.contains(QStringLiteral("Pilsner")), qPrintable(selected));
     QVERIFY2(!selected.contains(QStringLiteral("Pottiva")), qPrintable(selected));
+    // The selected line keeps the card's indent on paper.
+    const double onCard = WordLeft(whole, QStringLiteral("33"));
+    QVERIFY(onCard > 0);
+    QVERIFY2(qAbs(WordLeft(part, QStringLiteral("33")) - onCard) < 0.5,
+             qPrintable(QString::number(WordLeft(part, QStringLiteral("33"))) + QStringLiteral(" vs ")
+                        + QString::number(onCard)));
 }
 
 void TestDrinkWindows::editWindowPreselectsTheGlass_data()

@@ -341,8 +341,18 @@ void TestExchangeWindows::htmlPageOfWhatTheViewShows()
     Press(view, "HTML");
     QCOMPARE(x.d.shown.size(), 1);
     QCOMPARE(x.d.last().kind, QStringLiteral("saveFile"));
-    QCOMPARE(x.d.last().text, QStringLiteral("HTML-files (*.htm*)"));
+    QCOMPARE(x.d.last().text, QStringLiteral("HTML-files (*.htm *.html)"));
+    QCOMPARE(x.d.offeredName, Child<QLabel>(view, "Label1")->text() + QStringLiteral(".html"));
     QCOMPARE(x.pf.read("page.htm"), Fixture("page.htm"));
+
+    // A name with a wildcard is not taken as a file name: nothing is saved.
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("*.htm*")));
+    Press(view, "HTML");
+    QCOMPARE(x.d.last().kind, QStringLiteral("message"));
+    QVERIFY2(x.d.last().text.contains(QStringLiteral("wildcard")), qPrintable(x.d.last().text));
+    QVERIFY(!x.pf.exists("*.htm*"));
+    x.d.shown.removeLast();
+    x.d.shown.removeLast();
 
     // The page takes the method box as it stands: here the user typed a
     // method whose last line has no line break.

@@ -2,8 +2,8 @@
 
 #include "exchange/htmlexport.h"
 #include "fixtures.h"
-#include "support/tempfolder.h"
 #include "support/switches.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 using test::Fixture;
@@ -87,4 +87,21 @@ TEST(HtmlExport, WritesThePageAndKeepsAnOldFileOnFailure)
     EXPECT_EQ(failed.error().code, ErrorCode::FileError);
     EXPECT_EQ(dir.read("sub/page.htm"), "old");
     EXPECT_FALSE(WriteHtmlPage(dir / "missing" / "page.htm", page, kUrl).ok());
+}
+
+TEST(HtmlFileName, OfferedNameAndWildcards)
+{
+    const std::pair<std::string, std::string> names[] = {
+        {"K\xC3\xB6ttbullar", "K\xC3\xB6ttbullar.html"},
+        {"Soup 1/2 portion", "Soup 1-2 portion.html"},
+        {"What? *Now*", "What- -Now-.html"},
+        {"Tea.", "Tea.html"},
+        {"", "recipe.html"},
+        {"..", "recipe.html"},
+    };
+    for (const auto& [name, offered] : names)
+        EXPECT_EQ(HtmlInitialName(name), offered) << name;
+    EXPECT_TRUE(CheckHtmlFileName("/tmp/page.html").ok());
+    for (const char* bad : {"*.htm*", "page?.html", "*"})
+        EXPECT_EQ(CheckHtmlFileName(fs::path("folder") / bad).error().code, ErrorCode::Refused) << bad;
 }

@@ -6,8 +6,8 @@
 #include "exchange/exchangefile.h"
 #include "exchange/mealmaster.h"
 #include "fixtures.h"
-#include "support/tempfolder.h"
 #include "support/switches.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 using test::Fixture;
@@ -596,21 +596,75 @@ TEST_F(MealMaster, HugeLinesAndRecipesDoNotTakeMemoryWithThem)
 {
     const std::string two = Fixture("two-recipes.mmf");
     const std::string second = two.substr(two.find("----------", 10));
-    // A megabyte without a line end between two recipes is passed over.
-    auto r = import(two.substr(0, two.find("----------", 10)) + std::string(1 << 20, 'x') + "\r\n" + second);
-    ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r->message, "2 recipes imported.");
-
     // A "recipe" of several megabytes is none; the import stops before it.
     dir.write("IMP.TXT", "");
     std::string lines;
     for (int i = 0; i < 100000; ++i)
         lines += "  A line of directions that never come to an end.\r\n";
     const std::string endless = second.substr(0, second.find("  Steep")) + lines + "-----\r\n";
-    r = import(two + endless + two);
+    auto r = import(two + endless + two);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r->end, MealMasterEnd::Unreadable);
     EXPECT_EQ(r->imported, 2u);
     EXPECT_EQ(r->message.rfind("2 recipes imported. The rest of the file could not be read.", 0), 0u) << r->message;
     EXPECT_EQ(book(), Fixture("two-recipes.expected.txt"));
+}
+
+// A line that no recipe can have is never cut into pieces that land in other
+// fields (a cut name, the rest as ingredients): the import stops before the
+// recipe that holds it, keeping the whole ones before, and says why.
+TEST_F(MealMaster, ALineLongerThanAnyRecipeHasStopsTheImport)
+{
+    const std::string two = Fixture("two-recipes.mmf");
+    const std::string longText(300 * 1024, 'x');
+    const std::string cake = two.substr(0, two.find("----------", 10));
+    struct Case {
+        const char* what;
+        std::string recipe;
+    };
+    const Case cases[] = {
+        {"title", Replace(cake, "CHOCOLATE CAKE", longText)},
+        {"yield", Replace(cake, "6 servings", longText)},
+        {"ingredient", Replace(cake, "Flour", longText)},
+        {"directions", Replace(cake, "Mix the dry things.", longText)},
+        {"between recipes", longText + "\r\n" + cake},
+    };
+    for (const auto& c : cases) {
+        dir.write("IMP.TXT", "");
+        auto r = import(two + c.recipe + two);
+        ASSERT_TRUE(r.ok()) << c.what;
+        EXPECT_EQ(r->end, MealMasterEnd::Unreadable) << c.what;
+        EXPECT_EQ(r->imported, 2u) << c.what;
+        EXPECT_NE(r->message.find("longer than 256 KB"), std::string::npos) << c.what << ": " << r->message;
+        EXPECT_EQ(book(), Fixture("two-recipes.expected.txt")) << c.what;
+    }
+    // Before any header the file is refused as a whole.
+    dir.write("IMP.TXT", "");
+    auto r = import(longText + "\r\n" + two);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("longer than 256 KB"), std::string::npos) << r.error().message;
+    EXPECT_EQ(book(), "");
+}
+
+// In a recipe framed by hyphens "MMMMM" is a line of text, as "-----" is in
+// one framed by M's (see MmmmmFramedRecipes).
+TEST_F(MealMaster, OnlyTheFramesOwnEndLineEndsARecipe)
+{
+    const std::string two = Fixture("two-recipes.mmf");
+    auto r = import(Replace(two, "  Cool before cutting.", "MMMMM\r\n  Cool before cutting."));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->imported, 2u);
+    EXPECT_EQ(book(),
+              Replace(Fixture("two-recipes.expected.txt"), "Cool before cutting.", "MMMMM\r\nCool before cutting."));
+}
+
+TEST_F(MealMaster, ADeviceIsNoFileToImport)
+{
+    auto r = ImportMealMaster(dir.path(), "IMP.TXT", "/dev/zero");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("\"zero\""), std::string::npos) << r.error().message;
+    auto pvx = ImportExchangeFile(dir.path(), "IMP.TXT", "/dev/zero");
+    ASSERT_FALSE(pvx.ok());
+    EXPECT_NE(pvx.error().message.find("\"zero\""), std::string::npos) << pvx.error().message;
+    EXPECT_EQ(book(), "");
 }

@@ -10,7 +10,7 @@ namespace pottiva::test {
 
 // A record of four servings whose method is one line, as a cookbook holds it.
 inline std::string Dish(const std::string& name, const std::string& time, const std::vector<std::string>& ingredients,
-                       const std::string& type = "Hot dish")
+                        const std::string& type = "Hot dish")
 {
     return Rec(Recipe{name, "4", time, ingredients, {"Cook it."}, type});
 }

@@ -82,9 +82,9 @@ TEST(Fridge, WhatCanBeCooked)
 
 TEST(Fridge, WorkFileAndRecipeCount)
 {
-    const std::string book = "junk\r\n" + Dish("A", "5", {"1 egg", ""}) + "[NAMN]\r\nNo ingredients tag\r\n[TID]\r\n\r\n"
-                             + "[NAMN]\r\nNo method tag\r\n[IND]\r\n2 egg\r\n" + Dish("[NAMN]", "", {"3 egg"})
-                             + "[NAMN]\r\n";
+    const std::string book =
+        "junk\r\n" + Dish("A", "5", {"1 egg", ""}) + "[NAMN]\r\nNo ingredients tag\r\n[TID]\r\n\r\n"
+        + "[NAMN]\r\nNo method tag\r\n[IND]\r\n2 egg\r\n" + Dish("[NAMN]", "", {"3 egg"}) + "[NAMN]\r\n";
     EXPECT_EQ(FridgeWorkBytes(book), "[NAMN]\r\nA\r\n[IND]\r\n1 egg\r\n\r\n"
                                      "[NAMN]\r\nNo ingredients tag\r\n[IND]\r\n"
                                      "[NAMN]\r\nNo method tag\r\n[IND]\r\n2 egg\r\n"

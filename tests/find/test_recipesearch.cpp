@@ -110,7 +110,8 @@ TEST(RecipeSearch, WalksIndexAndBookForwardOnce)
     EXPECT_EQ(o.examined, 0u);
 
     // A record cut short ends the search; what was found stays.
-    const std::string cut = Dish("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[PORTIONER]\r\n\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n";
+    const std::string cut =
+        Dish("A", "5", {"x"}) + "[NAMN]\r\nB\r\n[PORTIONER]\r\n\r\n[TID]\r\n5\r\n[IND]\r\n1 egg\r\n";
     o = search::Run(search::IndexBytes(cut), cut, all);
     EXPECT_EQ(o.hits, Names{"A"});
     EXPECT_EQ(o.examined, 1u);

@@ -29,16 +29,6 @@ namespace {
 // Every window a user can open, each opened in a frame of its own on the
 // shipped program folder with a recipe chosen, as the windows before it
 // would leave the shared values.
-const WindowName kWindows[] = {
-    window::recept,         window::Visa,      window::NyttRecept,
-    window::RedigeraRecept, window::nytyp,     window::listan,
-    window::frmAdd,         window::Valj,      window::frmWhereDownload,
-    window::frmWhereImport, window::frmBackup, window::Sok,
-    window::kylen,          window::Indx,      window::cal,
-    window::frmMenu,        window::SkrivUt,   window::drinkar,
-    window::VisaDrink,      window::nydrink,   window::editdrink,
-    window::frmDownload,    window::frmUpload,
-};
 
 bool Actionable(QAccessible::Role role)
 {
@@ -167,8 +157,14 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("welcome") << QString();
     QTest::newRow("visabild") << QStringLiteral("visabild");
-    for (WindowName name : kWindows)
-        QTest::newRow(name.c_str()) << name.text();
+    // Every window the program registers, so a new one is walked too.
+    ProgramFolder pf;
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    const QStringList names = frame.context().windowNames();
+    QVERIFY(names.size() > 20);
+    for (const QString& name : names)
+        QTest::newRow(qPrintable(name)) << name;
 }
 
 void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
@@ -206,10 +202,8 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
             drinks->setCurrentRow(0);
         }
         const QList<QMdiSubWindow*> before = ctx.area()->subWindowList();
-        for (WindowName n : kWindows) {
-            if (n.text() == name)
-                QVERIFY(ctx.open(n));
-        }
+        const QByteArray latin = name.toLatin1();
+        QVERIFY(ctx.open(WindowName(latin.constData())));
         for (QMdiSubWindow* f : ctx.area()->subWindowList()) {
             if (!before.contains(f) && f->widget() != nullptr)
                 w = f->widget();

@@ -2,9 +2,11 @@
 #include <QAccessible>
 #include <QAction>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QtTest>
 
 #include "app/huvud.h"
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void wholeRoadByKeyboard();
     void closingWhileABoxIsUp();
     void openDatabaseTakesTheEditorOfNow();
+    void quittingAsksForTypedWork();
 };
 
 void TestHuvud::menusAndTheirState()
@@ -80,6 +83,7 @@ void TestHuvud::menusAndTheirState()
         {"mnuViewTips", "&View tips now", {}, false},
         {"mnuExit", "&Exit", QKeySequence(Qt::CTRL | Qt::Key_X), true},
         {"mnuMealMaster", "&Import from Meal Master...", {}, true},
+        {"mnuWebPage", "Import from &web page...", {}, true},
         {"mnuCookbooks", "&Cookbooks...", {}, true},
         {"mnuImport", "&Import cookbook...", QKeySequence(Qt::CTRL | Qt::Key_I), true},
         {"mnuFridge", "&Edit fridge-database...", {}, true},
@@ -642,6 +646,71 @@ void TestHuvud::openDatabaseTakesTheEditorOfNow()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
     QCOMPARE(d.last().kind, QStringLiteral("question"));
     QCOMPARE(d.editorRuns, QStringList{QStringLiteral("mousepad|") + pf.qpath(QStringLiteral("STANDARD.TXT"))});
+}
+
+// File > Exit by its key, pressed where no box takes Ctrl+X as Cut.
+void PressExit(QWidget* where)
+{
+    where->setFocus();
+    QTest::keyClick(where, Qt::Key_X, Qt::ControlModifier);
+}
+
+void TestHuvud::quittingAsksForTypedWork()
+{
+    ProgramFolder pf;
+    const std::string before = pf.read("STANDARD.TXT");
+    const std::string first = ReadRecipeNames(pf.path(), "STANDARD.TXT")->front();
+    {
+        // Nothing typed: it quits without a word.
+        ScriptedDesktop d;
+        Huvud frame(pf.path(), d);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.context().open(window::NyttRecept));
+        PressExit(test::Child<QPushButton>(frame.context().window(QStringLiteral("NyttRecept")), "Command1"));
+        QTRY_VERIFY(!frame.isVisible());
+        QVERIFY(d.shown.isEmpty());
+    }
+    {
+        ScriptedDesktop d;
+        Huvud frame(pf.path(), d);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QVERIFY(frame.context().open(window::NyttRecept));
+        QWidget* w = frame.context().window(QStringLiteral("NyttRecept"));
+        QTest::keyClicks(test::Child<QLineEdit>(w, "t1"), QStringLiteral("Pea soup"));
+        // Cancel keeps the program and the typing.
+        d.saveAnswers.enqueue(Desktop::SaveAnswer::Cancel);
+        PressExit(test::Child<QPushButton>(w, "Command1"));
+        QCOMPARE(d.shown.size(), 1);
+        QCOMPARE(d.last().kind, QStringLiteral("save"));
+        QVERIFY(frame.isVisible());
+        QCOMPARE(test::Child<QLineEdit>(w, "t1")->text(), QStringLiteral("Pea soup"));
+        // Discard quits, writing nothing.
+        d.saveAnswers.enqueue(Desktop::SaveAnswer::Discard);
+        PressExit(test::Child<QPushButton>(w, "Command1"));
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(d.shown.size(), 2);
+        QCOMPARE(pf.read("STANDARD.TXT"), before);
+    }
+    {
+        // Save writes the edit, then quits.
+        ScriptedDesktop d;
+        Huvud frame(pf.path(), d);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        frame.context().state().recipeToEdit = first;
+        QVERIFY(frame.context().open(window::RedigeraRecept));
+        QWidget* w = frame.context().window(QStringLiteral("RedigeraRecept"));
+        auto* servings = test::Child<QLineEdit>(w, "t2");
+        servings->setFocus();
+        servings->selectAll();
+        QTest::keyClicks(servings, QStringLiteral("77"));
+        d.saveAnswers.enqueue(Desktop::SaveAnswer::Save);
+        PressExit(test::Child<QPushButton>(w, "Command1"));
+        QTRY_VERIFY(!frame.isVisible());
+        QCOMPARE(ReadRecipe(pf.path(), "STANDARD.TXT", first)->servings, std::string("77"));
+    }
 }
 
 QTEST_MAIN(TestHuvud)

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "data/recipebook.h"
 #include "exchange/exchangefile.h"
 #include "netfixture.h"
-#include "support/silentserver.h"
 #include "network/netdownload.h"
 #include "network/netindex.h"
 #include "network/netupload.h"
+#include "support/silentserver.h"
 
 using namespace pottiva;
 using test::NetFixture;
@@ -51,6 +52,26 @@ TEST_F(NetFixture, FetchesTheIndexAndACategory)
     EXPECT_FALSE(ParseCategoryIndex(local.read("netindex.txt")).empty());
     // Nothing but the two files arrived: no scratch file stays behind.
     EXPECT_EQ(FilesIn(local.path()), (std::vector<std::string>{"netindex.txt", "network.txt"}));
+}
+
+// A user reads the news or chooses a category for longer than any reply
+// may take: the next fetches still work, with nothing to report.
+TEST_F(NetFixture, FetchesAfterAPauseLongerThanTheReplyTimeOut)
+{
+    const FtpTimeouts quick{std::chrono::seconds(2), std::chrono::seconds(1), std::chrono::seconds(2)};
+    auto s = session(settings(), quick);
+    ASSERT_TRUE(s->openSession().empty());
+    ASSERT_TRUE(s->connectToServer().empty());
+    ASSERT_TRUE(s->hamtaFil(kRecipeRoot, kNetworkIndexFile, local.path()).empty());
+    // The pauses are the point of the test, not waits for something.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    EXPECT_TRUE(s->hamtaFil(CategoryPath("baking"), kCategoryIndexFile, local.path()).empty());
+    EXPECT_EQ(local.read("netindex.txt"), server.read("pottiva/baking/netindex.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    // The same folder again: a change that needs no command on the wire.
+    EXPECT_TRUE(s->hamtaFil(CategoryPath("baking"), "20240415090000.pvx", local.path()).empty());
+    EXPECT_EQ(local.read("20240415090000.pvx"), server.read("pottiva/baking/20240415090000.pvx"));
+    EXPECT_TRUE(s->active());
 }
 
 TEST_F(NetFixture, FetchReplacesALocalFile)

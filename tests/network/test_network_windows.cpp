@@ -19,7 +19,6 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-
 #include "app/appcontext.h"
 #include "app/folderuse.h"
 #include "app/windows.h"

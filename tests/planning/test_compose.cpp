@@ -6,8 +6,8 @@
 
 #include "data/recipebook.h"
 #include "planning/compose.h"
-#include "support/tempfolder.h"
 #include "support/records.h"
+#include "support/tempfolder.h"
 
 using namespace pottiva;
 

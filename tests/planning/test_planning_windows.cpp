@@ -12,8 +12,8 @@
 #include "pdftext.h"
 #include "planning/frmmenu.h"
 #include "planning/skrivut.h"
-#include "support/windowtest.h"
 #include "support/records.h"
+#include "support/windowtest.h"
 
 using namespace pottiva;
 using test::Child;
@@ -480,13 +480,16 @@ void TestPlanningWindows::printWindowTakesTheViewsRecipe()
 void TestPlanningWindows::recipeToPdf()
 {
     // 108 characters with a space at 107; exactly 107; 300 without a space
-    // (107, 107 and 86); and a line broken after the first space from 107.
+    // (107, 107 and 86); and a line broken at the last space within 107,
+    // with no word split and no stub line.
     const std::string at107 = Words(106) + " x";
     const std::string exact = Words(107);
     const std::string solid(300, 'i');
     const std::string long1 = Words(130) + " and serve hot";
+    // The last word crosses character 107 and no space follows it.
+    const std::string minutes = "Bake for " + Words(88) + " 10 minutes";
     Planning p(Rec("Fl\xE4skpannkaka", "45", "Hot dish", {"3 eggs", "6 dl mj\xF6lk", "", "2 dl vetemj\xF6l"},
-                   {"Whisk the eggs.", at107, exact, "", solid, long1}));
+                   {"Whisk the eggs.", at107, exact, "", solid, long1, minutes}));
     SkrivUt* w = p.printFromView("Fl\xE4skpannkaka");
     const QString pdf = p.printTo(QStringLiteral("recipe.pdf"));
     Click(w, "Command1");
@@ -494,7 +497,7 @@ void TestPlanningWindows::recipeToPdf()
     QCOMPARE(p.shownKinds(), (QStringList{"printer", "preview"}));
     QCOMPARE(p.d.shown.last().text, QStringLiteral("Fl\u00e4skpannkaka"));
 
-    std::size_t breakAt = long1.find(' ', 106) + 1;
+    const std::size_t breakAt = long1.rfind(' ', 107) + 1;
     const QStringList expected = {
         "Fl\u00e4skpannkaka",
         "(Serves 4)",
@@ -513,6 +516,8 @@ void TestPlanningWindows::recipeToPdf()
         QString::fromStdString(solid.substr(214)),
         Read(long1.substr(0, breakAt)),
         Read(long1.substr(breakAt)),
+        Read(minutes.substr(0, minutes.size() - 7)),
+        "minutes",
     };
     const auto pages = PdfPages(pdf);
     QCOMPARE(pages.size(), 1);

@@ -60,7 +60,7 @@ std::vector<std::size_t> Lengths(const std::vector<std::string_view>& pieces)
 
 }  // namespace
 
-TEST(Printouts, MethodLinesWrapAfterTheFirstSpaceFromCharacter107)
+TEST(Printouts, MethodLinesWrapAtWordsWithin107Characters)
 {
     auto with = [](std::size_t length, std::vector<std::size_t> spacesAt) {
         std::string s(length, 'x');
@@ -79,11 +79,10 @@ TEST(Printouts, MethodLinesWrapAfterTheFirstSpaceFromCharacter107)
         {"108 with a space at 107", with(108, {107}), {107, 1}},
         {"108 with a space at 108", with(108, {108}), {108, 0}},
         {"300 without a space", with(300, {}), {107, 107, 86}},
-        {"spaces only before 107", with(150, {50, 106}), {107, 43}},
-        {"first space at 120", with(150, {30, 120, 130}), {120, 30}},
-        {"a space at 1107 is the last one tried", with(1200, {1107}), {1107, 93}},
-        {"a space at 1108 is too far", with(1200, {1108}), {107, 1001, 92}},
-        {"the rest wraps again", with(400, {110, 250}), {110, 140, 107, 43}},
+        {"a word across 107 moves whole", with(150, {50, 106}), {106, 44}},
+        {"the last space within the limit", with(150, {30, 100, 120}), {100, 50}},
+        {"a word longer than a line", with(400, {20, 300}), {20, 107, 107, 66, 100}},
+        {"the rest wraps again", with(320, {100, 200, 300}), {100, 100, 100, 20}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,7 +97,7 @@ TEST(Printouts, MethodLinesWrapAfterTheFirstSpaceFromCharacter107)
 
 TEST(Printouts, Recipe)
 {
-    const std::string longLine = std::string(110, 'a') + " tail";
+    const std::string longLine = std::string(100, 'a') + " minutes";
     Recipe r{"Fl\xE4skpannkaka", "4", "45", {}, {}, "Hot dish"};
     r.ingredients = {"3 eggs", "", "6 dl mj\xF6lk"};
     r.method = {"Whisk.", longLine, ""};
@@ -118,8 +117,8 @@ TEST(Printouts, Recipe)
         Heading(""),
         Heading("Att g\xC3\xB6ra:"),
         Body("Whisk."),
-        Body(std::string(110, 'a') + " "),
-        Body("tail"),
+        Body(std::string(100, 'a') + " "),
+        Body("minutes"),
         Body(""),
     };
     EXPECT_EQ(Described(p), expected);

@@ -38,6 +38,7 @@ public:
     };
 
     QQueue<bool> answers;  // questions
+    QQueue<SaveAnswer> saveAnswers;  // save, discard or cancel; cancel once empty
     QQueue<QString> files;  // open/save file and folder dialogs
     QQueue<std::optional<QString>> inputs;
     QQueue<bool> printerAnswers;
@@ -45,6 +46,7 @@ public:
     QQueue<bool> previewAnswers;  // print (true) or close the preview
 
     QList<Shown> shown;
+    QString offeredName;  // the file name the last save dialog offered
     QList<QUrl> opened;
     QStringList editorRuns;  // "program|file"
     int beeps = 0;
@@ -66,15 +68,21 @@ public:
             return false;
         return answers.isEmpty() ? false : answers.dequeue();
     }
+    SaveAnswer askToSave(QWidget* parent, const QString& text, const QString& title) override
+    {
+        shown.append({QStringLiteral("save"), text, title, Icon::None, false});
+        return up(parent) || saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.dequeue();
+    }
     QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString&) override
     {
         shown.append({QStringLiteral("openFile"), filter, title, Icon::None, false});
         return up(parent) || files.isEmpty() ? QString() : files.dequeue();
     }
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString&,
-                     const QString&) override
+                     const QString& initialName) override
     {
         shown.append({QStringLiteral("saveFile"), filter, title, Icon::None, false});
+        offeredName = initialName;
         return up(parent) || files.isEmpty() ? QString() : files.dequeue();
     }
     QString chooseFolder(QWidget* parent, const QString& title, const QString&) override

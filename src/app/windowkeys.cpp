@@ -1,19 +1,13 @@
-#include "app/windowkit.h"
+#include "app/windowkeys.h"
 
-#include <QCollator>
 #include <QEvent>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
-#include <algorithm>
 
 #include "app/appcontext.h"
-#include "app/qtext.h"
 
 namespace pottiva {
 
@@ -59,8 +53,7 @@ public:
         : QObject(window), m_window(window), m_look(std::move(look))
     {
         window->installEventFilter(this);
-        new ActivationWatch(
-            window, [this] { soon(); }, false);
+        new ActivationWatch(window, [this] { soon(); }, false);
     }
 
 protected:
@@ -135,18 +128,6 @@ private:
 
 }  // namespace
 
-void NameByLabel(QLabel* label, QWidget* control)
-{
-    label->setBuddy(control);
-    QString name = label->text();
-    name.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-    name.replace(QStringLiteral("&&"), QStringLiteral("&"));
-    name = name.trimmed();
-    if (name.endsWith(QLatin1Char(':')))
-        name.chop(1);
-    control->setAccessibleName(name.trimmed());
-}
-
 void OnActivation(QWidget* window, std::function<void()> activated)
 {
     new ActivationWatch(window, std::move(activated), true);
@@ -174,87 +155,6 @@ void UseDialogKeys(QWidget* window, QPushButton* cancel)
         return;
     }
     new DialogKeys(window, cancel);
-}
-
-void ShowError(AppContext& context, QWidget* parent, const Error& error, const QString& title)
-{
-    context.desktop().message(parent, FromMessage(error.message), title, Desktop::Icon::Exclamation, true);
-}
-
-QString RecipeGoneText(const std::string& name, const std::string& bookFile, const QString& ending)
-{
-    return QStringLiteral("The recipe \"%1\" is no longer in the cookbook %2").arg(FromFile(name), FromFile(bookFile))
-           + ending;
-}
-
-void ReportRecipeGone(AppContext& context, QWidget* parent, const std::string& name, const std::string& bookFile)
-{
-    context.desktop().message(parent, RecipeGoneText(name, bookFile), QStringLiteral("Error"),
-                              Desktop::Icon::Exclamation, true);
-}
-
-void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title, bool thenClose)
-{
-    QTimer::singleShot(0, window, [&context, window = QPointer<QWidget>(window), text, title, thenClose] {
-        context.desktop().message(window, text, title, Desktop::Icon::Exclamation, true);
-        // The program may have been closed while the message was up.
-        if (thenClose && window)
-            window->close();
-    });
-}
-
-QString DialogFilter(std::string_view filter)
-{
-    const QStringList parts = FromMessage(std::string(filter)).split(QLatin1Char('|'));
-    QStringList out;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& text = parts[i];
-        const QString patterns = QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (text.contains(QLatin1Char('(') + patterns + QLatin1Char(')')))
-            out.append(text);
-        else
-            out.append(text + QStringLiteral(" (") + patterns + QLatin1Char(')'));
-    }
-    return out.join(QStringLiteral(";;"));
-}
-
-const QCollator& ListCollator()
-{
-    static const QCollator collator = [] {
-        QCollator c;
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
-    return collator;
-}
-
-int InsertSorted(QListWidget* list, QListWidgetItem* item)
-{
-    const QCollator& collator = ListCollator();
-    int low = 0;
-    int high = list->count();
-    while (low < high) {
-        const int mid = (low + high) / 2;
-        if (collator.compare(item->text(), list->item(mid)->text()) < 0)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    list->insertItem(low, item);
-    return low;
-}
-
-int InsertSorted(QListWidget* list, const QString& text)
-{
-    return InsertSorted(list, new QListWidgetItem(text));
-}
-
-void FillSorted(QListWidget* list, QStringList items)
-{
-    const QCollator& collator = ListCollator();
-    std::stable_sort(items.begin(), items.end(),
-                     [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    list->addItems(items);
 }
 
 CookbookMenuHold::CookbookMenuHold(AppContext& context, QWidget* window, bool onActivation)

@@ -1,0 +1,495 @@
+// Recipes from web pages: the text rules, the shapes pages give a recipe
+// in, the refusals, and any bytes at all.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "data/recipebook.h"
+#include "exchange/webrecipe.h"
+#include "exchange/webtext.h"
+#include "fixtures.h"
+#include "support/tempfolder.h"
+
+using namespace pottiva;
+using test::Fixture;
+
+namespace {
+
+const std::vector<std::string> kDishTypes = {"Imported", "Accessories", "Hot dish", "Desserts", "First Course"};
+
+std::string Web(const std::string& name)
+{
+    return Fixture("web/" + name);
+}
+
+std::string Page(const std::string& jsonLd)
+{
+    return "<html><head><script type=\"application/ld+json\">" + jsonLd + "</script></head><body></body></html>";
+}
+
+}  // namespace
+
+TEST(WebText, Durations)
+{
+    const struct {
+        const char* text;
+        std::optional<long> minutes;
+    } cases[] = {
+        {"PT1H30M", 90},
+        {"P0DT0H45M", 45},
+        {"PT45M", 45},
+        {"pt20m", 20},
+        {"P0Y0M0DT0H35M0S", 35},
+        {"PT0.5H", 30},
+        {"PT1H30M29S", 90},
+        {"PT1H30M30S", 91},
+        {"PT90S", 2},
+        {"P1D", 1440},
+        {"P1DT2H", 1560},
+        {"P1W", 10080},
+        {"P30M", 30},  // the slip for "PT30M"
+        {"PT0S", 0},
+        {" PT10M ", 10},
+        {"PT1H 30M", 90},
+        {"1 hour 30 minutes", 90},
+        {"1 hr 15 mins", 75},
+        {"45 min", 45},
+        {"45", 45},
+        {"1:30", 90},
+        {"2 days", 2880},
+        {"P1M2DT3H", std::nullopt},  // a month
+        {"P1Y", std::nullopt},
+        {"PT", std::nullopt},
+        {"P", std::nullopt},
+        {"PT5", std::nullopt},
+        {"PT5X", std::nullopt},
+        {"PTT5M", std::nullopt},
+        {"2 months", std::nullopt},
+        {"overnight", std::nullopt},
+        {"", std::nullopt},
+        {"-PT5M", std::nullopt},
+        {"PT99999999999999999999H", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DurationMinutes(c.text), c.minutes) << c.text;
+}
+
+TEST(WebText, Yields)
+{
+    const struct {
+        const char* text;
+        const char* number;
+    } cases[] = {
+        {"4", "4"},
+        {"4 servings", "4"},
+        {"Serves 4-6", "4"},
+        {"Makes about 24 cookies", "24"},
+        {"2.5 cups", "2.5"},
+        {"1 (9-inch) pie", "1"},
+        {"serves four", ""},
+        {"", ""},
+        {"12345678901 portions", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(YieldNumber(c.text), c.number) << c.text;
+}
+
+TEST(WebText, CookbookTextTransliteratesOrCountsWhatIsReplaced)
+{
+    const struct {
+        const char* utf8;
+        const char* cp1252;
+        std::size_t replaced;
+    } cases[] = {
+        {"plain", "plain", 0},
+        {"K\xC3\xB6ttbullar \xE2\x82\xAC 5", "K\xF6ttbullar \x80 5", 0},
+        {"\xC5\x81\xC3\263d\xC5\xBA", "L\363dz", 0},  // Łódź
+        {"\310\230arm\xC4\x83", "Sarma", 0},  // Șarmă
+        {"\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x98so\xE2\x80\x99", "\"quoted\" 'so'", 0},
+        {"200\xE2\x80\223300 g \xE2\x80\x94 or so\xE2\x80\xA6", "200-300 g - or so...", 0},
+        {"\xC2\xBD cup, 1\xC2\xBD cups, 1 \xE2\x85\x93 dl, 1\xE2\x81\2042 tsp",
+         "1/2 cup, 1 1/2 cups, 1 1/3 dl, 1/2 tsp", 0},
+        {"cafe\xCC\x81 e\xCC\xA3", "caf\xE9 e", 0},  // a composed accent, and one no letter carries
+        {"180 \xE2\x84\x83", "180 \260C", 0},
+        {"Ph\xE1\xBB\x9F", "Pho", 0},  // Vietnamese
+        {"a\xC2\240b\xC2\255c", "a bc", 0},
+        {"\xCE\xA3\xCF\x8C", "??", 2},  // Greek
+        {"\xF0\x9F\x8D\x8B lemon", "? lemon", 1},
+        {"bad \xFF byte", "bad ? byte", 1},
+        {"\xE8\x96", "??", 2},  // cut off
+    };
+    for (const auto& c : cases) {
+        std::size_t replaced = 0;
+        EXPECT_EQ(ToCookbookText(c.utf8, replaced), c.cp1252) << c.utf8;
+        EXPECT_EQ(replaced, c.replaced) << c.utf8;
+    }
+}
+
+TEST(WebText, PageBytesBecomeUtf8)
+{
+    EXPECT_EQ(WebPageText("\xEF\xBB\xBF<p>caf\xC3\xA9</p>"), "<p>caf\xC3\xA9</p>");
+    EXPECT_EQ(WebPageText(std::string("\xFF\xFE<\0\xE9\0=\xD8\x0B\xDF", 10)), "<\xC3\xA9\xF0\x9F\x9C\x8B");
+    EXPECT_EQ(WebPageText(std::string("\xFE\xFF\0A\xD8\x00", 6)), "A\xEF\xBF\xBD");
+    // A Latin-1 page, and a UTF-8 page with one stray byte.
+    EXPECT_EQ(WebPageText("caf\xE9 cr\xE8me"), "caf\xC3\xA9 cr\xC3\xA8me");
+    EXPECT_EQ(WebPageText("caf\xC3\xA9 \xE9 cr\xC3\xA8me"), "caf\xC3\xA9 \xEF\xBF\xBD cr\xC3\xA8me");
+    EXPECT_EQ(CollapseWhiteSpace(" a \t\r\n b\xE2\x80\x8B\xE3\x80\200c\xE2\x80\xA9 "), "a b c");
+    EXPECT_EQ(CollapsedLines("one\r\n\r\n  two \xE2\x80\xA8three\n"),
+              (std::vector<std::string>{"one", "two", "three"}));
+}
+
+// Each shape a page gives its recipe in, as the record it becomes.
+TEST(WebRecipe, PagesOfEveryShape)
+{
+    const struct {
+        const char* file;
+        const char* address;
+        Recipe expected;
+        std::size_t replaced;
+    } cases[] = {
+        {"jsonld-alone.html",
+         "",
+         {"Baked Mac & Cheese for four",
+          "4",
+          "90",
+          {"300 g macaroni", "2 dl milk", "150 g cheddar & gruy\xE8re, grated"},
+          {"Boil the macaroni until almost soft.", "Stir in the milk and the cheese.", "Bake for 30 minutes.",
+           "https://recipes.example/baked-mac-and-cheese"},
+          "Hot dish"},
+         0},
+        {"jsonld-array.html",
+         "https://example.test/pancakes?from=s\xC3\xB6k",
+         {"Thin pancakes",
+          "6",
+          "30",
+          {"3 eggs", "6 dl milk", "2,5 dl flour", "1 pinch salt"},
+          {"Whisk the eggs and half of the milk.", "Whisk in the flour and the salt, then the rest of the milk.",
+           "Fry thin pancakes in butter.", "https://example.test/pancakes?from=s%C3%B6k"},
+          "Imported"},
+         0},
+        {"jsonld-graph.html",
+         "",
+         {"Lemon tart",
+          "6",
+          "45",
+          {"1 sheet shortcrust pastry", "3 dl lemon curd", "icing sugar"},
+          {"Line the tin with the pastry.", "Fill with the lemon curd", "and bake for 25 minutes.", "Let it cool.",
+           "Dust with icing sugar.", "https://bakery.example/lemon-tart/"},
+          "Desserts"},
+         0},
+        {"jsonld-sections.html",
+         "",
+         {"Apple pie",
+          "8",
+          "120",
+          {"3 dl flour", "150 g butter", "6 apples"},
+          {"For the dough", "Rub the flour and the butter together.", "Rest the dough for an hour.",
+           "Roll out the dough.", "Line a pie dish with it.", "For the filling", "Slice the apples.",
+           "Keep them in lemon water."},
+          "Desserts"},
+         0},
+        {"microdata.html",
+         "",
+         {"Grandma's meatballs",
+          "24",
+          "45",
+          {"500 g minced meat", "1 egg", "salt & pepper"},
+          {"Mix everything in a bowl.", "Roll into balls <3 cm across.", "Fry in butter.",
+           "https://family.example/meatballs.html"},
+          "First Course"},
+         0},
+        {"rdfa.html",
+         "",
+         {"Rhubarb crumble",
+          "6",
+          "50",
+          {"500 g rhubarb", "2 dl oats"},
+          {"Chop the rhubarb.", "Top with oats and bake."},
+          "Imported"},
+         0},
+        {"broken-block.html",
+         "",
+         {"Green salad",
+          "2",
+          "",
+          {"1 head of lettuce", "1 cucumber", "olive oil"},
+          {"Tear the lettuce.", "Slice the cucumber and dress with the oil."},
+          "Imported"},
+         0},
+        {"handwritten.html",
+         "",
+         {"Granny's porridge",
+          "1",
+          "10",
+          {"1 dl oats", "2 dl water"},
+          {"Bring the water to the boil.", "Stir in the oats and simmer."},
+          "Imported"},
+         0},
+        {"recipe.jsonld",
+         "",
+         {"Mum's oat porridge",
+          "2",
+          "90",
+          {"2 dl oats", "4 dl milk"},
+          {"Soak the oats overnight.", "Simmer with the milk."},
+          "Imported"},
+         0},
+        {"outside-1252.html",
+         "",
+         {"Zurek z kielbasa",
+          "4",
+          "60",
+          {"1/2 kg maki", "1 1/2 l broth", "\"smoked\" sausage - 200 g", "1 lemon ?", "2 tbsp ??", "1 1/3 dl cream"},
+          {"Serve with caf\xE9 cr\xE8me... or caf\xE9 au lait.", "Season with sea salt - to taste.",
+           "Ready at 180 \260C."},
+          "Imported"},
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto r = ReadWebRecipe(Web(c.file), c.address, kDishTypes);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r->recipe.name, c.expected.name);
+        EXPECT_EQ(r->recipe.servings, c.expected.servings);
+        EXPECT_EQ(r->recipe.time, c.expected.time);
+        EXPECT_EQ(r->recipe.ingredients, c.expected.ingredients);
+        EXPECT_EQ(r->recipe.method, c.expected.method);
+        EXPECT_EQ(r->recipe.type, c.expected.type);
+        EXPECT_EQ(r->replaced, c.replaced);
+    }
+}
+
+TEST(WebRecipe, RefusalsSayWhy)
+{
+    const struct {
+        std::string page;
+        const char* says;
+    } cases[] = {
+        {"", "has no schema.org Recipe"},
+        {"<html><body><h1>Just a story</h1></body></html>", "has no schema.org Recipe"},
+        {Page(R"({"@type":"Article","name":"Ten soups"})"), "has no schema.org Recipe"},
+        {Page(R"({"@type":"Recipe","name":"Cut)"), "1 block of JSON-LD data in it is not valid JSON."},
+        {Page("{}") + Page("[1,"), "1 block of JSON-LD data in it is not valid JSON."},
+        {R"({"@type":"Recipe","name":"A file cut sh)", "1 block of JSON-LD data in it is not valid JSON."},
+        {Page(R"({"@type":"Recipe","recipeIngredient":["1 egg"]})"), "The recipe in the page has no name."},
+        {Page(R"({"@type":"Recipe","name":" <b> </b> ","recipeIngredient":["1 egg"]})"), "has no name"},
+        {Page(R"({"@type":"Recipe","name":"Air","recipeIngredient":[],"recipeInstructions":""})"),
+         "The recipe \"Air\" in the page lists neither ingredients nor a method."},
+        {"<div itemscope itemtype=\"https://schema.org/Person\"><span itemprop=\"name\">Cook</span></div>",
+         "has no schema.org Recipe"},
+    };
+    for (const auto& c : cases) {
+        auto r = ReadWebRecipe(c.page);
+        ASSERT_FALSE(r.ok()) << c.page;
+        EXPECT_EQ(r.error().code, ErrorCode::Refused);
+        EXPECT_NE(r.error().message.find(c.says), std::string::npos) << r.error().message;
+    }
+}
+
+TEST(WebRecipe, ValuesEncodedTwiceAndOnce)
+{
+    // JSON-LD values hold no markup, so markup or references left after
+    // decoding were encoded twice; Microdata text is the page's own.
+    auto r =
+        ReadWebRecipe(Page(R"({"@type":"Recipe","name":"Fish &amp;lt; 5 min &amp;amp; chips",)"
+                           R"("recipeInstructions":"&lt;p&gt;Whisk.&lt;/p&gt;&lt;p&gt;Fry &lt;3 min.&lt;/p&gt;"})"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "Fish < 5 min & chips");
+    EXPECT_EQ(r->recipe.method, (std::vector<std::string>{"Whisk.", "Fry <3 min."}));
+
+    // An empty JSON-LD recipe gives way to a whole Microdata one.
+    r = ReadWebRecipe(Page(R"({"@type":"Recipe","name":"Video only"})")
+                      + "<div itemscope itemtype=\"http://schema.org/Recipe\"><h1 itemprop=\"name\">A &amp;amp; B</h1>"
+                        "<p itemprop=\"recipeInstructions\">Mix &lt;b&gt; well.</p></div>");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "A &amp; B");
+    EXPECT_EQ(r->recipe.method, std::vector<std::string>{"Mix <b> well."});
+}
+
+TEST(WebRecipe, MicrodataStepsMarkedTwice)
+{
+    // The list and each step in it are marked; steps that are items of
+    // their own are taken one by one, with their text and not their name.
+    const std::string page = R"(<div itemscope itemtype="https://schema.org/Recipe"><h1 itemprop="name">Pasta</h1>
+        <ol itemprop="recipeInstructions">
+          <li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep">
+            <b itemprop="name">Boil</b><span itemprop="text">Boil the pasta.</span></li>
+          <li itemprop="recipeInstructions" itemscope itemtype="https://schema.org/HowToStep">
+            <b itemprop="name">Drain</b><span itemprop="text">Drain it.</span></li>
+        </ol></div>)";
+    auto r = ReadWebRecipe(page);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.method, (std::vector<std::string>{"Boil the pasta.", "Drain it."}));
+}
+
+TEST(WebRecipe, LinesThatWouldBreakTheRecordAreMended)
+{
+    auto r = ReadWebRecipe(Page(
+        R"({"@type":"Recipe","name":"[NAMN]","recipeIngredient":["[TYP]","[G\u00d6RA]"],"recipeInstructions":"[NAMN]\n[TYP]"})"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "(NAMN)");
+    EXPECT_EQ(r->recipe.ingredients, (std::vector<std::string>{"(TYP)", "(G\xD6RA)"}));
+    EXPECT_EQ(r->recipe.method, (std::vector<std::string>{"(NAMN)", "(TYP)"}));
+    EXPECT_TRUE(CheckRecipe(r->recipe).ok());
+
+    // A recipe with a method only keeps the one empty ingredient line the
+    // windows write for an empty text.
+    r = ReadWebRecipe(Page(R"({"@type":"Recipe","name":"Tea","recipeInstructions":"Steep."})"));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->recipe.ingredients, std::vector<std::string>{""});
+}
+
+TEST(WebRecipe, AnyBytesGetARecipeOrAReason)
+{
+    std::vector<std::string> inputs;
+    std::mt19937 rng(26);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (const char* name : {"jsonld-graph.html", "microdata.html", "jsonld-sections.html", "recipe.jsonld"}) {
+        const std::string good = Web(name);
+        for (std::size_t cut = 0; cut <= good.size(); cut += 7)
+            inputs.push_back(good.substr(0, cut));
+        for (int i = 0; i < 60; ++i) {
+            std::string s = good;
+            std::uniform_int_distribution<std::size_t> at(0, s.size() - 1);
+            for (int k = 0; k < 1 + i % 6; ++k)
+                s[at(rng)] = "<>&;\"[]{}\\\0#x"[at(rng) % 13];
+            inputs.push_back(s);
+            s[at(rng)] = static_cast<char>(byte(rng));
+            inputs.push_back(s);
+        }
+    }
+    // Entities without an end, NUL bytes, stray markup inside values.
+    inputs.push_back(Page(R"({"@type":"Recipe","name":"&amp","recipeIngredient":["&#x1F600","&#99999999999;","&"]})"));
+    inputs.push_back(
+        Page(std::string(R"({"@type":"Recipe","name":"N\u0000UL","recipeIngredient":["a)") + '\0' + "b\"]}"));
+    inputs.push_back(std::string("<html>\0<script type=application/ld+json>\0</script>", 48));
+    inputs.push_back(
+        Page(R"({"@type":"Recipe","name":"<script>x","recipeIngredient":["<!--","<![CDATA[","</p></p>"]})"));
+    for (const std::string& input : inputs) {
+        auto r = ReadWebRecipe(input, {}, kDishTypes);
+        if (!r.ok()) {
+            EXPECT_EQ(r.error().code, ErrorCode::Refused);
+            EXPECT_FALSE(r.error().message.empty());
+            continue;
+        }
+        EXPECT_TRUE(CheckRecipe(r->recipe).ok());
+        EXPECT_FALSE(r->recipe.name.empty());
+    }
+}
+
+TEST(WebRecipe, NestingAsDeepAsThePageGoes)
+{
+    // JSON lists inside lists far past any recipe's need: the reader drops
+    // what is too deep and keeps the rest.
+    const std::size_t depth = 1'000'000;
+    std::string deep = std::string(depth, '[') + "\"lost\"" + std::string(depth, ']');
+    auto r = ReadWebRecipe(Page(R"({"@type":"Recipe","name":"Deep","recipeInstructions":["kept",)" + deep + "]}"));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.method, std::vector<std::string>{"kept"});
+    // The same depth of unclosed lists is broken JSON.
+    r = ReadWebRecipe(std::string(depth, '['));
+    ASSERT_FALSE(r.ok());
+
+    // Deeply nested elements make the HTML parser's work grow with the
+    // square of the depth; the reading is stopped, not waited for.
+    std::string html = "<html><body>";
+    for (int i = 0; i < 200'000; ++i)
+        html += "<span>";
+    for (int i = 0; i < 200'000; ++i)
+        html += "</x>";
+    r = ReadWebRecipe(html + Page(R"({"@type":"Recipe","name":"Late","recipeIngredient":["1"]})"), {}, {},
+                      std::chrono::milliseconds(300));
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("took longer"), std::string::npos) << r.error().message;
+
+    // Microdata items inside items, each holding all the text of the next.
+    std::string items = "<div itemscope itemtype=\"https://schema.org/Recipe\"><b itemprop=\"name\">Nest</b>";
+    for (int i = 0; i < 5000; ++i)
+        items += "<div itemprop=\"recipeInstructions\" itemscope itemtype=\"https://schema.org/HowToStep\">"
+                 "<span itemprop=\"text\">step</span>";
+    r = ReadWebRecipe(items);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "Nest");
+    EXPECT_FALSE(r->recipe.method.empty());
+}
+
+TEST(WebRecipe, TenMegabytesOfNoise)
+{
+    std::mt19937 rng(10);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::string noise(kWebPageMaxBytes, '\0');
+    for (char& c : noise)
+        c = static_cast<char>(byte(rng));
+    // Whether it runs out of time or of markup, it is refused; a second is
+    // enough to know.
+    auto r = ReadWebRecipe(noise, {}, {}, std::chrono::milliseconds(1000));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, ErrorCode::Refused);
+
+    // A large page that is well made still gives its recipe.
+    std::string page = "<html><body>";
+    while (page.size() < kWebPageMaxBytes - 4096)
+        page += "<div class=\"comment\"><p>Lovely! <a href=\"#\">Reply</a></p></div>\n";
+    page += "</body>" + Page(R"({"@type":"Recipe","name":"Found","recipeIngredient":["1 egg"]})");
+    r = ReadWebRecipe(page);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "Found");
+}
+
+TEST(WebImport, AppendsTheWholeRecordOrNothing)
+{
+    test::TempFolder dir;
+    const std::string own =
+        "[NAMN]\r\nTea\r\n[PORTIONER]\r\n1\r\n[TID]\r\n5\r\n[IND]\r\n1 teabag\r\n[G\xD6RA]\r\nSteep.\r\n[TYP]\r\n"
+        "Accessories\r\n[NAMN]\r\n";
+    dir.write("BOOK.TXT", own);
+    dir.write("typer.txt", "Accessories\r\nDesserts\r\n");
+
+    auto report = ImportWebRecipe(dir.path(), "BOOK.TXT", Web("outside-1252.html"), "https://pl.example/zurek");
+    ASSERT_TRUE(report.ok()) << report.error().message;
+    EXPECT_EQ(report->name, "Zurek z kielbasa");
+    EXPECT_EQ(report->message, "1 recipe imported: \"Zurek z kielbasa\". 3 characters that a cookbook cannot hold "
+                               "were replaced by \"?\".");
+    auto read = ReadWebRecipe(Web("outside-1252.html"), "https://pl.example/zurek");
+    ASSERT_TRUE(read.ok());
+    // The trailing name tag starts the record.
+    EXPECT_EQ(dir.read("BOOK.TXT"), own + book::RecordBodyBytes(read->recipe));
+    EXPECT_EQ(read->recipe.method.back(), "https://pl.example/zurek");
+
+    // The book's own dish types decide.
+    report = ImportWebRecipe(dir.path(), "BOOK.TXT", Web("jsonld-sections.html"));
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report->message, "1 recipe imported: \"Apple pie\".");
+    auto pie = ReadRecipe(dir.path(), "BOOK.TXT", "Apple pie");
+    ASSERT_TRUE(pie.ok());
+    EXPECT_EQ(pie->type, "Desserts");
+
+    const std::string before = dir.read("BOOK.TXT");
+    for (const std::string& page : {std::string("<html></html>"), Web("jsonld-alone.html").substr(0, 600)}) {
+        auto refused = ImportWebRecipe(dir.path(), "BOOK.TXT", page);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().code, ErrorCode::Refused);
+        EXPECT_EQ(dir.read("BOOK.TXT"), before);
+    }
+}
+
+TEST(WebImport, SavedPagesAreReadUpToTheirLimit)
+{
+    test::TempFolder dir;
+    dir.write("page.html", Web("microdata.html"));
+    auto bytes = ReadWebPageFile(dir / "page.html");
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(*bytes, Web("microdata.html"));
+
+    dir.write("huge.html", std::string(kWebPageMaxBytes + 1, ' '));
+    for (const char* name : {"huge.html", "missing.html", ""}) {
+        auto refused = ReadWebPageFile(dir / name);
+        ASSERT_FALSE(refused.ok()) << name;
+        EXPECT_EQ(refused.error().code, ErrorCode::FileError);
+    }
+    EXPECT_TRUE(IsWebAddress("HTTPS://example.test"));
+    EXPECT_TRUE(IsWebAddress("http://x"));
+    EXPECT_FALSE(IsWebAddress("ftp://example.test"));
+    EXPECT_FALSE(IsWebAddress("page.html"));
+    EXPECT_FALSE(IsWebAddress("http:/"));
+}
