@@ -53,7 +53,8 @@ public:
         : QObject(window), m_window(window), m_look(std::move(look))
     {
         window->installEventFilter(this);
-        new ActivationWatch(window, [this] { soon(); }, false);
+        new ActivationWatch(
+            window, [this] { soon(); }, false);
     }
 
 protected:

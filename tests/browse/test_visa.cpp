@@ -1,8 +1,8 @@
 #include <QGuiApplication>
 #include <QImage>
-#include <QScreen>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
