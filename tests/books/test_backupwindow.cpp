@@ -229,7 +229,7 @@ void TestBackupWindow::failingCopyStopsBeforeTheNext()
     auto* w = b.open();
     ChooseFolder(w, b.other.path());
     QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
-    QCOMPARE(b.d.last().text, QStringLiteral("Backup failed."));
+    QVERIFY(b.d.last().text.startsWith(QStringLiteral("Backup failed.\n")));
     QCOMPARE(Files(b.other), QStringList{"BOOK2.TXT"});
     QVERIFY(QFileInfo(b.other.filePath(QStringLiteral("BOOK2.TXT"))).isDir());
     QVERIFY(b.ctx->find<frmBackup>() != nullptr);
