@@ -35,6 +35,8 @@ public:
     void message(QWidget*, const QString&, const QString&, Icon, bool) override { }
     bool question(QWidget*, const QString&, const QString&, Icon) override { return false; }
     SaveAnswer askToSave(QWidget*, const QString&, const QString&) override { return SaveAnswer::Cancel; }
+    bool boxUp() const override { return false; }
+    void closeBoxes() override { }
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }

@@ -117,10 +117,14 @@ void AppContext::adopt(const QString& key, QWidget* window)
         // on one key make Qt run neither, so the menu gives it up.
         window->removeAction(closeKey);
         frame->addAction(closeKey);
+        // Its other close key, Ctrl+W where the desktop has it, is the main
+        // menu's "Open Database" and goes the same way.
         if (QMenu* menu = frame->systemMenu()) {
             for (QAction* a : menu->actions()) {
                 QList<QKeySequence> keys = a->shortcuts();
-                if (keys.removeAll(closeKey->shortcut()) > 0)
+                const qsizetype dropped =
+                    keys.removeAll(closeKey->shortcut()) + keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W));
+                if (dropped > 0)
                     a->setShortcuts(keys);
             }
         }

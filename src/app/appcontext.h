@@ -109,9 +109,10 @@ Q_SIGNALS:
     void cookbookMenuEnabledChanged(bool enabled);
     // Asks the frame to start its one-shot import timer.
     void importRequested();
-    // A recipe has been deleted from a cookbook; windows that show that
-    // cookbook update themselves. Names and files as the files hold them.
-    void recipeDeleted(const std::string& bookFile, const std::string& name);
+    // A recipe has been deleted from a cookbook (the `occurrence`-th record
+    // of its name); windows that show that cookbook update themselves.
+    // Names and files as the files hold them.
+    void recipeDeleted(const std::string& bookFile, const std::string& name, std::size_t occurrence);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

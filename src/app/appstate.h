@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -20,8 +21,12 @@ struct AppState {
     std::string currentFile;  // the open cookbook, a plain file name
     std::string recipeToShow;
     std::string recipeToShowBook;  // the cookbook of that recipe for one opening; empty: the open one
+    // Which record of that name, from the top of the cookbook, for one
+    // opening: names need not be unique.
+    std::size_t recipeToShowOccurrence = 0;
     std::string recipeToEdit;
     std::string recipeToEditBook;  // the cookbook of that recipe; empty: the open one
+    std::size_t recipeToEditOccurrence = 0;  // as for the recipe to show
     std::string recipeToSend;
     std::string recipeToPrint;  // the recipe the print window prints
     std::string recipeToPrintBook;  // and its cookbook

@@ -50,6 +50,13 @@ public:
     // Starts `program` with the file as its only argument, never through a
     // shell; an empty program means the desktop's application for the file.
     virtual bool startEditor(const QString& program, const QString& file, QString* error) = 0;
+
+    // Whether a box is up. The window that asked waits inside it, so it
+    // must not be deleted until the box has returned.
+    virtual bool boxUp() const = 0;
+    // Closes every box that is up as the user would cancel it: a message
+    // is closed, a question answered No, a dialog cancelled.
+    virtual void closeBoxes() = 0;
 };
 
 }  // namespace pottiva

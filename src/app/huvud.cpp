@@ -46,6 +46,9 @@ protected:
     }
 };
 
+// How soon a close that waited for boxes to go looks again.
+constexpr int kCloseRetryMs = 20;
+
 AppState InitialState(const ProgramFolders& folder)
 {
     AppState s;
@@ -284,6 +287,17 @@ bool Huvud::typedWorkSettled()
 
 void Huvud::closeEvent(QCloseEvent* event)
 {
+    Desktop& desktop = m_context->desktop();
+    if (!m_exiting && desktop.boxUp()) {
+        // A window waits inside the box for its answer: deleting the window
+        // now would pull its code out from under it (and the box with it).
+        // The boxes are cancelled first and the frame closes once the
+        // windows' code has returned from them.
+        event->ignore();
+        desktop.closeBoxes();
+        QTimer::singleShot(kCloseRetryMs, this, [this] { close(); });
+        return;
+    }
     if (!m_exiting && !typedWorkSettled()) {
         event->ignore();
         return;
@@ -340,8 +354,13 @@ void Huvud::openDatabase()
     if (!yes)
         return;
     const QString file = m_context->path(FromFile(m_context->state().currentFile));
+    // The editor as the settings name it now: the owner may have changed it
+    // since the program started.
+    std::string& editor = m_context->state().settings.textEditor;
+    if (auto settings = LoadSettings(m_context->folder()))
+        editor = settings->textEditor;
     QString error;
-    if (!d.startEditor(QString::fromStdString(m_context->state().settings.textEditor), file, &error))
+    if (!d.startEditor(QString::fromStdString(editor), file, &error))
         d.message(this, error, QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
 }
 

@@ -1,5 +1,6 @@
 #include "app/messages.h"
 
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -13,11 +14,24 @@ void ShowError(AppContext& context, QWidget* parent, const Error& error, const Q
     context.desktop().message(parent, FromMessage(error.message), title, Desktop::Icon::Exclamation, true);
 }
 
+QString RecipeGoneText(const std::string& name, const std::string& bookFile, const QString& ending)
+{
+    return QStringLiteral("The recipe \"%1\" is no longer in the cookbook %2").arg(FromFile(name), FromFile(bookFile))
+           + ending;
+}
+
+void ReportRecipeGone(AppContext& context, QWidget* parent, const std::string& name, const std::string& bookFile)
+{
+    context.desktop().message(parent, RecipeGoneText(name, bookFile), QStringLiteral("Error"),
+                              Desktop::Icon::Exclamation, true);
+}
+
 void ReportWhenShown(AppContext& context, QWidget* window, const QString& text, const QString& title, bool thenClose)
 {
-    QTimer::singleShot(0, window, [&context, window, text, title, thenClose] {
+    QTimer::singleShot(0, window, [&context, window = QPointer<QWidget>(window), text, title, thenClose] {
         context.desktop().message(window, text, title, Desktop::Icon::Exclamation, true);
-        if (thenClose)
+        // The program may have been closed while the message was up.
+        if (thenClose && window)
             window->close();
     });
 }

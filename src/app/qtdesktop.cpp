@@ -35,27 +35,63 @@ QString TitleOr(const QString& title)
 
 }  // namespace
 
+// Every box lives on the heap, owned by this guard and not by the stack:
+// it is a child of its parent window, and a window deleted while its box is
+// up deletes the box with it. A box on the stack would then be destroyed a
+// second time as the stack unwinds.
+class QtDesktop::Box {
+public:
+    Box(QtDesktop& desktop, QDialog* dialog) : m_desktop(desktop), m_dialog(dialog) { m_desktop.m_up.append(m_dialog); }
+    ~Box()
+    {
+        m_desktop.m_up.removeAll(m_dialog);
+        m_desktop.m_up.removeAll(QPointer<QDialog>());
+        delete m_dialog.data();
+    }
+    Box(const Box&) = delete;
+    Box& operator=(const Box&) = delete;
+
+    // The box's answer; Rejected when it went with its parent.
+    int exec()
+    {
+        const int result = m_dialog->exec();
+        return m_dialog ? result : int(QDialog::Rejected);
+    }
+    template <class D>
+    D* get() const
+    {
+        return static_cast<D*>(m_dialog.data());
+    }
+
+private:
+    QtDesktop& m_desktop;
+    QPointer<QDialog> m_dialog;
+};
+
 void QtDesktop::message(QWidget* parent, const QString& text, const QString& title, Icon icon, bool beep)
 {
     if (beep)
         QApplication::beep();
-    QMessageBox box(ToQt(icon), TitleOr(title), text, QMessageBox::Ok, parent);
+    Box box(*this, new QMessageBox(ToQt(icon), TitleOr(title), text, QMessageBox::Ok, parent));
     box.exec();
 }
 
 bool QtDesktop::question(QWidget* parent, const QString& text, const QString& title, Icon icon)
 {
-    QMessageBox box(ToQt(icon), TitleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.setDefaultButton(QMessageBox::No);
+    auto* asked = new QMessageBox(ToQt(icon), TitleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
+    asked->setDefaultButton(QMessageBox::No);
+    asked->setEscapeButton(QMessageBox::No);
+    Box box(*this, asked);
     return box.exec() == QMessageBox::Yes;
 }
 
 Desktop::SaveAnswer QtDesktop::askToSave(QWidget* parent, const QString& text, const QString& title)
 {
-    QMessageBox box(QMessageBox::Warning, TitleOr(title), text,
-                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-    box.setDefaultButton(QMessageBox::Save);
-    box.setEscapeButton(QMessageBox::Cancel);
+    auto* asked = new QMessageBox(QMessageBox::Warning, TitleOr(title), text,
+                                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    asked->setDefaultButton(QMessageBox::Save);
+    asked->setEscapeButton(QMessageBox::Cancel);
+    Box box(*this, asked);
     switch (box.exec()) {
     case QMessageBox::Save: return SaveAnswer::Save;
     case QMessageBox::Discard: return SaveAnswer::Discard;
@@ -65,61 +101,80 @@ Desktop::SaveAnswer QtDesktop::askToSave(QWidget* parent, const QString& text, c
 
 QString QtDesktop::openFile(QWidget* parent, const QString& title, const QString& filter, const QString& initialName)
 {
-    return QFileDialog::getOpenFileName(parent, title, initialName, filter);
+    auto* dialog = new QFileDialog(parent, title, initialName, filter);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    Box box(*this, dialog);
+    if (box.exec() != QDialog::Accepted || box.get<QFileDialog>()->selectedFiles().isEmpty())
+        return {};
+    return box.get<QFileDialog>()->selectedFiles().constFirst();
 }
 
 QString QtDesktop::saveFile(QWidget* parent, const QString& title, const QString& filter,
                             const QString& defaultExtension, const QString& initialName)
 {
-    QFileDialog dialog(parent, title, initialName, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultExtension);
+    auto* dialog = new QFileDialog(parent, title, initialName, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(defaultExtension);
     if (!initialName.isEmpty())
-        dialog.selectFile(initialName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        dialog->selectFile(initialName);
+    Box box(*this, dialog);
+    if (box.exec() != QDialog::Accepted || box.get<QFileDialog>()->selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    return box.get<QFileDialog>()->selectedFiles().constFirst();
 }
 
 QString QtDesktop::chooseFolder(QWidget* parent, const QString& title, const QString& start)
 {
-    return QFileDialog::getExistingDirectory(parent, title, start);
+    auto* dialog = new QFileDialog(parent, title, start);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly, true);
+    Box box(*this, dialog);
+    if (box.exec() != QDialog::Accepted || box.get<QFileDialog>()->selectedFiles().isEmpty())
+        return {};
+    return box.get<QFileDialog>()->selectedFiles().constFirst();
 }
 
 bool QtDesktop::printerDialog(QWidget* parent, QPrinter* printer)
 {
-    QPrintDialog dialog(printer, parent);
+    auto* dialog = new QPrintDialog(printer, parent);
     // A caller that has a selection to print offers it, chosen.
     if (printer->printRange() == QPrinter::Selection)
-        dialog.setOption(QAbstractPrintDialog::PrintSelection, true);
-    return dialog.exec() == QDialog::Accepted;
+        dialog->setOption(QAbstractPrintDialog::PrintSelection, true);
+    Box box(*this, dialog);
+    return box.exec() == QDialog::Accepted;
 }
 
 bool QtDesktop::printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint)
 {
-    QPrintPreviewDialog dialog(printer, parent);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(p); });
+    auto* dialog = new QPrintPreviewDialog(printer, parent);
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [&paint](QPrinter* p) { paint(p); });
     // The printer has been chosen in the printer dialog just before; the
     // preview's own print button would ask for it a second time. Here it
     // only says yes to these pages.
     const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
-    for (QAction* action : dialog.findChildren<QAction*>()) {
+    for (QAction* action : dialog->findChildren<QAction*>()) {
         if (action->text() == print) {
-            action->disconnect(&dialog);
-            QObject::connect(action, &QAction::triggered, &dialog, &QDialog::accept);
+            action->disconnect(dialog);
+            QObject::connect(action, &QAction::triggered, dialog, &QDialog::accept);
         }
     }
-    return dialog.exec() == QDialog::Accepted;
+    Box box(*this, dialog);
+    return box.exec() == QDialog::Accepted;
 }
 
 std::optional<QString> QtDesktop::inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                            const QString& initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, TitleOr(title), prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    auto* dialog = new QInputDialog(parent);
+    dialog->setWindowTitle(TitleOr(title));
+    dialog->setLabelText(prompt);
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setTextEchoMode(QLineEdit::Normal);
+    dialog->setTextValue(initial);
+    Box box(*this, dialog);
+    if (box.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return box.get<QInputDialog>()->textValue();
 }
 
 void QtDesktop::beep()
@@ -146,6 +201,25 @@ bool QtDesktop::startEditor(const QString& program, const QString& file, QString
     if (error != nullptr)
         *error = QStringLiteral("The text editor \"%1\" could not be started.").arg(program);
     return false;
+}
+
+bool QtDesktop::boxUp() const
+{
+    for (const QPointer<QDialog>& box : m_up) {
+        if (box)
+            return true;
+    }
+    return false;
+}
+
+void QtDesktop::closeBoxes()
+{
+    // The innermost first, so each returns to the one below it.
+    const QList<QPointer<QDialog>> up = m_up;
+    for (auto it = up.crbegin(); it != up.crend(); ++it) {
+        if (*it)
+            (*it)->reject();
+    }
 }
 
 }  // namespace pottiva

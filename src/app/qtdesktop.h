@@ -1,6 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
+
 #include "app/desktop.h"
+
+class QDialog;
 
 namespace pottiva {
 
@@ -21,6 +26,12 @@ public:
     void beep() override;
     void openUrl(const QUrl& url) override;
     bool startEditor(const QString& program, const QString& file, QString* error) override;
+    bool boxUp() const override;
+    void closeBoxes() override;
+
+private:
+    class Box;
+    QList<QPointer<QDialog>> m_up;  // the boxes that are up, the latest last
 };
 
 }  // namespace pottiva

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/appcontext.h"
@@ -44,6 +45,41 @@ private:
     std::function<void()> m_activated;
     bool m_restore;
     bool m_connected = false;
+};
+
+class ReturnWatch final : public QObject {
+public:
+    ReturnWatch(QWidget* window, std::function<void()> look)
+        : QObject(window), m_window(window), m_look(std::move(look))
+    {
+        window->installEventFilter(this);
+        new ActivationWatch(
+            window, [this] { soon(); }, false);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::WindowActivate)
+            soon();
+        return false;
+    }
+
+private:
+    void soon()
+    {
+        if (m_pending)
+            return;
+        m_pending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_pending = false;
+            m_look();
+        });
+    }
+
+    QWidget* m_window;
+    std::function<void()> m_look;
+    bool m_pending = false;
 };
 
 class DialogKeys final : public QObject {
@@ -96,6 +132,11 @@ private:
 void OnActivation(QWidget* window, std::function<void()> activated)
 {
     new ActivationWatch(window, std::move(activated), true);
+}
+
+void OnReturn(QWidget* window, std::function<void()> look)
+{
+    new ReturnWatch(window, std::move(look));
 }
 
 void FitFrame(QWidget* window)

@@ -19,6 +19,13 @@ class AppContext;
 // state (pass nothing for the return alone).
 void OnActivation(QWidget* window, std::function<void()> activated = {});
 
+// Runs `look` soon after the window comes back to the user: when it becomes
+// the active child window, and when the program becomes the active
+// application again (the user may have changed a file in another program
+// meanwhile). Runs from the event loop, once for several such moments, so
+// that `look` may show a message.
+void OnReturn(QWidget* window, std::function<void()> look);
+
 // Makes a child window's frame fit the window's size.
 void FitFrame(QWidget* window);
 

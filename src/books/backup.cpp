@@ -77,4 +77,12 @@ Result<void> BackupFiles(const fs::path& programFolder, const std::vector<std::s
     return {};
 }
 
+fs::path BackupDriveFolder(const Settings& settings)
+{
+    if (!settings.floppyFolder.empty())
+        return fs::path(settings.floppyFolder);
+    const char* home = std::getenv("HOME");
+    return home != nullptr && *home != '\0' ? fs::path(home) : fs::path("/");
+}
+
 }  // namespace pottiva

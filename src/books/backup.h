@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/result.h"
+#include "data/settings.h"
 #include "data/textfile.h"
 
 namespace pottiva {
@@ -22,6 +23,10 @@ Result<void> CopyForBackup(const fs::path& programFolder, std::string_view name,
 
 // Copies the named files in their order and stops at the first that fails;
 // the copies made before it stay at the destination.
+// The folder that stands for "Drive A:": the one settings.ini names, else
+// the user's home folder, which every Linux desktop has.
+fs::path BackupDriveFolder(const Settings& settings);
+
 Result<void> BackupFiles(const fs::path& programFolder, const std::vector<std::string>& names,
                          const fs::path& destination);
 

@@ -1,5 +1,7 @@
 #include "books/frmbackup.h"
 
+#include "app/qtext.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -174,9 +176,13 @@ void frmBackup::ok()
         BackupSelection(m_ctx.state().currentFile, m_recipes->isChecked(), m_drinks->isChecked());
     // "Drive A:" is the folder that the installation names for it.
     const fs::path destination = m_where->currentIndex() == 1 ? fs::path(chosenFolder().toStdString())
-                                                              : fs::path(m_ctx.state().settings.floppyFolder);
-    if (!BackupFiles(m_ctx.folder(), names, destination)) {
-        m_ctx.desktop().message(this, QStringLiteral("Backup failed."), QStringLiteral("Error"));
+                                                              : BackupDriveFolder(m_ctx.state().settings);
+    if (auto copied = BackupFiles(m_ctx.folder(), names, destination); !copied) {
+        // The old message first; then where, and why, so the user can act.
+        m_ctx.desktop().message(this,
+                                QStringLiteral("Backup failed.\n") + QString::fromStdString(destination.string())
+                                    + QStringLiteral(": ") + FromMessage(copied.error().message),
+                                QStringLiteral("Error"));
         return;
     }
     m_ctx.desktop().message(this, QStringLiteral("Backup successful."), QStringLiteral("Ok!"));

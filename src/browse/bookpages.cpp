@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/recipebook.h"
+
 namespace pottiva {
 
 void BookPages::layOut(const std::vector<std::string>& names, const std::vector<BookListEntry>& order, int viewWidth)
@@ -18,14 +20,17 @@ void BookPages::layOut(const std::vector<std::string>& names, const std::vector<
     m_recipeEntry.assign(1, 0);
     m_headingEntry.assign(1, 0);
     m_letterEntry.assign(kBookLetterCount, 0);
+    const std::vector<std::size_t> occurrences = NameOccurrences(names);
     for (std::size_t i = 0; i < places.size(); ++i) {
         const BookListEntry& e = order[i];
         PageEntry p;
         p.place = places[i];
         p.heading = heading[i];
         const int entry = static_cast<int>(i);
-        if (!e.heading)
+        if (!e.heading) {
             p.name = names[e.index];
+            p.occurrence = occurrences[e.index];
+        }
         if (p.heading) {
             // A heading label shows its entry's first character: the letter,
             // or the first character of a name that looks like a heading.
@@ -175,14 +180,27 @@ bool BookPages::hideRecipe(int label)
     return wasShown;
 }
 
-int BookPages::findRecipe(std::string_view name) const
+int BookPages::findRecipe(std::string_view name, std::size_t occurrence) const
 {
     for (std::size_t label = 1; label < m_recipeEntry.size(); ++label) {
         const PageEntry& p = m_entries[static_cast<std::size_t>(m_recipeEntry[label])];
-        if (!p.hidden && p.name == name)
+        if (!p.hidden && p.name == name && p.occurrence == occurrence)
             return static_cast<int>(label);
     }
     return 0;
+}
+
+int BookPages::removeRecord(std::string_view name, std::size_t occurrence)
+{
+    const int label = findRecipe(name, occurrence);
+    if (label == 0)
+        return 0;
+    hideRecipe(label);
+    for (PageEntry& p : m_entries) {
+        if (!p.hidden && !p.heading && p.name == name && p.occurrence > occurrence)
+            --p.occurrence;
+    }
+    return label;
 }
 
 }  // namespace pottiva

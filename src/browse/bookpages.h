@@ -5,6 +5,7 @@
 // how the book is turned, and the gap a deleted recipe leaves. No Qt: the
 // window makes labels for the columns in sight and draws them.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@ namespace pottiva {
 struct PageEntry {
     std::string caption;  // what the label shows (Windows-1252)
     std::string name;  // the recipe name as the cookbook holds it; empty for a letter heading
+    std::size_t occurrence = 0;  // which record of that name, from the top of the cookbook
     TwipPoint place;  // before the book is turned
     bool heading = false;
     int label = 0;  // its number among the recipe or the heading labels, from 1
@@ -72,8 +74,12 @@ public:
 
     // Leaves the place of a recipe label empty; answers whether it was shown.
     bool hideRecipe(int label);
-    // The first shown recipe label with that name, or 0.
-    int findRecipe(std::string_view name) const;
+    // The shown recipe label of a record (its name and which of that name),
+    // or 0.
+    int findRecipe(std::string_view name, std::size_t occurrence = 0) const;
+    // A record deleted from the cookbook: its label's place is left empty
+    // and the later records of its name move up one. Answers the label, or 0.
+    int removeRecord(std::string_view name, std::size_t occurrence);
 
 private:
     std::vector<PageEntry> m_entries;

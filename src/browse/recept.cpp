@@ -175,9 +175,12 @@ recept::recept(AppContext& context, QWidget* parent)
     connect(&m_ctx, &AppContext::recipeDeleted, this, &recept::recipeDeleted);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     buildControls();
+    // Looked at before it is read: a change while it is read shows next time.
+    m_watch = ChangeWatch(FileIn(m_ctx.folder(), m_file));
     FillRecipeList();
     layOutBook();
     QGuiApplication::restoreOverrideCursor();
+    OnReturn(this, [this] { lookAtBook(); });
 
     if (QMdiArea* area = m_ctx.area()) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
@@ -320,6 +323,79 @@ void recept::FillRecipeList()
     m_names = std::move(*names);
     m_order = BookCollation().sortBook(FromFile(m_names));
     m_count->setText(QStringLiteral("Number of recipes: ") + QString::number(m_names.size()));
+}
+
+bool recept::lookAtBook()
+{
+    // Not while a name is dragged: the drop still refers to the book as it
+    // was, and looks again itself.
+    if (m_inDrag || !m_watch.changed())
+        return false;
+    FillRecipeList();
+    layOutAgain();
+    return true;
+}
+
+void recept::layOutAgain()
+{
+    // The book as the cookbook stands now, turned as far as it was, the
+    // keyboard and a pressed name on the records they stood on if these
+    // are still there.
+    struct Record {
+        std::string name;
+        std::size_t occurrence = 0;
+        bool known = false;
+    };
+    const auto recordOf = [this](int label) {
+        const PageEntry* p = m_pages.recipe(label);
+        return p != nullptr && !p->hidden ? Record{p->name, p->occurrence, true} : Record{};
+    };
+    const Record cursor = recordOf(currentName());
+    const Record pressed = m_holdState == Hold::Pressed ? recordOf(m_dragIndex) : Record{};
+    const int turned = m_pages.columnsTurned();
+    const bool hadFocus = pageHasFocus();
+    hideUnderline();
+
+    m_cursor = -1;
+    layOutBook();
+    while (m_pages.columnsTurned() < turned && m_pages.turnRight()) { }
+    if (cursor.known) {
+        const int entry = m_pages.recipeEntry(m_pages.findRecipe(cursor.name, cursor.occurrence));
+        const auto [first, end] = m_pages.entriesInSight();
+        if (entry >= 0 && static_cast<std::size_t>(entry) >= first && static_cast<std::size_t>(entry) < end)
+            m_cursor = entry;
+    }
+    if (m_holdState == Hold::Pressed) {
+        m_dragIndex = pressed.known ? m_pages.findRecipe(pressed.name, pressed.occurrence) : 0;
+        if (m_dragIndex == 0) {
+            m_hold->stop();
+            m_holdState = Hold::Idle;
+            m_pressed = nullptr;
+        }
+    }
+    showColumns();
+    if (hadFocus && shownLabel(m_cursor) != nullptr)
+        moveCursor(m_cursor);
+    repaint();
+}
+
+bool recept::stillThere(int& label)
+{
+    const PageEntry* p = m_pages.recipe(label);
+    if (p == nullptr || p->hidden)
+        return false;
+    const std::string name = p->name;
+    const std::size_t occurrence = p->occurrence;
+    if (!lookAtBook())
+        return true;
+    // The book changed since the name was shown: the same record, wherever
+    // it stands now, or a message that it has gone.
+    label = m_pages.findRecipe(name, occurrence);
+    if (label == 0) {
+        ReportRecipeGone(m_ctx, this, name, m_file);
+        return false;
+    }
+    return true;
 }
 
 void recept::layOutBook()
@@ -586,15 +662,15 @@ void recept::act(NameAction action, int label)
 
 void recept::openRecipe(int label)
 {
-    const PageEntry* p = m_pages.recipe(label);
-    if (p == nullptr || p->hidden)
+    if (!stillThere(label))
         return;
-    m_ctx.state().recipeToShow = p->name;
-    const QString caption = FromFile(p->caption);
-    if (m_ctx.open(window::Visa)) {
-        if (QWidget* view = m_ctx.window(window::Visa.text()))
-            view->setWindowTitle(QStringLiteral("Read recipe: ") + caption);
-    }
+    // The record this label shows, also when others carry its name.
+    const PageEntry* p = m_pages.recipe(label);
+    AppState& s = m_ctx.state();
+    s.recipeToShow = p->name;
+    s.recipeToShowOccurrence = p->occurrence;
+    s.recipeToShowBook = m_file;
+    m_ctx.open(window::Visa);
 }
 
 QLabel* recept::shownLabel(int entry) const
@@ -845,18 +921,18 @@ void recept::dropEvent(QDropEvent* event)
 
 void recept::dropOn(QWidget* control, int index)
 {
-    const PageEntry* p = m_pages.recipe(index);
-    if (p == nullptr || p->hidden)
+    if (!stillThere(index))
         return;
+    const PageEntry* p = m_pages.recipe(index);
     const std::string name = p->name;
+    const std::size_t occurrence = p->occurrence;
     if (control == m_edit) {
         m_ctx.state().recipeToEdit = name;
         m_ctx.state().recipeToEditBook = m_file;
+        m_ctx.state().recipeToEditOccurrence = occurrence;
         m_ctx.open(window::RedigeraRecept);
     } else if (control == m_delete) {
-        m_deleting = index;
-        ConfirmAndDeleteRecipe(m_ctx, this, m_file, name);
-        m_deleting = 0;
+        ConfirmAndDeleteRecipe(m_ctx, this, m_file, name, occurrence);
     } else if (control == m_upload) {
         repaint();
         m_ctx.state().recipeToSend = name;
@@ -869,19 +945,31 @@ void recept::buttonMessage()
     m_ctx.desktop().message(this, QStringLiteral("Drag and drop a recipe to do this"), QStringLiteral("User error"));
 }
 
-void recept::recipeDeleted(const std::string& bookFile, const std::string& name)
+void recept::recipeDeleted(const std::string& bookFile, const std::string& name, std::size_t occurrence)
 {
     if (bookFile != m_file)
         return;
-    // The label that was dropped, or the first that shows the name.
-    const PageEntry* dropped = m_pages.recipe(m_deleting);
-    const int label = dropped != nullptr && dropped->name == name ? m_deleting : m_pages.findRecipe(name);
+    // What the cookbook holds when nothing but this delete changed it.
+    std::vector<std::string> expected = m_names;
+    for (std::size_t i = 0, seen = 0; i < expected.size(); ++i) {
+        if (expected[i] == name && seen++ == occurrence) {
+            expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
     FillRecipeList();
+    m_watch.seen();
+    if (m_names != expected) {
+        // Something else changed it too: the book is laid out anew.
+        layOutAgain();
+        return;
+    }
     // The other labels keep their places: the page shows a gap until the
     // window is opened again.
+    const int label = m_pages.removeRecord(name, occurrence);
     const int entry = m_pages.recipeEntry(label);
     const bool hadFocus = pageHasFocus();
-    if (m_pages.hideRecipe(label)) {
+    if (label != 0) {
         hideUnderline();
         if (entry == m_cursor) {
             // The keyboard goes on to the next name, or back to the one before.

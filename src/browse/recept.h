@@ -17,6 +17,7 @@
 #include "app/appcontext.h"
 #include "browse/booklayout.h"
 #include "browse/bookpages.h"
+#include "data/textfile.h"
 
 class QDrag;
 class QKeyEvent;
@@ -44,6 +45,10 @@ public:
 
     // Refills the sorted list and the count line from the window's cookbook.
     void FillRecipeList();
+    // Lays the book out again when its cookbook changed underneath the
+    // window (another program, the text editor): answers whether it did.
+    // The window looks when it is activated and before it acts on a name.
+    bool lookAtBook();
     // The cookbook the window was opened on, which it shows and changes.
     const std::string& bookFile() const { return m_file; }
 
@@ -108,7 +113,9 @@ private:
     void showColumns();
     QLabel* labelFor(const PageEntry& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings);
     QLabel* shownLabel(int entry) const;
-    void recipeDeleted(const std::string& bookFile, const std::string& name);
+    void recipeDeleted(const std::string& bookFile, const std::string& name, std::size_t occurrence);
+    void layOutAgain();
+    bool stillThere(int& label);
 
     void pointAt(QLabel* label);
     void hideUnderline();
@@ -154,7 +161,7 @@ private:
     std::vector<std::string> m_names;  // as the cookbook lists them
     std::vector<BookListEntry> m_order;  // List1 as headings and name numbers
     BookPages m_pages;
-    int m_deleting = 0;  // the label dropped on "Delete"
+    ChangeWatch m_watch;  // the cookbook as the book was laid out
 
     // The labels in the window, reused as the book turns.
     std::vector<QLabel*> m_recipeLabels;

@@ -65,23 +65,46 @@ Visa::Visa(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(contex
     setProperty("centerAbove", 400);
     m_menuHold = new CookbookMenuHold(m_ctx, this, true);
     m_file = BookToShow(m_ctx.state());
+    m_occurrence = m_ctx.state().recipeToShowOccurrence;
     buildControls();
     OnActivation(this);
+    // Back at the view after the cookbook changed elsewhere: the page shows
+    // the record as it stands now, or says that it has gone.
+    OnReturn(this, [this] { stillShown(); });
+    connect(&m_ctx, &AppContext::recipeDeleted, this, &Visa::recipeDeleted);
     ShowRecipe();
 }
 
 Visa* Visa::open(AppContext& context)
 {
-    Visa* view = context.find<Visa>();
-    if (view != nullptr) {
+    AppState& s = context.state();
+    const std::string name = s.recipeToShow;
+    const std::string book = BookToShow(s);
+    auto found = FindRecipe(context.folder(), book, name, s.recipeToShowOccurrence);
+    Visa* view = nullptr;
+    if (!found || !found->has_value()) {
+        // Deleted or renamed since the opener listed it: said, never shown
+        // as an empty page.
+        QMdiSubWindow* active = context.area() != nullptr ? context.area()->activeSubWindow() : nullptr;
+        QWidget* parent = active != nullptr ? active->widget() : nullptr;
+        if (!found)
+            ShowError(context, parent, found.error());
+        else
+            ReportRecipeGone(context, parent, name, book);
+    } else if ((view = context.find<Visa>()) != nullptr) {
         context.show<Visa>();
-        view->m_file = BookToShow(context.state());
+        view->m_file = book;
+        view->m_occurrence = s.recipeToShowOccurrence;
         view->ShowRecipe();
     } else {
         view = context.show<Visa>();
     }
-    // A cookbook named by the opener holds for this opening only.
-    context.state().recipeToShowBook.clear();
+    // The cookbook and the record named by the opener hold for this
+    // opening only.
+    s.recipeToShowBook.clear();
+    s.recipeToShowOccurrence = 0;
+    if (view != nullptr)
+        view->setWindowTitle(QStringLiteral("Read recipe: ") + FromFile(name));
     return view;
 }
 
@@ -222,64 +245,125 @@ void Visa::buildControls()
 
 void Visa::ShowRecipe()
 {
+    showRecord(m_ctx.state().recipeToShow);
+}
+
+bool Visa::showRecord(const std::string& name)
+{
+    // Looked at before it is read: a change while it is read shows next time.
+    m_watch = ChangeWatch(FileIn(m_ctx.folder(), m_file));
+    auto recipe = ReadRecipe(m_ctx.folder(), m_file, name, m_occurrence);
+    if (!recipe) {
+        // The view never shows an empty page for a recipe that is not
+        // there: it says so and goes.
+        const QString text = recipe.error().code == ErrorCode::NotFound ? RecipeGoneText(name, m_file)
+                                                                        : FromMessage(recipe.error().message);
+        m_shown.clear();
+        ReportWhenShown(m_ctx, this, text, QStringLiteral("Error"), true);
+        return false;
+    }
+
     m_ingredients->hide();
     m_method->clear();
     m_zoom.ingredientHeightPx = kIngredientLabelStartPx;
     m_ingredients->setGeometry(0, 0, m_panel->width(), kIngredientLabelStartPx);
     m_scroll->setValue(0);
-    m_names.clear();
-    m_nameBytes.clear();
-    m_selected = -1;
 
-    const AppState& s = m_ctx.state();
-    auto recipe = ReadRecipe(s.folder, m_file, s.recipeToShow);
-    if (recipe) {
-        m_shown = recipe->name;
-        m_name->setText(FromFile(recipe->name));
-        m_servings->setText(QStringLiteral("(Serves ") + FromFile(recipe->servings) + QLatin1Char(')'));
-        m_time->setText(QStringLiteral("Time to cook: ") + FromFile(recipe->time) + QStringLiteral(" min"));
-        m_zoom.ingredientHeightPx = IngredientLabelHeightPx(recipe->ingredients.size());
-        m_ingredients->resize(m_panel->width(), m_zoom.ingredientHeightPx);
-        m_ingredients->setText(Lines(recipe->ingredients));
-        m_method->setPlainText(Lines(recipe->method));
-    } else {
-        // A name that no record has leaves the page empty.
-        m_shown.clear();
-        for (QLabel* l : {m_name, m_servings, m_time, m_ingredients})
-            l->clear();
-    }
+    m_shown = recipe->name;
+    m_name->setText(FromFile(recipe->name));
+    m_servings->setText(QStringLiteral("(Serves ") + FromFile(recipe->servings) + QLatin1Char(')'));
+    m_time->setText(QStringLiteral("Time to cook: ") + FromFile(recipe->time) + QStringLiteral(" min"));
+    m_zoom.ingredientHeightPx = IngredientLabelHeightPx(recipe->ingredients.size());
+    m_ingredients->resize(m_panel->width(), m_zoom.ingredientHeightPx);
+    m_ingredients->setText(Lines(recipe->ingredients));
+    m_method->setPlainText(Lines(recipe->method));
 
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto names = ReadRecipeNames(s.folder, m_file);
-    if (names) {
-        const QStringList texts = FromFile(*names);
-        for (std::size_t i : BookCollation().sortNames(texts)) {
-            m_names.append(texts[static_cast<qsizetype>(i)]);
-            m_nameBytes.push_back((*names)[i]);
-        }
-        m_selected = static_cast<int>(m_names.indexOf(m_name->text()));
-    }
+    fillNames();
     m_ingredients->show();
     m_method->show();
+    return true;
+}
+
+void Visa::fillNames()
+{
+    m_names.clear();
+    m_nameBytes.clear();
+    m_nameOccurrences.clear();
+    m_selected = -1;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    auto names = ReadRecipeNames(m_ctx.folder(), m_file);
+    if (names) {
+        const QStringList texts = FromFile(*names);
+        const std::vector<std::size_t> occurrences = NameOccurrences(*names);
+        // Records of one name keep the cookbook's order; the one shown is
+        // selected, not merely the first of its name.
+        for (std::size_t i : BookCollation().sortNames(texts)) {
+            if ((*names)[i] == m_shown && occurrences[i] == m_occurrence)
+                m_selected = static_cast<int>(m_names.size());
+            m_names.append(texts[static_cast<qsizetype>(i)]);
+            m_nameBytes.push_back((*names)[i]);
+            m_nameOccurrences.push_back(occurrences[i]);
+        }
+    }
     QGuiApplication::restoreOverrideCursor();
 }
 
-void Visa::step(int index)
+bool Visa::stillShown()
 {
-    if (index < 0 || index >= static_cast<int>(m_nameBytes.size()))
+    if (m_shown.empty())
+        return false;
+    if (!m_watch.changed())
+        return true;
+    return showRecord(m_shown);
+}
+
+void Visa::step(int direction)
+{
+    // The steps run through the cookbook as it stands now.
+    if (m_watch.changed())
+        fillNames();
+    const int count = static_cast<int>(m_names.size());
+    if (count == 0)
         return;
+    int index = -1;
+    if (m_selected >= 0) {
+        index = direction > 0 ? NextName(m_selected, count) : PreviousName(m_selected, count);
+    } else {
+        // The shown recipe has gone: on to the names on either side of
+        // where it stood.
+        const BookCollation order;
+        const QString shown = FromFile(m_shown);
+        int at = 0;
+        while (at < count && order.collator().compare(m_names[at], shown) <= 0)
+            ++at;
+        index = direction > 0 ? (at < count ? at : 0) : (at > 0 ? at - 1 : count - 1);
+    }
     m_ctx.state().recipeToShow = m_nameBytes[static_cast<std::size_t>(index)];
+    m_occurrence = m_nameOccurrences[static_cast<std::size_t>(index)];
     ShowRecipe();
 }
 
 void Visa::forward()
 {
-    step(NextName(m_selected, static_cast<int>(m_names.size())));
+    step(1);
 }
 
 void Visa::back()
 {
-    step(PreviousName(m_selected, static_cast<int>(m_names.size())));
+    step(-1);
+}
+
+void Visa::recipeDeleted(const std::string& bookFile, const std::string& name, std::size_t occurrence)
+{
+    if (bookFile != m_file || name != m_shown)
+        return;
+    if (occurrence < m_occurrence) {
+        // A record of the same name above the shown one: this one moved up.
+        --m_occurrence;
+    } else if (occurrence == m_occurrence) {
+        m_shown.clear();
+        closeWindow();
+    }
 }
 
 void Visa::zoomIn()
@@ -306,6 +390,8 @@ void Visa::applyZoom()
 
 void Visa::print()
 {
+    if (!stillShown())
+        return;
     // The print window prints this recipe from this cookbook, whatever the
     // view or the open cookbook show by the time it prints.
     m_ctx.state().recipeToPrint = m_shown;
@@ -315,8 +401,11 @@ void Visa::print()
 
 void Visa::editRecipe()
 {
+    if (!stillShown())
+        return;
     m_ctx.state().recipeToEdit = m_shown;
     m_ctx.state().recipeToEditBook = m_file;
+    m_ctx.state().recipeToEditOccurrence = m_occurrence;
     // The edit window closes this view as it loads; the list would show
     // the old name, so it goes too.
     if (m_ctx.open(window::RedigeraRecept))
@@ -332,11 +421,8 @@ void Visa::search()
 void Visa::showPicture()
 {
     Desktop& d = m_ctx.desktop();
-    if (m_shown.empty()) {
-        d.message(this, QStringLiteral("Sorry, no picture available"), QStringLiteral("Error"),
-                  Desktop::Icon::Exclamation, true);
+    if (!stillShown())
         return;
-    }
     auto found = FindPictureFile(m_ctx.folder(), m_shown);
     if (!found) {
         d.message(this, FromMessage(found.error().message), QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
@@ -365,30 +451,36 @@ void Visa::showPicture()
                   QStringLiteral("Picture"), Desktop::Icon::Exclamation, true);
         return;
     }
-    visabild* view = m_ctx.show<visabild>();
-    view->showPicture(QPixmap::fromImage(image));
+    const QPixmap picture = QPixmap::fromImage(image);
+    if (auto* open = m_ctx.find<visabild>())
+        open->showPicture(picture);
+    m_ctx.show<visabild>(picture);
 }
 
 void Visa::deleteRecipe()
 {
-    if (m_shown.empty())
+    if (!stillShown())
         return;
     // The recipe list opens if it is not open, and leaves a gap where the
     // name stood.
     if (m_ctx.window(window::recept.text()) == nullptr)
         m_ctx.open(window::recept);
-    ConfirmAndDeleteRecipe(m_ctx, this, m_file, m_shown);
+    ConfirmAndDeleteRecipe(m_ctx, this, m_file, m_shown, m_occurrence);
     closeWindow();
 }
 
 void Visa::upload()
 {
+    if (!stillShown())
+        return;
     m_ctx.state().recipeToSend = m_shown;
     m_ctx.open(window::frmUpload);
 }
 
 void Visa::saveHtml()
 {
+    if (!stillShown())
+        return;
     m_ctx.open(window::HtmlExport);
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/appcontext.h"
 #include "browse/booklayout.h"
+#include "data/textfile.h"
 
 namespace pottiva {
 
@@ -27,8 +28,10 @@ public:
 
     // How every opener shows the recipe to show: opens the view, or brings
     // the open one to the front and shows the recipe again, from the
-    // cookbook the opener named in recipeToShowBook or else the open one.
-    // The opener sets the caption afterwards.
+    // cookbook the opener named in recipeToShowBook or else the open one,
+    // the record recipeToShowOccurrence says among those of its name. The
+    // caption becomes "Read recipe: " and the name. A recipe the cookbook
+    // does not hold is said so, and no view shows it: null then.
     static Visa* open(AppContext& context);
 
     // Reads the recipe to show and fills the window.
@@ -77,7 +80,11 @@ private:
     void buildControls();
     void closeWindow();
     void applyZoom();
-    void step(int index);
+    void step(int direction);
+    bool showRecord(const std::string& name);
+    void fillNames();
+    bool stillShown();
+    void recipeDeleted(const std::string& bookFile, const std::string& name, std::size_t occurrence);
 
     AppContext& m_ctx;
     CookbookMenuHold* m_menuHold = nullptr;
@@ -100,8 +107,11 @@ private:
 
     ViewZoom m_zoom;
     std::string m_shown;  // the shown name as the cookbook holds it
+    std::size_t m_occurrence = 0;  // which record of that name
+    ChangeWatch m_watch;  // the cookbook as the view last read it
     QStringList m_names;  // List1
     std::vector<std::string> m_nameBytes;
+    std::vector<std::size_t> m_nameOccurrences;
     int m_selected = -1;
     bool m_closed = false;
 };

@@ -26,6 +26,11 @@ visabild::visabild(AppContext&, QWidget* parent) : QWidget(parent)
     OnActivation(this);
 }
 
+visabild::visabild(AppContext& context, const QPixmap& picture) : visabild(context)
+{
+    showPicture(picture);
+}
+
 void visabild::showPicture(const QPixmap& picture)
 {
     m_picture->setPixmap(picture);
@@ -34,6 +39,7 @@ void visabild::showPicture(const QPixmap& picture)
     m_size = QSize(Px(size.width), Px(size.height));
     setFixedSize(m_size);
     FitFrame(this);
+    update();
 }
 
 }  // namespace pottiva

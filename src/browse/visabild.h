@@ -16,6 +16,10 @@ class visabild final : public QWidget {
 
 public:
     explicit visabild(AppContext& context, QWidget* parent = nullptr);
+    // Made with its picture, so that it is shown at the picture's size
+    // from the start: a window shown without a size is not drawn again
+    // when it grows.
+    visabild(AppContext& context, const QPixmap& picture);
 
     void showPicture(const QPixmap& picture);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 
 #include "data/appendjournal.h"
 #include "data/codec.h"
@@ -96,12 +97,16 @@ std::vector<std::string> Names(std::string_view bytes)
     return names;
 }
 
-std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name)
+std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name, std::size_t occurrence)
 {
     std::optional<RecipePosition> found;
     ForEachRecord(bytes, [&](std::size_t tagAt, std::size_t nameAt, std::string_view line) {
         if (line != name)
             return true;
+        if (occurrence > 0) {
+            --occurrence;
+            return true;
+        }
         found = RecipePosition{tagAt, nameAt};
         return false;
     });
@@ -339,20 +344,21 @@ Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::st
     return book::Names(bytes->bytes());
 }
 
-Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file, std::string_view name)
+Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file, std::string_view name,
+                                                 std::size_t occurrence)
 {
     auto bytes = ReadBook(folder, file, true);
     if (!bytes)
         return bytes.error();
-    return book::Find(bytes->bytes(), name);
+    return book::Find(bytes->bytes(), name, occurrence);
 }
 
-Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name)
+Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name, std::size_t occurrence)
 {
     auto bytes = ReadBook(folder, file, true);
     if (!bytes)
         return bytes.error();
-    const auto pos = book::Find(bytes->bytes(), name);
+    const auto pos = book::Find(bytes->bytes(), name, occurrence);
     if (!pos)
         return NoSuchRecipe(name, file);
     return book::ReadAt(bytes->bytes(), pos->nameOffset);
@@ -418,7 +424,17 @@ Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const R
                          std::string(tag::kName) + std::string(kCrLf) + book::RecordBodyBytes(recipe));
 }
 
-Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name)
+std::vector<std::size_t> NameOccurrences(const std::vector<std::string>& names)
+{
+    std::unordered_map<std::string_view, std::size_t> seen;
+    std::vector<std::size_t> out;
+    out.reserve(names.size());
+    for (const std::string& n : names)
+        out.push_back(seen[n]++);
+    return out;
+}
+
+Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name, std::size_t occurrence)
 {
     // From the read to the rename, so no append lands in the old copy alone.
     auto lock = FolderLock::acquire(folder);
@@ -427,14 +443,14 @@ Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::st
     auto bytes = ReadBook(folder, file, false);
     if (!bytes)
         return bytes.error();
-    const auto pos = book::Find(bytes->bytes(), name);
+    const auto pos = book::Find(bytes->bytes(), name, occurrence);
     if (!pos)
         return NoSuchRecipe(name, file);
     return WriteFileAtomic(FileIn(folder, file), book::WithoutRecord(bytes->bytes(), *pos), FileIn(folder, kScratch));
 }
 
 Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
-                           const Recipe& recipe)
+                           const Recipe& recipe, std::size_t occurrence)
 {
     if (auto check = CheckRecipe(recipe); !check)
         return check;
@@ -444,7 +460,7 @@ Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::s
     auto bytes = ReadBook(folder, file, false);
     if (!bytes)
         return bytes.error();
-    const auto pos = book::Find(bytes->bytes(), oldName);
+    const auto pos = book::Find(bytes->bytes(), oldName, occurrence);
     if (!pos)
         return NoSuchRecipe(oldName, file);
     return WriteFileAtomic(FileIn(folder, file), book::WithReplaced(bytes->bytes(), *pos, recipe),

@@ -43,12 +43,20 @@ struct RecipePosition {
 // The file operations work on `file` in `folder`; `file` is a plain file name
 // in Windows-1252 bytes, exactly as the catalogue holds it.
 
+// Names need not be unique. Where an operation takes a name, `occurrence`
+// says which record of that name it means, counted from the top of the file
+// from 0; without it the operation works on the first.
+
 // A missing cookbook has no names; a file that exists but cannot be read is
 // an error.
 Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::string_view file);
-Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file, std::string_view name);
-// NotFound when no record carries the name.
-Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name);
+Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file, std::string_view name,
+                                                 std::size_t occurrence = 0);
+// NotFound when no record carries the name (that many times).
+Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name,
+                          std::size_t occurrence = 0);
+// For each of `names` in file order: which record of its name it is.
+std::vector<std::size_t> NameOccurrences(const std::vector<std::string>& names);
 Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe);
 
 // The one way records go onto the end of a cookbook. `records` are whole
@@ -67,9 +75,10 @@ struct AppendOptions {
 };
 Result<void> AppendRecords(const fs::path& folder, const fs::path& book, std::string_view records,
                            const AppendOptions& options = {});
-Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name);
+Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name,
+                          std::size_t occurrence = 0);
 Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
-                           const Recipe& recipe);
+                           const Recipe& recipe, std::size_t occurrence = 0);
 Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile, std::string_view name,
                              std::string_view targetFile);
 
@@ -82,7 +91,7 @@ Result<void> CheckRecipe(const Recipe& recipe);
 // reading and the safe write. Exposed for the command line and for tests.
 namespace book {
 std::vector<std::string> Names(std::string_view bytes);
-std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name);
+std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name, std::size_t occurrence = 0);
 Recipe ReadAt(std::string_view bytes, std::size_t nameOffset);
 std::optional<std::string> LastLine(std::string_view bytes);
 // How records that start with their own "[NAMN]" line join a book whose

@@ -24,7 +24,7 @@ struct Settings {
     std::string ftpProxy;
     int ftpPort = 21;  // a private or test server may listen elsewhere
     std::string textEditor;  // empty: the desktop's application for text files
-    std::string floppyFolder = "/media/floppy";
+    std::string floppyFolder;  // empty: the user's home folder (see BackupDriveFolder)
 };
 
 Settings ParseSettings(std::string_view text);

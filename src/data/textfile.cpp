@@ -459,4 +459,20 @@ Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush 
     return {};
 }
 
+FileStamp StampOf(const fs::path& path)
+{
+    struct stat st { };
+    if (::stat(path.c_str(), &st) != 0)
+        return {};
+    const auto ns = [](const timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + static_cast<std::int64_t>(t.tv_nsec);
+    };
+    return FileStamp{true,
+                     static_cast<std::uint64_t>(st.st_dev),
+                     static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::uint64_t>(st.st_size),
+                     ns(st.st_mtim),
+                     ns(st.st_ctim)};
+}
+
 }  // namespace pottiva

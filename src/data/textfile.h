@@ -168,6 +168,45 @@ enum class Flush { Now, Later };
 // failed write cuts the file back to its old length.
 Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush flush = Flush::Now);
 
+// What tells that a file has changed since it was last looked at: whether
+// it is there, which file it is, its size and the times of its last write
+// and of its last change. A rewrite renames a new file into place, an
+// append grows it, an editor's save gives it new times.
+struct FileStamp {
+    bool exists = false;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp StampOf(const fs::path& path);
+
+// How a window that shows a file notices that something else changed it:
+// it looks when it is activated and before it acts on what it shows.
+class ChangeWatch {
+public:
+    ChangeWatch() = default;
+    explicit ChangeWatch(fs::path path) : m_path(std::move(path)), m_seen(StampOf(m_path)) { }
+
+    // True once for each change since the last look.
+    bool changed()
+    {
+        const FileStamp now = StampOf(m_path);
+        if (now == m_seen)
+            return false;
+        m_seen = now;
+        return true;
+    }
+    // A change the watcher made or showed itself: seen, not news.
+    void seen() { m_seen = StampOf(m_path); }
+
+private:
+    fs::path m_path;
+    FileStamp m_seen;
+};
+
 // Test seam for the one failure a test cannot cause for real: a disk that
 // fills up. After `bytes` more bytes every write fails as with ENOSPC.
 // A negative value switches it off.

@@ -81,4 +81,9 @@ Result<void> TakeBlocksAndType(const QPlainTextEdit* ingredients, const QPlainTe
     return {};
 }
 
+QString PictureFilter()
+{
+    return QStringLiteral("Bilder (*.gif *.bmp *.dib *.png *.jpg *.jpeg);;Alla filer (*.*)");
+}
+
 }  // namespace pottiva::edit

@@ -38,6 +38,10 @@ Result<void> TakeBlocksAndType(const QPlainTextEdit* ingredients, const QPlainTe
 // and none after the last, so that the box gives back the same lines.
 QString BlockText(const std::vector<std::string>& lines);
 
+// The file dialog's filter for a recipe's picture: the formats the
+// picture window can show (GIF, BMP, PNG, JPEG) first, then every file.
+QString PictureFilter();
+
 // The recipe windows' controls: their font, a caption label (255 twips
 // high) and a standard button (1215 by 375 twips), places in twips.
 QFont SansSerif(double points, bool bold = false);

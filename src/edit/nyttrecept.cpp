@@ -323,16 +323,26 @@ void NyttRecept::save()
     // what the user typed.
     if (auto there = CheckBookStillThere(m_ctx.folder(), m_file); !there)
         return refuse(there.error());
+    if (auto fits = CheckRecipe(recipe); !fits)
+        return refuse(fits.error());
+    // A second recipe of a name is kept and can be reached by its place in
+    // the book, but it is seldom meant: the user says so first.
+    auto same = FindRecipe(m_ctx.folder(), m_file, recipe.name);
+    if (!same)
+        return refuse(same.error());
+    if (same->has_value()
+        && !m_ctx.desktop().question(this,
+                                     QStringLiteral(
+                                         "A recipe named \"%1\" already exists. Save another one with the same name?")
+                                         .arg(m_name->text()),
+                                     QStringLiteral("New recipe")))
+        return;
     if (auto appended = AppendRecipe(m_ctx.folder(), m_file, recipe); !appended)
         return refuse(appended.error());
 
     if (m_ctx.desktop().question(this, QStringLiteral("Is there a picture on the dish available?"),
                                  QStringLiteral("Picture"))) {
-        const QString file = m_ctx.desktop().openFile(
-            this, kPictureTitle,
-            QStringLiteral("Bilder (*.art *.bmp *.cut *.dib *.gem *.gif *.hrz *.iff *.img *.jpg *.lbm *.mac *.msp "
-                           "*.pcx *.pic *.ras *.rle *.tga *.tif *.wmf *.wpg);;Alla filer (*.*)"),
-            QString());
+        const QString file = m_ctx.desktop().openFile(this, kPictureTitle, edit::PictureFilter(), QString());
         // The recipe is saved by now: a picture that cannot be registered
         // is reported and the save goes on.
         auto path = edit::FieldBytes(file, QStringLiteral("The picture's path"));

@@ -25,20 +25,28 @@ constexpr int kWidth = 7335;
 
 RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_recipe(context.state().recipeToEdit),
-      m_file(context.state().recipeToEditBook.empty() ? context.state().currentFile : context.state().recipeToEditBook)
+      m_file(context.state().recipeToEditBook.empty() ? context.state().currentFile : context.state().recipeToEditBook),
+      m_occurrence(context.state().recipeToEditOccurrence)
 {
     // Handed over with the name; whoever opens the window next hands its own.
     context.state().recipeToEditBook.clear();
+    context.state().recipeToEditOccurrence = 0;
     QLabel* nameLabel = edit::Caption(this, QStringLiteral("Recipe name:"), 120, 120, 2400);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("t1"));
     m_name->setGeometry(PxRect(120, 360, kWidth - 240, 435));
     m_name->setFont(edit::SansSerif(13.5, true));
-    QPalette blue = m_name->palette();
-    blue.setColor(QPalette::Text, Qt::blue);
-    blue.setColor(QPalette::Disabled, QPalette::Text, Qt::blue);
-    m_name->setPalette(blue);
-    m_name->setEnabled(false);
+    // The name cannot change here, and the field shows it: text on the
+    // window's own ground, no frame, nothing to type into. It can still be
+    // selected, copied and read out.
+    m_name->setReadOnly(true);
+    m_name->setFrame(false);
+    QPalette look = m_name->palette();
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        look.setColor(group, QPalette::Text, Qt::blue);
+        look.setColor(group, QPalette::Base, look.color(group, QPalette::Window));
+    }
+    m_name->setPalette(look);
     nameLabel->setBuddy(m_name);
 
     QLabel* servesLabel = edit::Caption(this, QStringLiteral("Serves:"), 120, 915, 1215);
@@ -111,14 +119,12 @@ void RedigeraRecept::load()
     setWindowTitle(QStringLiteral("Redigera receptet ") + name);
     m_name->setText(name);
 
-    auto recipe = ReadRecipe(m_ctx.folder(), m_file, m_recipe);
+    auto recipe = ReadRecipe(m_ctx.folder(), m_file, m_recipe, m_occurrence);
     if (!recipe) {
         // Nothing to edit: the recipe was deleted or another cookbook was
         // chosen since it was picked. Say so and go, writing nothing.
         const QString text = recipe.error().code == ErrorCode::NotFound
-                                 ? QStringLiteral("The recipe \"%1\" is no longer in the cookbook %2, so it cannot "
-                                                  "be edited.")
-                                       .arg(name, FromFile(m_file))
+                                 ? RecipeGoneText(m_recipe, m_file, QStringLiteral(", so it cannot be edited."))
                                  : FromMessage(recipe.error().message);
         m_save->setEnabled(false);
         m_picture->setEnabled(false);
@@ -168,7 +174,7 @@ void RedigeraRecept::save()
     // window open with the user's text.
     if (auto there = CheckBookStillThere(m_ctx.folder(), m_file); !there)
         return refuse(there.error());
-    if (auto replaced = ReplaceRecipe(m_ctx.folder(), m_file, m_recipe, recipe); !replaced)
+    if (auto replaced = ReplaceRecipe(m_ctx.folder(), m_file, m_recipe, recipe, m_occurrence); !replaced)
         return refuse(replaced.error());
     close();
 }
@@ -184,8 +190,7 @@ void RedigeraRecept::choosePicture()
         return report(found.error());
     const QString registered = found->has_value() ? FromFile(**found) : QString();
     QString file = m_ctx.desktop().openFile(this, QStringLiteral("V\u00e4lj bild f\u00f6r recept"),
-                                            QStringLiteral("Bilder (*.bmp *.dib *.gif *.jpg *.wmf);;Alla filer (*.*)"),
-                                            registered);
+                                            edit::PictureFilter(), registered);
     // A cancelled dialog still holds the name it opened with.
     if (file.isEmpty())
         file = registered;

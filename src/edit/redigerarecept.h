@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <cstddef>
 #include <string>
 
 #include "app/appcontext.h"
@@ -36,6 +37,7 @@ private:
     CookbookMenuHold* m_menuHold = nullptr;
     std::string m_recipe;  // the recipe to edit, as the file holds its name
     std::string m_file;  // the cookbook the window was opened on
+    std::size_t m_occurrence = 0;  // which record of that name
     bool m_loaded = false;
     QLineEdit* m_name = nullptr;  // t1
     QLineEdit* m_servings = nullptr;  // t2

@@ -75,14 +75,19 @@ QListWidgetItem* SelectedItem(const QListWidget* list)
     return selected.isEmpty() ? nullptr : selected.constFirst();
 }
 
+QListWidgetItem* FindEntry(const QListWidget* list, const std::string& bytes)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        if (EntryBytes(list->item(i)) == bytes)
+            return list->item(i);
+    }
+    return nullptr;
+}
+
 void ShowRecipeFromList(AppContext& context, const QListWidgetItem* item)
 {
     context.state().recipeToShow = EntryBytes(item);
-    const QString caption = item->text();
-    if (context.open(window::Visa)) {
-        if (QWidget* view = context.window(window::Visa.text()))
-            view->setWindowTitle(QStringLiteral("Read recipe: ") + caption);
-    }
+    context.open(window::Visa);
 }
 
 }  // namespace pottiva

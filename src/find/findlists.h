@@ -28,6 +28,9 @@ void UntickAll(QListWidget* list);
 // The selected item, if any.
 QListWidgetItem* SelectedItem(const QListWidget* list);
 
+// The first item that holds these bytes, if any.
+QListWidgetItem* FindEntry(const QListWidget* list, const std::string& bytes);
+
 // Shows a recipe of the current cookbook in the recipe view, captioned
 // "Read recipe: " and its name.
 void ShowRecipeFromList(AppContext& context, const QListWidgetItem* item);

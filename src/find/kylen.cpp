@@ -9,10 +9,12 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <set>
 
 #include "app/checklist.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "data/recipebook.h"
 #include "find/findfiles.h"
 #include "find/findlists.h"
 #include "find/fridge.h"
@@ -58,6 +60,9 @@ kylen::kylen(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(cont
     m_file = m_ctx.state().currentFile;
     buildControls();
     OnActivation(this);
+    // Back at the window after the cookbook changed elsewhere: the count
+    // is taken again and the results keep only what the cookbook holds.
+    OnReturn(this, [this] { lookAtBook(); });
     load();
 }
 
@@ -152,6 +157,7 @@ void kylen::load()
         FillEntries(m_pantry, *words, true);
     else
         problems << FromMessage(words.error().message);
+    m_watch = ChangeWatch(FileIn(m_ctx.folder(), m_file));
     if (auto count = CountRecipesToSearch(m_ctx.folder(), m_file))
         m_recipeCount = *count;
     else
@@ -160,10 +166,30 @@ void kylen::load()
         ReportWhenShown(m_ctx, this, problems.join(QStringLiteral("\n\n")), QStringLiteral("Error"), false);
 }
 
+bool kylen::lookAtBook()
+{
+    // A search that runs has read the cookbook already; it is looked at
+    // again once the search is done.
+    if (searching() || !m_watch.changed())
+        return false;
+    // The count bounds the search, so it follows the cookbook.
+    if (auto count = CountRecipesToSearch(m_ctx.folder(), m_file))
+        m_recipeCount = *count;
+    std::set<std::string> held;
+    if (auto names = ReadRecipeNames(m_ctx.folder(), m_file))
+        held.insert(names->begin(), names->end());
+    for (int i = m_results->count() - 1; i >= 0; --i) {
+        if (held.count(EntryBytes(m_results->item(i))) == 0)
+            delete m_results->takeItem(i);
+    }
+    return true;
+}
+
 void kylen::search()
 {
     if (searching())
         return;
+    lookAtBook();
     m_progress->raise();
     m_progress->show();
     m_progress->repaint();
@@ -277,8 +303,18 @@ void kylen::untickAll()
 void kylen::openResult()
 {
     // Without a selection "&Open" does nothing, not even a beep.
-    if (const QListWidgetItem* result = SelectedItem(m_results))
-        ShowRecipeFromList(m_ctx, result);
+    const QListWidgetItem* result = SelectedItem(m_results);
+    if (result == nullptr)
+        return;
+    const std::string name = EntryBytes(result);
+    if (lookAtBook()) {
+        result = FindEntry(m_results, name);
+        if (result == nullptr) {
+            ReportRecipeGone(m_ctx, this, name, m_file);
+            return;
+        }
+    }
+    ShowRecipeFromList(m_ctx, result);
 }
 
 void kylen::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/appcontext.h"
+#include "data/textfile.h"
 
 class QLabel;
 class QListWidget;
@@ -45,11 +46,13 @@ private:
     void endSearch();
     void setSearching(bool on);
     void leave();
+    bool lookAtBook();
 
     AppContext& m_ctx;
     CookbookMenuHold* m_menuHold = nullptr;
     std::string m_file;  // the cookbook the window opened on
     std::size_t m_recipeCount = 0;
+    ChangeWatch m_watch;  // the cookbook as it was counted and searched
     std::unique_ptr<FridgeScan> m_scan;
     QTimer* m_stepTimer = nullptr;
     bool m_waitCursor = false;

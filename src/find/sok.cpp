@@ -57,6 +57,9 @@ Sok::Sok(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
     setProperty("centerAbove", 500);
     buildControls();
     OnActivation(this);
+    // Back at the window after the cookbook changed elsewhere: the hits are
+    // searched again.
+    OnReturn(this, [this] { lookAtBook(); });
     load();
 }
 
@@ -133,6 +136,7 @@ void Sok::load()
     else
         problems << FromMessage(words.error().message);
 
+    bookChanged();
     if (auto indexed = WriteSearchIndex(folder, m_ctx.state().currentFile))
         m_indexed = true;
     else
@@ -157,19 +161,54 @@ void Sok::load()
 
 void Sok::search()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    m_hits->clear();
-    const fs::path& folder = m_ctx.folder();
-    const std::string& file = m_ctx.state().currentFile;
-    // A cookbook that was missing when the window opened may be there now.
-    Result<void> indexed = m_indexed ? Result<void>() : WriteSearchIndex(folder, file);
-    m_indexed = indexed.ok();
     SearchCriteria criteria;
     const int type = m_type->currentIndex();
     if (type >= 0 && static_cast<std::size_t>(type) < m_types.size())
         criteria.type = m_types[static_cast<std::size_t>(type)];
     criteria.maxMinutes = m_maxTime->currentText().toInt();
     criteria.ingredients = TickedEntries(m_ingredients);
+    run(criteria);
+}
+
+bool Sok::bookChanged()
+{
+    const std::string& file = m_ctx.state().currentFile;
+    if (file != m_watchedFile) {
+        m_watchedFile = file;
+        m_watch = ChangeWatch(FileIn(m_ctx.folder(), file));
+        return true;
+    }
+    return m_watch.changed();
+}
+
+bool Sok::lookAtBook()
+{
+    if (!bookChanged())
+        return false;
+    m_indexed = false;
+    if (m_lastSearch) {
+        const QListWidgetItem* selected = SelectedItem(m_hits);
+        const std::string before = selected != nullptr ? EntryBytes(selected) : std::string();
+        run(*m_lastSearch);
+        if (QListWidgetItem* again = before.empty() ? nullptr : FindEntry(m_hits, before))
+            m_hits->setCurrentItem(again);
+    }
+    return true;
+}
+
+void Sok::run(const SearchCriteria& criteria)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    m_hits->clear();
+    const fs::path& folder = m_ctx.folder();
+    const std::string& file = m_ctx.state().currentFile;
+    // The index is written anew for a cookbook that changed since it was
+    // written, or that was missing when the window opened.
+    if (bookChanged())
+        m_indexed = false;
+    Result<void> indexed = m_indexed ? Result<void>() : WriteSearchIndex(folder, file);
+    m_indexed = indexed.ok();
+    m_lastSearch = criteria;
     Result<SearchOutcome> found =
         indexed ? SearchRecipes(folder, file, criteria) : Result<SearchOutcome>(indexed.error());
     if (found) {
@@ -193,6 +232,16 @@ void Sok::openHit()
     if (hit == nullptr) {
         m_ctx.desktop().beep();
         return;
+    }
+    const std::string name = EntryBytes(hit);
+    if (lookAtBook()) {
+        // Searched again first: the name is opened if the cookbook still
+        // holds it as a hit.
+        hit = FindEntry(m_hits, name);
+        if (hit == nullptr) {
+            ReportRecipeGone(m_ctx, this, name, m_ctx.state().currentFile);
+            return;
+        }
     }
     ShowRecipeFromList(m_ctx, hit);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/appcontext.h"
+#include "data/textfile.h"
+#include "find/recipesearch.h"
 
 class QComboBox;
 class QLabel;
@@ -30,9 +33,15 @@ public:
 private:
     void buildControls();
     void load();
+    void run(const SearchCriteria& criteria);
+    bool bookChanged();
+    bool lookAtBook();
 
     AppContext& m_ctx;
     bool m_indexed = false;  // the index of this opening is written
+    std::string m_watchedFile;  // the cookbook the index and the hits are of
+    ChangeWatch m_watch;
+    std::optional<SearchCriteria> m_lastSearch;  // what the hits were found by
     std::vector<std::string> m_types;
 
     QComboBox* m_type = nullptr;  // combo1

@@ -10,10 +10,12 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <set>
 
 #include "app/checklist.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "planning/printing.h"
 #include "planning/printouts.h"
@@ -90,8 +92,12 @@ frmMenu::frmMenu(AppContext& context, QWidget* parent)
     setWindowTitle(QStringLiteral("Compose a menu for the week"));
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setProperty("centerAbove", 400);
+    m_watch = ChangeWatch(FileIn(m_ctx.folder(), m_file));
     buildControls();
     OnActivation(this);
+    // Back at the window after the cookbook changed elsewhere: the days keep
+    // only the dishes that the cookbook still holds.
+    OnReturn(this, [this] { lookAtBook(); });
     selectDay(0);
     loadIngredients();
     m_casual->setFocus();
@@ -282,6 +288,7 @@ void frmMenu::search()
         if (item->checkState() == Qt::Checked)
             wish.ingredients.push_back(m_ingredients[item->data(Qt::UserRole).toULongLong()]);
     }
+    lookAtBook();
     auto composed = Compose(m_ctx.folder(), m_file, wish, m_draw ? m_draw : TimeOfDayDraw());
     if (!composed) {
         ShowError(m_ctx, this, composed.error());
@@ -340,17 +347,39 @@ void frmMenu::closeCandidates()
         m_plus[m_open]->setFocus();
 }
 
+bool frmMenu::lookAtBook()
+{
+    if (!m_watch.changed())
+        return false;
+    std::set<std::string> held;
+    if (auto names = ReadRecipeNames(m_ctx.folder(), m_file))
+        held.insert(names->begin(), names->end());
+    if (m_candidateList->isVisible())
+        closeCandidates();
+    for (std::size_t d = 0; d < m_days.size(); ++d) {
+        Day& day = m_days[d];
+        std::erase_if(day.candidates, [&held](const std::string& name) { return held.count(name) == 0; });
+        // A dish that has gone gives its day the first candidate left.
+        const bool composed = !day.suggestion.empty() && day.suggestion.front() != '(';
+        if (composed && held.count(day.suggestion) == 0)
+            day.suggestion = day.candidates.empty() ? std::string(kNoSuggestion) : day.candidates.front();
+        showDay(d);
+    }
+    return true;
+}
+
 void frmMenu::openSuggestion(std::size_t day)
 {
-    const std::string& name = m_days[day].suggestion;
+    const std::string name = m_days[day].suggestion;
     if (name.empty() || name.front() == '(')
         return;
+    if (lookAtBook() && m_days[day].suggestion != name) {
+        ReportRecipeGone(m_ctx, this, name, m_file);
+        return;
+    }
     m_ctx.state().recipeToShow = name;
     m_ctx.state().recipeToShowBook = m_file;
-    if (m_ctx.open(window::Visa)) {
-        if (QWidget* view = m_ctx.window(window::Visa.text()))
-            view->setWindowTitle(QStringLiteral("Read recipe: ") + FromFile(name));
-    }
+    m_ctx.open(window::Visa);
 }
 
 void frmMenu::printReport()

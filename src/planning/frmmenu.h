@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/appcontext.h"
+#include "data/textfile.h"
 #include "planning/compose.h"
 
 class QGroupBox;
@@ -56,10 +57,12 @@ private:
     void chooseCandidate(QListWidgetItem* item);
     void closeCandidates();
     void openSuggestion(std::size_t day);
+    bool lookAtBook();
     void printReport();
 
     AppContext& m_ctx;
     std::string m_file;  // the cookbook the window composes from
+    ChangeWatch m_watch;  // that cookbook as the days' dishes were found in it
     Draw m_draw;
     std::array<Day, 7> m_days;
     std::size_t m_selected = 0;

@@ -139,3 +139,15 @@ TEST_F(Backup, BackupIntoTheProgramFolderKeepsTheFiles)
 
 }  // namespace
 }  // namespace pottiva
+
+TEST(BackupDrive, TheNamedFolderElseTheHomeFolder)
+{
+    pottiva::Settings named;
+    named.floppyFolder = "/mnt/stick";
+    EXPECT_EQ(BackupDriveFolder(named), std::filesystem::path("/mnt/stick"));
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(BackupDriveFolder(pottiva::Settings{}), std::filesystem::path(home));
+    // The shipped settings leave it to the home folder.
+    EXPECT_TRUE(pottiva::LoadSettings(POTTIVA_ASSETS_DIR)->floppyFolder.empty());
+}

@@ -186,7 +186,11 @@ void TestBackupWindow::missingFloppyFolderFails()
     auto* w = b.open();
     QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
     QCOMPARE(b.d.shown.size(), 1);
-    QCOMPARE(b.d.last().text, QStringLiteral("Backup failed."));
+    const QStringList said = b.d.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(said.first(), QStringLiteral("Backup failed."));
+    QCOMPARE(said.size(), 2);
+    QVERIFY2(said[1].startsWith(b.floppy.filePath(QStringLiteral("no disk")) + QStringLiteral(": ")),
+             qPrintable(said[1]));
     QCOMPARE(b.d.last().title, QStringLiteral("Error"));
     QVERIFY(Files(b.floppy).isEmpty());
     // The window stays so the user can retry: no close is pending.
@@ -225,7 +229,7 @@ void TestBackupWindow::failingCopyStopsBeforeTheNext()
     auto* w = b.open();
     ChooseFolder(w, b.other.path());
     QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
-    QCOMPARE(b.d.last().text, QStringLiteral("Backup failed."));
+    QVERIFY(b.d.last().text.startsWith(QStringLiteral("Backup failed.\n")));
     QCOMPARE(Files(b.other), QStringList{"BOOK2.TXT"});
     QVERIFY(QFileInfo(b.other.filePath(QStringLiteral("BOOK2.TXT"))).isDir());
     QVERIFY(b.ctx->find<frmBackup>() != nullptr);

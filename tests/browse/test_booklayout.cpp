@@ -306,6 +306,30 @@ TEST(BookPages, LabelsCaptionsTurnsAndTheGapOfADelete)
     EXPECT_EQ(pages.recipe(3)->place, banana);
 }
 
+// Records of one name keep their cookbook order in the book, each label
+// knows which of them it shows, and a deleted one moves the later ones up.
+TEST(BookPages, RecordsOfOneNameKeepTheirPlaceInTheBook)
+{
+    const std::vector<std::string> names = {"Soup", "Bread", "Soup", "Soup"};
+    Caseless compare{names};
+    BookPages pages;
+    pages.layOut(names, SortBookList(names.size(), compare), 9000);
+    // Bread is label 1; the soups follow in cookbook order.
+    for (int label = 2; label <= 4; ++label) {
+        EXPECT_EQ(pages.recipe(label)->name, "Soup");
+        EXPECT_EQ(pages.recipe(label)->occurrence, static_cast<std::size_t>(label - 2));
+        EXPECT_EQ(pages.findRecipe("Soup", static_cast<std::size_t>(label - 2)), label);
+    }
+    EXPECT_EQ(pages.findRecipe("Soup", 3), 0);
+
+    EXPECT_EQ(pages.removeRecord("Soup", 1), 3);
+    EXPECT_TRUE(pages.recipe(3)->hidden);
+    EXPECT_EQ(pages.findRecipe("Soup", 0), 2);
+    EXPECT_EQ(pages.findRecipe("Soup", 1), 4);
+    EXPECT_EQ(pages.findRecipe("Soup", 2), 0);
+    EXPECT_EQ(pages.removeRecord("Soup", 2), 0);
+}
+
 // The keyboard's way through the names: book order past headings and gaps,
 // sideways by column at the same height, a letter's first name, and the
 // turning that brings a far name into the window.

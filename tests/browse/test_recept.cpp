@@ -120,6 +120,8 @@ private Q_SLOTS:
     void namesByKeyboard();
     void nameMenuOffersTheDropActions();
     void namesSpeakAndPress();
+    void bookChangedUnderneathIsLaidOutAgain();
+    void recordsOfOneNameAreEachTheirOwn();
 };
 
 void TestRecept::sortsCaseInsensitivelyUnderTheHeadings()
@@ -686,6 +688,73 @@ void TestRecept::namesSpeakAndPress()
 
     QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(list->headingLabel(2));
     QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Heading B"));
+}
+
+// Another program changes the cookbook while the list is open. A name that
+// has gone is said so and opens nothing; the book is laid out as the
+// cookbook stands, when a name is clicked and when the user comes back to
+// the program.
+void TestRecept::bookChangedUnderneathIsLaidOutAgain()
+{
+    BrowseFixture f(Book({"Apple", "Banana", "Cherry"}));
+    auto* list = f.ctx->show<recept>();
+    QLabel* banana = list->recipeLabel(2);
+    QCOMPARE(banana->text(), QStringLiteral("Banana"));
+    f.pf.write("BOOK.TXT", Book({"Apple", "Clementine", "Damson"}));
+
+    QTest::mouseClick(banana, Qt::LeftButton);
+    QCOMPARE(f.d.shown.size(), 1);
+    QCOMPARE(f.d.last().text, QStringLiteral("The recipe \"Banana\" is no longer in the cookbook BOOK.TXT."));
+    QCOMPARE(f.d.last().title, QStringLiteral("Error"));
+    QVERIFY(f.ctx->find<Visa>() == nullptr);
+    QCOMPARE(list->listEntries().filter(QRegularExpression(QStringLiteral("^[^-]+$"))),
+             (QStringList{"Apple", "Clementine", "Damson"}));
+    QCOMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 3"));
+    QTest::mouseClick(list->recipeLabel(2), Qt::LeftButton);
+    QCOMPARE(Child<QLabel>(f.ctx->find<Visa>(), "Label1")->text(), QStringLiteral("Clementine"));
+
+    // Changed while the user was in another program: laid out on coming back.
+    f.pf.write("BOOK.TXT", Book({"Apple", "Clementine", "Damson", "Elderberry"}));
+    QWidget terminal;
+    terminal.show();
+    terminal.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&terminal));
+    f.area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.area));
+    QTRY_COMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 4"));
+    QCOMPARE(list->recipeCaption(4), QStringLiteral("Elderberry"));
+    QVERIFY(list->recipeLabel(4)->isVisible());
+    QCOMPARE(f.d.shown.size(), 1);
+}
+
+// Two records of one name: each label opens, edits and deletes its own.
+void TestRecept::recordsOfOneNameAreEachTheirOwn()
+{
+    const std::string soup1 = test::Record("Soup", {"1 l water"}, {"Boil."}, "1");
+    const std::string soup2 = test::Record("Soup", {"2 l water"}, {"Boil."}, "2");
+    const std::string bread = test::Record("Bread");
+    BrowseFixture f(soup1 + bread + soup2, kOthers);
+    auto* list = f.ctx->show<recept>();
+    QCOMPARE(list->recipeCaption(2), QStringLiteral("Soup"));
+    QCOMPARE(list->recipeCaption(3), QStringLiteral("Soup"));
+
+    QTest::mouseClick(list->recipeLabel(3), Qt::LeftButton);
+    QCOMPARE(Child<QLabel>(f.ctx->find<Visa>(), "Label2")->text(), QStringLiteral("(Serves 2)"));
+    QTest::mouseClick(list->recipeLabel(2), Qt::LeftButton);
+    QCOMPARE(Child<QLabel>(f.ctx->find<Visa>(), "Label2")->text(), QStringLiteral("(Serves 1)"));
+
+    QTest::keyClick(list->recipeLabel(3), Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(f.opened, QStringList{"RedigeraRecept"});
+    QCOMPARE(f.ctx->state().recipeToEdit, std::string("Soup"));
+    QCOMPARE(f.ctx->state().recipeToEditOccurrence, std::size_t{1});
+
+    f.d.answers.enqueue(true);
+    QTest::keyClick(list->recipeLabel(3), Qt::Key_Delete);
+    QCOMPARE(f.book(), soup1 + bread + "[NAMN]\r\n");
+    QVERIFY(list->recipeShown(2));
+    QVERIFY(!list->recipeShown(3));
+    // The view showed the other soup and stays.
+    QCOMPARE(Child<QLabel>(f.ctx->find<Visa>(), "Label2")->text(), QStringLiteral("(Serves 1)"));
 }
 
 QTEST_MAIN(TestRecept)

@@ -1,6 +1,8 @@
+#include <QGuiApplication>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
@@ -36,6 +38,13 @@ void Press(Visa* view, const char* caption)
     QFAIL(caption);
 }
 
+// What the screen shows at a point of a widget: what the windows have
+// drawn, not a fresh rendering of the widget.
+QColor OnScreen(const QWidget* w, const QPoint& at)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage().pixelColor(w->mapToGlobal(at));
+}
+
 const std::vector<WindowName> kOthers = {window::SkrivUt, window::RedigeraRecept, window::Sok, window::frmUpload,
                                          window::HtmlExport};
 
@@ -54,7 +63,7 @@ private Q_SLOTS:
     void init() { pottiva::test::FailOnUnknownWindows(); }
     void showsTheRecipeOnTheBook();
     void ingredientLabelScrolls();
-    void unknownRecipeLeavesThePageEmpty();
+    void unknownRecipeIsSaidNotShown();
     void stepsRunRoundTheSortedNames();
     void zoomTwiceThenBack();
     void reopeningShowsTheNewRecipe();
@@ -64,6 +73,7 @@ private Q_SLOTS:
     void toolbarOpensTheOtherWindows();
     void cookbookMenuIsOffWhileOpen();
     void windowAroundTheBook();
+    void stepsGoThroughTheCookbookAsItStandsNow();
 };
 
 void TestVisa::showsTheRecipeOnTheBook()
@@ -112,16 +122,19 @@ void TestVisa::ingredientLabelScrolls()
     QCOMPARE(Child(view, "text1")->height(), 29 * 21);
 }
 
-void TestVisa::unknownRecipeLeavesThePageEmpty()
+// A recipe the cookbook does not hold is never shown as an empty page.
+void TestVisa::unknownRecipeIsSaidNotShown()
 {
     BrowseFixture f(Book({"Apple", "Banana"}));
-    Visa* view = ShowRecipe(f, "Cherry");
-    for (const char* label : {"Label1", "Label2", "Label3", "text1"})
-        QCOMPARE(Text(view, label), QString());
-    QCOMPARE(Child<QPlainTextEdit>(view, "Text2")->toPlainText(), QString());
-    QCOMPARE(view->names(), (QStringList{"Apple", "Banana"}));
-    QCOMPARE(view->selectedName(), -1);
-    QVERIFY(f.d.shown.isEmpty());
+    QVERIFY(ShowRecipe(f, "Cherry") == nullptr);
+    QVERIFY(f.ctx->find<Visa>() == nullptr);
+    QCOMPARE(f.d.shown.size(), 1);
+    QCOMPARE(f.d.last().text, QStringLiteral("The recipe \"Cherry\" is no longer in the cookbook BOOK.TXT."));
+    // An open view keeps its recipe.
+    Visa* view = ShowRecipe(f, "Apple");
+    QVERIFY(ShowRecipe(f, "Cherry") == nullptr);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Apple"));
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Apple"));
 }
 
 void TestVisa::stepsRunRoundTheSortedNames()
@@ -211,6 +224,8 @@ void TestVisa::pictureFoundNotFoundAndUnreadable()
         QCOMPARE(box->geometry(), QRect(0, 0, 120, 80));
         QCOMPARE(window->size(), QSize(Px(Tw(120) + 100), 80));
         QVERIFY(FrameOf(window)->isVisible());
+        // Drawn at once, not only after the window was resized.
+        QTRY_COMPARE(OnScreen(box, box->rect().center()), QColor(0xc0, 0x40, 0x20));
         QVERIFY(FrameOf(window)->widget()->size() == window->size());
         QVERIFY(f.d.shown.isEmpty());
         FrameOf(window)->close();
@@ -354,6 +369,38 @@ void TestVisa::windowAroundTheBook()
         captions << a->text();
     QCOMPARE(captions, (QStringList{"Print", "Edit", "Search", "Picture", "Delete", "Upload", "HTML"}));
     QVERIFY(FrameOf(view)->widget()->size() == view->size());
+}
+
+// "<" and ">" go through the cookbook as another program left it, every
+// record of a name in its turn; a shown recipe that has gone is said so.
+void TestVisa::stepsGoThroughTheCookbookAsItStandsNow()
+{
+    const std::string soup1 = Record("Soup", {"1 l water"}, {"Boil."}, "1");
+    const std::string soup2 = Record("Soup", {"2 l water"}, {"Boil."}, "2");
+    BrowseFixture f(Book({"Apple", "Banana"}) + soup1 + soup2, kOthers);
+    Visa* view = ShowRecipe(f, "Soup");
+    auto* forward = Child<QPushButton>(view, "Command7");
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label2"), QStringLiteral("(Serves 2)"));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Apple"));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Banana"));
+
+    // Banana deleted, a name added after it.
+    f.pf.write("BOOK.TXT", Book({"Apple", "Clementine"}) + soup1 + soup2);
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("Clementine"));
+    QCOMPARE(view->names(), (QStringList{"Apple", "Clementine", "Soup", "Soup"}));
+    QVERIFY(f.d.shown.isEmpty());
+
+    // The shown recipe deleted: "Edit" says so by name and the view goes.
+    f.pf.write("BOOK.TXT", Book({"Apple"}) + soup1 + soup2);
+    Press(view, "Edit");
+    QTRY_COMPARE(f.d.shown.size(), 1);
+    QCOMPARE(f.d.last().text, QStringLiteral("The recipe \"Clementine\" is no longer in the cookbook BOOK.TXT."));
+    QVERIFY(f.opened.isEmpty());
+    QTRY_VERIFY(f.ctx->find<Visa>() == nullptr);
 }
 
 QTEST_MAIN(TestVisa)

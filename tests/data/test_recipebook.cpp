@@ -250,6 +250,52 @@ TEST_F(BookTest, UnknownNamesAndBrokenValuesChangeNothing)
     EXPECT_FALSE(dir.exists("recept.tmp"));
 }
 
+TEST_F(BookTest, RecordsOfOneNameAreReachedByTheirOccurrence)
+{
+    // Three records called "Soup", told apart by their servings; another
+    // name between them does not count.
+    auto soup = [](const char* servings) {
+        Recipe r = MakeRecipe("Soup");
+        r.servings = servings;
+        return r;
+    };
+    const std::string s0 = Rec(soup("1"));
+    const std::string s1 = Rec(soup("2"));
+    const std::string s2 = Rec(soup("3"));
+    const std::string before = s0 + B + s1 + s2;
+    EXPECT_EQ(NameOccurrences(book::Names(before)), (std::vector<std::size_t>{0, 0, 1, 2}));
+
+    Recipe changed = soup("9");
+    struct Case {
+        std::size_t occurrence;
+        std::string afterDelete;
+        std::string afterReplace;
+    };
+    const Case cases[] = {
+        {0, B + s1 + s2, Rec(changed) + B + s1 + s2},
+        {1, s0 + B + s2, s0 + B + Rec(changed) + s2},
+        {2, s0 + B + s1 + "[NAMN]\r\n", s0 + B + s1 + Rec(changed)},
+    };
+    for (const auto& c : cases) {
+        dir.write("BOOK.TXT", before);
+        auto r = ReadRecipe(dir.path(), "BOOK.TXT", "Soup", c.occurrence);
+        ASSERT_TRUE(r.ok()) << c.occurrence;
+        EXPECT_EQ(r->servings, std::to_string(c.occurrence + 1));
+        ASSERT_TRUE(DeleteRecipe(dir.path(), "BOOK.TXT", "Soup", c.occurrence).ok()) << c.occurrence;
+        EXPECT_EQ(read(), c.afterDelete) << c.occurrence;
+        dir.write("BOOK.TXT", before);
+        ASSERT_TRUE(ReplaceRecipe(dir.path(), "BOOK.TXT", "Soup", changed, c.occurrence).ok()) << c.occurrence;
+        EXPECT_EQ(read(), c.afterReplace) << c.occurrence;
+    }
+    // One past the last is not there, and nothing is written.
+    dir.write("BOOK.TXT", before);
+    EXPECT_FALSE(FindRecipe(dir.path(), "BOOK.TXT", "Soup", 3)->has_value());
+    EXPECT_EQ(ReadRecipe(dir.path(), "BOOK.TXT", "Soup", 3).error().code, ErrorCode::NotFound);
+    EXPECT_EQ(DeleteRecipe(dir.path(), "BOOK.TXT", "Soup", 3).error().code, ErrorCode::NotFound);
+    EXPECT_EQ(ReplaceRecipe(dir.path(), "BOOK.TXT", "Soup", changed, 3).error().code, ErrorCode::NotFound);
+    EXPECT_EQ(read(), before);
+}
+
 TEST_F(BookTest, MissingCookbookReadsAsEmptyButIsNotRewritten)
 {
     EXPECT_TRUE(ReadRecipeNames(dir.path(), "NONE.TXT")->empty());

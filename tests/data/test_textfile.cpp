@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 #include "data/textfile.h"
@@ -63,6 +64,35 @@ TEST(Lines, CopiedStretchesEndEveryLineWithCrLf)
         std::string out = "x";
         AppendCopiedLines(out, c.in);
         EXPECT_EQ(out, "x" + c.out) << testing::PrintToString(c.in);
+    }
+}
+
+TEST(Stamp, EveryWayOfChangingAFileShows)
+{
+    test::TempFolder dir;
+    const fs::path book = dir / "book.txt";
+    EXPECT_FALSE(StampOf(book).exists);
+    dir.write("book.txt", "Apple\r\n");
+    FileStamp seen = StampOf(book);
+    EXPECT_TRUE(seen.exists);
+    EXPECT_EQ(seen.size, 7u);
+    EXPECT_EQ(StampOf(book), seen);
+    // At once and at the same size, as a rename in a program's rewrite is.
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"rewritten", [&] { ASSERT_TRUE(WriteFileAtomic(book, "Apfel\r\n", dir / "recept.tmp").ok()); }},
+        {"appended", [&] { ASSERT_TRUE(AppendToFile(book, "Pie\r\n").ok()); }},
+        {"removed", [&] { fs::remove(book); }},
+        {"back", [&] { dir.write("book.txt", "Apple\r\n"); }},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        const FileStamp now = StampOf(book);
+        EXPECT_NE(now, seen) << s.what;
+        seen = now;
     }
 }
 

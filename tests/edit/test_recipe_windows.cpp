@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include "books/valj.h"
 #include "browse/recept.h"
 #include "browse/visa.h"
+#include "data/recipebook.h"
 #include "data/textfile.h"
 #include "edit/frmadd.h"
 #include "edit/nyttrecept.h"
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void editPicture();
     void theRoadOfANewRecipe();
     void windowsWriteToTheBookTheyWereOpenedOn();
+    void secondRecipeOfANameIsAskedFor();
+    void nameOfTheEditedRecipeIsReadOnly();
 };
 
 void TestRecipeWindows::newRecipeOpensEmpty()
@@ -163,13 +167,15 @@ void TestRecipeWindows::saveAppendsTheRecordAndOffersNewWords()
     QTRY_VERIFY(p.ctx->find<NyttRecept>() == nullptr);
     QVERIFY(p.ctx->cookbookMenuEnabled());
 
-    // A second recipe of the same name is a record of its own; with no new
-    // word the new-ingredients window still opens, empty.
+    // A second recipe of the same name (the user says Yes to keeping it)
+    // is a record of its own; with no new word the new-ingredients window
+    // still opens, empty.
     Click(add, "Command1");
     QTRY_VERIFY(p.ctx->find<frmAdd>() == nullptr);
     const std::string before = p.pf.read("BOOK.TXT");
     w = p.ctx->show<NyttRecept>();
     QTest::keyClicks(Child<QLineEdit>(w, "t1"), QStringLiteral("Alpha soup"));
+    p.d.answers.enqueue(true);
     Click(w, "Command1");
     QCOMPARE(
         p.pf.read("BOOK.TXT"),
@@ -449,6 +455,9 @@ void TestRecipeWindows::pictureQuestion()
     if (yes) {
         QCOMPARE(p.d.shown.at(1).kind, QStringLiteral("openFile"));
         QCOMPARE(p.d.shown.at(1).title, QStringLiteral("V\u00e4lj bild f\u00f6r recept"));
+        // The formats the picture window shows.
+        for (const char* type : {"*.gif", "*.bmp", "*.png", "*.jpg", "*.jpeg"})
+            QVERIFY2(p.d.shown.at(1).text.contains(QLatin1String(type)), type);
     } else {
         QCOMPARE(p.d.shown.size(), 1);
     }
@@ -479,7 +488,7 @@ void TestRecipeWindows::editWithoutChangesKeepsTheFile()
     QVERIFY(!p.ctx->cookbookMenuEnabled());
     auto* t1 = Child<QLineEdit>(w, "t1");
     QCOMPARE(t1->text(), name);
-    QVERIFY(!t1->isEnabled());
+    QVERIFY(t1->isReadOnly());
     Click(w, "Command1");
     QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
     QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
@@ -598,6 +607,8 @@ void TestRecipeWindows::editPicture()
     Click(w, "Command3");
     QCOMPARE(p.d.last().kind, QStringLiteral("openFile"));
     QCOMPARE(p.d.last().title, QStringLiteral("V\u00e4lj bild f\u00f6r recept"));
+    for (const char* type : {"*.gif", "*.bmp", "*.png", "*.jpg", "*.jpeg"})
+        QVERIFY2(p.d.last().text.contains(QLatin1String(type)), type);
     QCOMPARE(p.pf.read("bilder.txt"), others + "Beta stew\r\n/pictures/old.gif\r\nLast\r\n/pictures/last.gif\r\n");
     p.d.files.enqueue(picture);
     Click(w, "Command3");
@@ -717,6 +728,56 @@ void TestRecipeWindows::windowsWriteToTheBookTheyWereOpenedOn()
     QVERIFY(!p.pf.exists("BOOK.TXT"));
     QVERIFY(!p.d.shown.isEmpty());
     QVERIFY(p.d.last().text.contains(QStringLiteral("no longer in the program folder")));
+}
+
+// A name the cookbook already holds: kept when the user says so, after a
+// question whose default is No.
+void TestRecipeWindows::secondRecipeOfANameIsAskedFor()
+{
+    Program p;
+    p.pf.write("typer.txt", kTypes);
+    p.pf.write("BOOK.TXT", kBook);
+    auto* w = p.ctx->show<NyttRecept>();
+    QTest::keyClicks(Child<QLineEdit>(w, "t1"), QStringLiteral("Beta stew"));
+    QTest::keyClicks(Child<QPlainTextEdit>(w, "t4"), QStringLiteral("1 kg beef"));
+    Click(w, "Command1");
+    QCOMPARE(p.d.shown.size(), 1);
+    QCOMPARE(p.d.last().kind, QStringLiteral("question"));
+    QCOMPARE(p.d.last().text,
+             QStringLiteral("A recipe named \"Beta stew\" already exists. Save another one with the same name?"));
+    QCOMPARE(p.pf.read("BOOK.TXT"), kBook);
+    QVERIFY(p.ctx->find<NyttRecept>() == w);
+
+    p.d.answers.enqueue(true);  // then No to the picture
+    Click(w, "Command1");
+    const std::string added = p.pf.read("BOOK.TXT");
+    QCOMPARE(added.substr(0, kBook.size()), kBook);
+    QCOMPARE(ReadRecipe(p.pf.path(), "BOOK.TXT", "Beta stew", 1)->ingredients, std::vector<std::string>{"1 kg beef"});
+    QTRY_VERIFY(p.ctx->find<NyttRecept>() == nullptr);
+}
+
+// The name cannot be changed and does not look as if it could: a click
+// and typing change neither it nor the servings.
+void TestRecipeWindows::nameOfTheEditedRecipeIsReadOnly()
+{
+    Program p;
+    p.pf.write("BOOK.TXT", kBook);
+    p.ctx->state().recipeToEdit = "Gamma cake";
+    auto* w = p.ctx->show<RedigeraRecept>();
+    auto* name = Child<QLineEdit>(w, "t1");
+    auto* servings = Child<QLineEdit>(w, "t2");
+    QTRY_VERIFY(servings->hasFocus());
+    QCOMPARE(name->geometry(), PxRect(120, 360, 7335 - 240, 435));
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QCOMPARE(name->text(), QStringLiteral("Gamma cake"));
+    QCOMPARE(servings->text(), QStringLiteral("8"));
+    // Drawn on the window's ground, where a field to type into is white.
+    const QImage shot = w->grab().toImage();
+    const QPoint inName = name->geometry().bottomRight() - QPoint(4, 4);
+    const QPoint inServings = servings->geometry().bottomRight() - QPoint(4, 4);
+    QCOMPARE(shot.pixelColor(inName), w->palette().color(QPalette::Window));
+    QVERIFY(shot.pixelColor(inServings) != shot.pixelColor(inName));
 }
 
 #include "test_recipe_windows.moc"

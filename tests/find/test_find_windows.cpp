@@ -177,6 +177,7 @@ private Q_SLOTS:
     void fridgeOpenNeedsASelection();
     void fridgeSaveThenOpen();
     void fridgeWithoutCookbookOrVocabulary();
+    void listsFollowTheCookbook();
 };
 
 void TestFindWindows::searchOpensWithItsIndexAndChoices()
@@ -260,17 +261,16 @@ void TestFindWindows::searchByTypeTimeAndIngredients()
     QVERIFY(Items(hits).isEmpty());
     QCOMPARE(count->text(), QStringLiteral("0 hits"));
 
-    // Another cookbook chosen meanwhile: its first name is not in the index,
-    // the search ends at once and the count stays as it was.
+    // Another cookbook chosen meanwhile: it is indexed and searched.
     Choose(Child<QComboBox>(w, "combo1"), QStringLiteral("Hot dish"));
     Choose(Child<QComboBox>(w, "Combo2"), QStringLiteral("300"));
     Click(w, "Command2");
     QCOMPARE(count->text(), QStringLiteral("1 hits"));
-    f.pf.write("OTHER.TXT", Dish("Toast", "5", {"1 dl milk"}));
+    f.pf.write("OTHER.TXT", Dish("Toast", "5", {"1 dl milk"}) + Dish("Tea", "5", {"1 dl milk"}));
     f.ctx->state().currentFile = "OTHER.TXT";
     Click(w, "Command2");
-    QVERIFY(Items(hits).isEmpty());
-    QCOMPARE(count->text(), QStringLiteral("1 hits"));
+    QCOMPARE(Items(hits), (QStringList{"Tea", "Toast"}));
+    QCOMPARE(count->text(), QStringLiteral("2 hits"));
     QVERIFY(f.d.shown.isEmpty());
 }
 
@@ -331,11 +331,12 @@ void TestFindWindows::searchIndexIsBuiltAgainOnEachOpening()
     Find f(kSearchBook);
     auto* w = f.ctx->show<Sok>();
     auto* hits = Child<QListWidget>(w, "List1");
+    // A recipe added after the window opened: indexed before the search.
     const Recipe toast{"Toast", "4", "5", {"1 slice bread"}, {"Toast it."}, "Hot dish"};
     QVERIFY(AppendRecipe(f.pf.path(), "BOOK.TXT", toast).ok());
     Choose(Child<QComboBox>(w, "combo1"), QStringLiteral("Hot dish"));
     Click(w, "Command2");
-    QCOMPARE(Items(hits), (QStringList{"Moussaka", "Omelette", "omelette"}));
+    QCOMPARE(Items(hits), (QStringList{"Moussaka", "Omelette", "omelette", "Toast"}));
 
     // Opened again, the window indexes the cookbook as it is now.
     Click(w, "Command3");
@@ -347,11 +348,11 @@ void TestFindWindows::searchIndexIsBuiltAgainOnEachOpening()
     Click(w, "Command2");
     QCOMPARE(Items(Child<QListWidget>(w, "List1")), (QStringList{"Moussaka", "Omelette", "omelette", "Toast"}));
 
-    // A recipe deleted since the opening ends the search where it stood.
+    // A recipe deleted since the opening: the cookbook is indexed again.
     QVERIFY(DeleteRecipe(f.pf.path(), "BOOK.TXT", "Moussaka").ok());
     Click(w, "Command2");
-    QCOMPARE(Items(Child<QListWidget>(w, "List1")), QStringList{"Omelette"});
-    QCOMPARE(Child<QLabel>(w, "Label2")->text(), QStringLiteral("1 hits"));
+    QCOMPARE(Items(Child<QListWidget>(w, "List1")), (QStringList{"Omelette", "omelette", "Toast"}));
+    QCOMPARE(Child<QLabel>(w, "Label2")->text(), QStringLiteral("3 hits"));
 }
 
 void TestFindWindows::searchWithoutCookbookOrVocabulary()
@@ -671,6 +672,46 @@ void TestFindWindows::fridgeWithoutCookbookOrVocabulary()
         QVERIFY(!w->searching());
         QVERIFY(!f.pf.exists("sok.txt"));
         QVERIFY(!f.pf.exists(kWorkFile));
+    }
+}
+
+// Another program changes the cookbook under the finding windows: a hit
+// that has gone is said so and opens nothing, and the lists show what the
+// cookbook holds now.
+void TestFindWindows::listsFollowTheCookbook()
+{
+    {
+        Find f(kSearchBook);
+        auto* w = f.ctx->show<Sok>();
+        Choose(Child<QComboBox>(w, "combo1"), QStringLiteral("Hot dish"));
+        Click(w, "Command2");
+        auto* hits = Child<QListWidget>(w, "List1");
+        QCOMPARE(Items(hits), (QStringList{"Moussaka", "Omelette", "omelette"}));
+        // Moussaka deleted, Omelette made a dessert, Toast added.
+        f.pf.write("BOOK.TXT", Dish("Omelette", "15", {"2 Eggs"}, "Desserts") + Dish("omelette", "45 min", {"salt"})
+                                   + Dish("Toast", "5", {"1 slice bread"}));
+        ClickRow(hits, QStringLiteral("Moussaka"));
+        Click(w, "Command1");
+        QCOMPARE(f.d.last().text, QStringLiteral("The recipe \"Moussaka\" is no longer in the cookbook BOOK.TXT."));
+        QVERIFY(f.ctx->find<Visa>() == nullptr);
+        QCOMPARE(Items(hits), (QStringList{"omelette", "Toast"}));
+        QCOMPARE(Child<QLabel>(w, "Label2")->text(), QStringLiteral("2 hits"));
+    }
+    {
+        Find f(kFridgeBook);
+        auto* w = f.ctx->show<kylen>();
+        for (const char* have : {"egg", "milk", "salt"})
+            Toggle(Child<QListWidget>(w, "List1"), QString::fromLatin1(have));
+        Click(w, "Command3");
+        QTRY_VERIFY(!w->searching());
+        auto* results = Child<QListWidget>(w, "List3");
+        QCOMPARE(Items(results), (QStringList{"Omelett", "Pannkaka"}));
+        f.pf.write("BOOK.TXT", Dish("Omelett", "", {"3 egg"}));
+        ClickRow(results, QStringLiteral("Pannkaka"));
+        Click(w, "Command9");
+        QCOMPARE(f.d.last().text, QStringLiteral("The recipe \"Pannkaka\" is no longer in the cookbook BOOK.TXT."));
+        QVERIFY(f.ctx->find<Visa>() == nullptr);
+        QCOMPARE(Items(results), QStringList{"Omelett"});
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/huvud.h"
 #include "app/om.h"
+#include "app/qtdesktop.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/welcome.h"
@@ -18,6 +19,7 @@
 #include "browse/visa.h"
 #include "data/recipebook.h"
 #include "support/programfolder.h"
+#include "support/records.h"
 #include "support/scripteddesktop.h"
 #include "support/windowtest.h"
 
@@ -48,6 +50,8 @@ private Q_SLOTS:
     void pointerOverTheWelcomeScreen();
     void welcomeWithTheKeyboardAndAScreenReader();
     void wholeRoadByKeyboard();
+    void closingWhileABoxIsUp();
+    void openDatabaseTakesTheEditorOfNow();
     void quittingAsksForTypedWork();
 };
 
@@ -574,6 +578,100 @@ void TestHuvud::wholeRoadByKeyboard()
     QCOMPARE(d.last().kind, QStringLiteral("question"));
     const auto left = names();
     QVERIFY(std::none_of(left.begin(), left.end(), [&](const std::string& n) { return FromFile(n) == chosen; }));
+}
+
+// The program closed (the window manager's close, or a SIGTERM, which comes
+// the same way) while a box is up. The box is cancelled, the window that
+// waited in it goes on with that answer, and then the frame closes and
+// saves the session: whatever the box, with scripted boxes and real ones.
+void TestHuvud::closingWhileABoxIsUp()
+{
+    const std::string book = test::Rec("Apple", "10", "Hot dish") + test::Rec("Banana", "10", "Hot dish");
+    struct Case {
+        const char* what;
+        bool realBoxes;
+        std::function<void(Huvud&, ProgramFolder&)> raise;
+        std::string bookAfter;  // nothing written by a cancelled box
+    };
+    const auto list = [](Huvud& frame) {
+        frame.context().open(window::recept);
+        return frame.context().find<recept>();
+    };
+    const std::string apple = test::Rec("Apple", "10", "Hot dish");
+    const auto goneMessage = [list, apple](Huvud& frame, ProgramFolder& pf) {
+        recept* l = list(frame);
+        pf.write("BOOK.TXT", apple);
+        QTest::mouseClick(l->recipeLabel(2), Qt::LeftButton);
+    };
+    const auto deleteQuestion = [list](Huvud& frame, ProgramFolder&) {
+        QTest::keyClick(list(frame)->recipeLabel(2), Qt::Key_Delete);
+    };
+    const auto editOfAGoneRecipe = [](Huvud& frame, ProgramFolder&) {
+        frame.context().state().recipeToEdit = "Cherry";
+        frame.context().open(window::RedigeraRecept);
+    };
+    const Case cases[] = {
+        {"the list's message", false, goneMessage, apple},
+        {"the delete question", false, deleteQuestion, book},
+        {"the edit window's report", false, editOfAGoneRecipe, book},
+        {"a real message box", true, editOfAGoneRecipe, book},
+        {"a real question", true, deleteQuestion, book},
+    };
+    for (const Case& c : cases) {
+        ProgramFolder pf;
+        pf.write("BOOK.TXT", book);
+        pf.write("pottiva.ini", "BOOK.TXT\r\n1\r\n");
+        ScriptedDesktop scripted;
+        QtDesktop real;
+        Desktop& d = c.realBoxes ? static_cast<Desktop&>(real) : scripted;
+        Huvud frame(pf.path(), d);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        const auto closeFrame = [&frame] { frame.close(); };
+        QTimer poll;
+        if (c.realBoxes) {
+            QObject::connect(&poll, &QTimer::timeout, &frame, [&] {
+                if (QApplication::activeModalWidget() != nullptr) {
+                    poll.stop();
+                    closeFrame();
+                }
+            });
+            poll.start(20);
+        } else {
+            scripted.whileUp = closeFrame;
+        }
+        c.raise(frame, pf);
+        QTRY_VERIFY2(!frame.isVisible(), c.what);
+        QCOMPARE(pf.read("pottiva.ini"), std::string("BOOK.TXT\r\n0\r\n"));
+        QTRY_VERIFY2(frame.context().area()->subWindowList().isEmpty(), c.what);
+        QVERIFY2(!d.boxUp(), c.what);
+        QCOMPARE(pf.read("BOOK.TXT"), c.bookAfter);
+        if (!c.realBoxes) {
+            QCOMPARE(scripted.cancelled, 1);
+            // The box named its recipe.
+            const QString text = scripted.last().text;
+            QVERIFY2(text.contains(QStringLiteral("Banana")) || text.contains(QStringLiteral("Cherry")),
+                     qPrintable(text));
+        }
+    }
+}
+
+// "Open Database" starts the editor that settings.ini names when it is
+// used, also when that changed after the program started.
+void TestHuvud::openDatabaseTakesTheEditorOfNow()
+{
+    ProgramFolder pf;
+    pf.write("settings.ini", "text_editor=first-editor\r\n");
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    pf.write("settings.ini", "text_editor=mousepad\r\n");
+    d.answers.enqueue(true);
+    // Its key, while the welcome screen is open as always.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    QCOMPARE(d.last().kind, QStringLiteral("question"));
+    QCOMPARE(d.editorRuns, QStringList{QStringLiteral("mousepad|") + pf.qpath(QStringLiteral("STANDARD.TXT"))});
 }
 
 // File > Exit by its key, pressed where no box takes Ctrl+X as Cut.

@@ -151,6 +151,7 @@ private Q_SLOTS:
     void groceryListToPdf();
     void recipeOfThreePages();
     void printWindowCancelAndFailures();
+    void menuFollowsTheCookbook();
 };
 
 void TestPlanningWindows::sideBarOpensTheMenu()
@@ -589,7 +590,9 @@ void TestPlanningWindows::printWindowCancelAndFailures()
     QCOMPARE(p.d.shown.size(), before + 1);
     QCOMPARE(p.d.last().text, QStringLiteral("There is no recipe \"Pie\" in \"BOOK.TXT\"."));
 
-    // "Cancel" and Esc close without printing.
+    // "Cancel" and Esc close without printing (the recipe back in the
+    // cookbook, which the view shows again).
+    p.pf.write("BOOK.TXT", kBook);
     Click(w, "Command2");
     QTRY_VERIFY(p.ctx->find<SkrivUt>() == nullptr);
     p.PressTool(p.ctx->find<Visa>(), "Print");
@@ -597,6 +600,23 @@ void TestPlanningWindows::printWindowCancelAndFailures()
     QTest::keyClick(w, Qt::Key_Escape);
     QTRY_VERIFY(p.ctx->find<SkrivUt>() == nullptr);
     QCOMPARE(p.d.shown.size(), before + 1);
+}
+
+// A day's dish deleted by another program: the day takes the next of its
+// dishes, and the deleted one is said so rather than opened.
+void TestPlanningWindows::menuFollowsTheCookbook()
+{
+    Planning p;
+    frmMenu* w = p.menu(0);
+    Click(w, "Command5");
+    QCOMPARE(Dish(w, 0), QStringLiteral("Stew"));
+    p.pf.write("BOOK.TXT",
+               Rec("K\xF6ttbullar", "30", "Hot dish") + Rec("Pie", "35", "Hot dish") + Rec("Roast", "120", "Hot dish"));
+    QTest::mouseClick(Label(w, "dagens(1)"), Qt::LeftButton);
+    QCOMPARE(p.d.last().text, QStringLiteral("The recipe \"Stew\" is no longer in the cookbook BOOK.TXT."));
+    QVERIFY(p.ctx->find<Visa>() == nullptr);
+    QCOMPARE(Dish(w, 0), QStringLiteral("K\u00f6ttbullar"));
+    QCOMPARE(w->candidates(0), (std::vector<std::string>{"K\xF6ttbullar", "Pie"}));
 }
 
 QTEST_MAIN(TestPlanningWindows)

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QEventLoop>
+#include <QList>
+#include <QPointer>
 #include <QPrinter>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
+#include <QWidget>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "app/desktop.h"
 
@@ -14,6 +21,12 @@ namespace pottiva::test {
 // A desktop that answers from queues and records what the windows showed.
 // Questions answer No and file dialogs answer "cancelled" once their queues
 // run dry, as a user who closes every box would.
+//
+// A box is answered at once, unless `whileUp` is set: then the next box
+// stays up as a real one does, running an event loop of its own, and
+// `whileUp` runs inside it (to close the program meanwhile, say). The box
+// goes when closeBoxes() cancels it, when its parent window is deleted
+// (which takes a real box with it) or after five seconds.
 class ScriptedDesktop final : public Desktop {
 public:
     struct Shown {
@@ -38,43 +51,50 @@ public:
     QStringList editorRuns;  // "program|file"
     int beeps = 0;
     bool editorStarts = true;
+    std::function<void()> whileUp;
+    int cancelled = 0;  // boxes that closeBoxes() cancelled
 
-    void message(QWidget*, const QString& text, const QString& title, Icon icon, bool beep) override
+    void message(QWidget* parent, const QString& text, const QString& title, Icon icon, bool beep) override
     {
         if (beep)
             ++beeps;
         shown.append({QStringLiteral("message"), text, title, icon, beep});
+        up(parent);
     }
-    bool question(QWidget*, const QString& text, const QString& title, Icon icon) override
+    bool question(QWidget* parent, const QString& text, const QString& title, Icon icon) override
     {
         shown.append({QStringLiteral("question"), text, title, icon, false});
+        if (up(parent))
+            return false;
         return answers.isEmpty() ? false : answers.dequeue();
     }
-    SaveAnswer askToSave(QWidget*, const QString& text, const QString& title) override
+    SaveAnswer askToSave(QWidget* parent, const QString& text, const QString& title) override
     {
         shown.append({QStringLiteral("save"), text, title, Icon::None, false});
-        return saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.dequeue();
+        return up(parent) || saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.dequeue();
     }
-    QString openFile(QWidget*, const QString& title, const QString& filter, const QString&) override
+    QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString&) override
     {
         shown.append({QStringLiteral("openFile"), filter, title, Icon::None, false});
-        return files.isEmpty() ? QString() : files.dequeue();
+        return up(parent) || files.isEmpty() ? QString() : files.dequeue();
     }
-    QString saveFile(QWidget*, const QString& title, const QString& filter, const QString&,
+    QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString&,
                      const QString& initialName) override
     {
         shown.append({QStringLiteral("saveFile"), filter, title, Icon::None, false});
         offeredName = initialName;
-        return files.isEmpty() ? QString() : files.dequeue();
+        return up(parent) || files.isEmpty() ? QString() : files.dequeue();
     }
-    QString chooseFolder(QWidget*, const QString& title, const QString&) override
+    QString chooseFolder(QWidget* parent, const QString& title, const QString&) override
     {
         shown.append({QStringLiteral("folder"), QString(), title, Icon::None, false});
-        return files.isEmpty() ? QString() : files.dequeue();
+        return up(parent) || files.isEmpty() ? QString() : files.dequeue();
     }
-    bool printerDialog(QWidget*, QPrinter* printer) override
+    bool printerDialog(QWidget* parent, QPrinter* printer) override
     {
         shown.append({QStringLiteral("printer"), QString(), QString(), Icon::None, false});
+        if (up(parent))
+            return false;
         const bool ok = printerAnswers.isEmpty() ? false : printerAnswers.dequeue();
         if (ok && !printerOutput.isEmpty()) {
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -83,15 +103,16 @@ public:
         return ok;
     }
     // Records the document's name as its text.
-    bool printPreview(QWidget*, QPrinter* printer, const std::function<void(QPrinter*)>&) override
+    bool printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>&) override
     {
         shown.append({QStringLiteral("preview"), printer->docName(), QString(), Icon::None, false});
-        return previewAnswers.isEmpty() ? false : previewAnswers.dequeue();
+        return !up(parent) && !previewAnswers.isEmpty() && previewAnswers.dequeue();
     }
-    std::optional<QString> inputBox(QWidget*, const QString& prompt, const QString& title, const QString&) override
+    std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
+                                    const QString&) override
     {
         shown.append({QStringLiteral("input"), prompt, title, Icon::None, false});
-        return inputs.isEmpty() ? std::nullopt : inputs.dequeue();
+        return up(parent) || inputs.isEmpty() ? std::nullopt : inputs.dequeue();
     }
     void beep() override { ++beeps; }
     void openUrl(const QUrl& url) override { opened.append(url); }
@@ -103,6 +124,15 @@ public:
         return editorStarts;
     }
 
+    bool boxUp() const override { return !m_up.isEmpty(); }
+    void closeBoxes() override
+    {
+        for (Up* box : m_up) {
+            box->cancelled = true;
+            box->loop.quit();
+        }
+    }
+
     // The last message box, or an empty record.
     Shown last() const { return shown.isEmpty() ? Shown{} : shown.constLast(); }
     QStringList texts() const
@@ -111,6 +141,38 @@ public:
         for (const auto& s : shown)
             out.append(s.text);
         return out;
+    }
+
+private:
+    struct Up {
+        QEventLoop loop;
+        bool cancelled = false;
+    };
+    QList<Up*> m_up;
+
+    // Keeps the box up while `whileUp` asks for it; true when it was
+    // cancelled rather than answered.
+    bool up(QWidget* parent)
+    {
+        if (!whileUp)
+            return false;
+        const std::function<void()> run = std::exchange(whileUp, {});
+        Up box;
+        const QPointer<QWidget> owner(parent);
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &box.loop, [&] {
+            if (parent != nullptr && owner.isNull())
+                box.loop.quit();
+        });
+        watch.start(10);
+        QTimer::singleShot(0, &box.loop, run);
+        QTimer::singleShot(5000, &box.loop, &QEventLoop::quit);
+        m_up.append(&box);
+        box.loop.exec();
+        m_up.removeOne(&box);
+        if (box.cancelled)
+            ++cancelled;
+        return box.cancelled;
     }
 };
 
