@@ -97,10 +97,10 @@ void TurnToHeading(BookTurn& turn, const BookExtent& extent, int headingLeft)
     }
 }
 
-ColumnRange VisibleColumns(const BookTurn& turn, int viewWidth, int reachLeft)
+ColumnRange VisibleColumns(const BookTurn& turn, int viewWidth)
 {
     ColumnRange range;
-    range.first = std::max(0, turn.shift - reachLeft);
+    range.first = turn.shift;
     // Column c stands at 500 + 3000 (c - shift); it shows while that is
     // inside the window.
     int c = turn.shift;

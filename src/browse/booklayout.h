@@ -5,6 +5,7 @@
 // of the book, turning it sideways, and the sizes of the recipe view. No Qt:
 // the windows measure and draw, these decide where things go.
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -103,13 +104,23 @@ bool TurnLeft(BookTurn& turn);
 void TurnToHeading(BookTurn& turn, const BookExtent& extent, int headingLeft);
 
 // The columns a window of `viewWidth` twips shows when turned by `turn`,
-// first and last inclusive, plus `reachLeft` columns to the left whose long
-// names may reach into the window.
+// first and last inclusive. A column turned out of the window shows nothing:
+// no name reaches past its own column.
 struct ColumnRange {
     int first = 0;
     int last = -1;
 };
-ColumnRange VisibleColumns(const BookTurn& turn, int viewWidth, int reachLeft = 2);
+ColumnRange VisibleColumns(const BookTurn& turn, int viewWidth);
+
+// The room a recipe name has at `left` (as the book is turned now): its
+// column less a gap before the next one, and never past the page's right
+// edge. A longer name is shown shortened to it.
+inline constexpr int kBookNameGap = 150;
+constexpr int BookNameRoom(int left, int viewWidth)
+{
+    const int right = std::min(left + kBookColumnWidth, viewWidth) - kBookNameGap;
+    return std::max(0, right - left);
+}
 
 // The bar under the name the mouse points at.
 constexpr TwipRect UnderlineUnder(const TwipRect& label)

@@ -161,7 +161,7 @@ bool BookPages::bringIntoSight(int entry)
     // Inside the window, not merely laid out beside it.
     const int column = BookColumn(static_cast<std::size_t>(entry));
     bool moved = false;
-    while (column > VisibleColumns(m_turn, m_extent.viewWidth, 0).last && turnRight())
+    while (column > VisibleColumns(m_turn, m_extent.viewWidth).last && turnRight())
         moved = true;
     while (column < m_turn.shift && turnLeft())
         moved = true;

@@ -33,7 +33,8 @@ constexpr int kButtonTop = 120;
 constexpr int kLetterTop = 1080;
 constexpr int kLetterLeft = 1440;
 constexpr int kLetterStep = 240;
-constexpr int kLetterSize = 255;
+// As wide as the step, so that neighbours meet rather than cover each other.
+constexpr int kLetterSize = kLetterStep;
 constexpr int kHoldMs = 300;
 
 const QColor kDarkBlue(0x00, 0x00, 0x80);
@@ -99,8 +100,9 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        // The whole name, also when the label shows it shortened.
         if (t == QAccessible::Name)
-            return static_cast<QLabel*>(widget())->text();
+            return widget()->accessibleName();
         if (t == QAccessible::Description)
             return QStringLiteral("Recipe");
         return QAccessibleWidget::text(t);
@@ -414,7 +416,8 @@ QStringList recept::listEntries() const
     return out;
 }
 
-QLabel* recept::labelFor(const PageEntry& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings)
+QLabel* recept::labelFor(const PageEntry& entry, int entryIndex, int roomPx, std::size_t& usedRecipes,
+                         std::size_t& usedHeadings)
 {
     std::vector<QLabel*>& pool = entry.heading ? m_headingLabels : m_recipeLabels;
     std::size_t& used = entry.heading ? usedHeadings : usedRecipes;
@@ -438,17 +441,25 @@ QLabel* recept::labelFor(const PageEntry& entry, int entryIndex, std::size_t& us
     }
     QLabel* l = pool[used++];
     const QString caption = FromFile(entry.caption);
-    if (l->property("entry").toInt() != entryIndex || l->text() != caption) {
+    // A name wider than its room ends in "…" at the room's edge rather than
+    // running over the next column or off the page.
+    const QString shown = entry.heading ? caption : l->fontMetrics().elidedText(caption, Qt::ElideRight, roomPx);
+    if (l->property("entry").toInt() != entryIndex || l->text() != shown) {
         l->setProperty("entry", entryIndex);
         l->setObjectName(entry.heading ? QStringLiteral("bokstav(%1)").arg(entry.label)
                                        : QStringLiteral("ratt(%1)").arg(entry.label));
-        l->setText(caption);
+        l->setText(shown);
         l->adjustSize();
-        if (entry.heading)
+        if (entry.heading) {
             l->setAccessibleName(HeadingSpoken(caption));
-        else if (QAccessible::isActive()) {
-            QAccessibleEvent changed(l, QAccessible::NameChanged);
-            QAccessible::updateAccessibility(&changed);
+        } else {
+            l->resize(std::min(l->width(), roomPx), l->height());
+            l->setToolTip(caption);
+            l->setAccessibleName(caption);
+            if (QAccessible::isActive()) {
+                QAccessibleEvent changed(l, QAccessible::NameChanged);
+                QAccessible::updateAccessibility(&changed);
+            }
         }
     }
     if (!entry.heading && l != m_pressed)
@@ -470,8 +481,8 @@ void recept::showColumns()
         const PageEntry& p = m_pages.entries()[i];
         if (p.hidden)
             continue;
-        QLabel* l = labelFor(p, static_cast<int>(i), usedRecipes, usedHeadings);
         const TwipPoint at = m_pages.placeNow(p);
+        QLabel* l = labelFor(p, static_cast<int>(i), Px(BookNameRoom(at.left, m_viewWidth)), usedRecipes, usedHeadings);
         l->move(Px(at.left), Px(at.top));
         l->show();
         m_entryLabel[i] = l;
@@ -630,15 +641,21 @@ void recept::nameMenu(QLabel* label, const QPoint& globalPos)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const struct {
         const char* text;
+        QKeySequence key;
         NameAction action;
     } items[] = {
-        {"&Open\tEnter", NameAction::Open},
-        {"&Edit\tCtrl+E", NameAction::Edit},
-        {"&Delete\tDel", NameAction::Delete},
-        {"&Upload\tCtrl+U", NameAction::Upload},
+        {"&Open", QKeySequence(Qt::Key_Enter), NameAction::Open},
+        {"&Edit", QKeySequence(Qt::CTRL | Qt::Key_E), NameAction::Edit},
+        {"&Delete", QKeySequence(Qt::Key_Delete), NameAction::Delete},
+        {"&Upload", QKeySequence(Qt::CTRL | Qt::Key_U), NameAction::Upload},
     };
     for (const auto& item : items) {
         QAction* a = menu->addAction(QString::fromLatin1(item.text));
+        // The key is shown beside the item, not spoken as part of its name;
+        // the name's own keys do the work, so it acts only in the menu.
+        a->setShortcut(item.key);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setShortcutVisibleInContextMenu(true);
         // Queued, so the menu has gone before a window or a question opens.
         connect(a, &QAction::triggered, this, [this, action = item.action, number] {
             QTimer::singleShot(0, this, [this, action, number] { act(action, number); });

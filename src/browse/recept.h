@@ -111,7 +111,8 @@ private:
     void buildControls();
     void layOutBook();
     void showColumns();
-    QLabel* labelFor(const PageEntry& entry, int entryIndex, std::size_t& usedRecipes, std::size_t& usedHeadings);
+    QLabel* labelFor(const PageEntry& entry, int entryIndex, int roomPx, std::size_t& usedRecipes,
+                     std::size_t& usedHeadings);
     QLabel* shownLabel(int entry) const;
     void recipeDeleted(const std::string& bookFile, const std::string& name, std::size_t occurrence);
     void layOutAgain();

@@ -165,7 +165,9 @@ void Visa::buildControls()
     m_scroll->setObjectName(QStringLiteral("VScroll1"));
     m_scroll->setAccessibleName(QStringLiteral("Scroll the ingredients"));
     m_scroll->setFocusPolicy(Qt::StrongFocus);  // the arrow keys scroll the ingredients
-    m_scroll->setGeometry(PxRect(3780, 4020, 195, 555));
+    // At the foot of the panel's right edge, inside the box it scrolls
+    // rather than beside it on the page.
+    m_scroll->setGeometry(PxRect(420 + 3255 - 195, 1800 + 2835 - 555, 195, 555));
     m_scroll->setRange(0, 1000);
     m_scroll->setSingleStep(2);
     m_scroll->setPageStep(5);
@@ -206,14 +208,15 @@ void Visa::buildControls()
     m_zoomIn->setObjectName(QStringLiteral("Command9"));
     m_zoomIn->setToolTip(QStringLiteral("Zoom in"));
     m_zoomIn->setFont(Font("Courier New", 9.75, true));
-    m_zoomIn->setGeometry(PxRect(60, 720, 375, 375));
+    // As high as the step to "-", which it would otherwise cover.
+    m_zoomIn->setGeometry(PxRect(60, 720, 375, 360));
     connect(m_zoomIn, &QPushButton::clicked, this, &Visa::zoomIn);
     m_zoomOut = new QPushButton(QStringLiteral("-"), this);
     m_zoomOut->setAccessibleName(QStringLiteral("Normal recipe text"));
     m_zoomOut->setObjectName(QStringLiteral("Command10"));
     m_zoomOut->setToolTip(QStringLiteral("Zoom out"));
     m_zoomOut->setFont(Font("Courier New", 9.75, true));
-    m_zoomOut->setGeometry(PxRect(60, 1080, 375, 375));
+    m_zoomOut->setGeometry(PxRect(60, 1080, 375, 360));
     connect(m_zoomOut, &QPushButton::clicked, this, &Visa::zoomOut);
 
     m_toolbar = new QToolBar(this);

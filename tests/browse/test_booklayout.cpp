@@ -208,11 +208,15 @@ TEST(BookTurning, VisibleColumns)
         int shift, width, first, last;
     };
     for (const Case c :
-         {Case{0, 9135, 0, 2}, Case{3, 9135, 1, 5}, Case{1, 9135, 0, 3}, Case{0, 6501, 0, 2}, Case{0, 6500, 0, 1}}) {
+         {Case{0, 9135, 0, 2}, Case{3, 9135, 3, 5}, Case{1, 9135, 1, 3}, Case{0, 6501, 0, 2}, Case{0, 6500, 0, 1}}) {
         const ColumnRange r = VisibleColumns(BookTurn{c.shift}, c.width);
         EXPECT_EQ(r.first, c.first) << c.shift << "/" << c.width;
         EXPECT_EQ(r.last, c.last) << c.shift << "/" << c.width;
     }
+    // A name keeps clear of the next column and of the page's edge.
+    EXPECT_EQ(BookNameRoom(500, 9135), 2850);
+    EXPECT_EQ(BookNameRoom(6500, 9135), 2485);
+    EXPECT_EQ(BookNameRoom(9000, 9135), 0);
 }
 
 TEST(BookLayout, UnderlineAndWindowSizes)

@@ -122,6 +122,7 @@ private Q_SLOTS:
     void namesSpeakAndPress();
     void bookChangedUnderneathIsLaidOutAgain();
     void recordsOfOneNameAreEachTheirOwn();
+    void longNamesKeepToTheirColumns();
 };
 
 void TestRecept::sortsCaseInsensitivelyUnderTheHeadings()
@@ -621,10 +622,20 @@ void TestRecept::nameMenuOffersTheDropActions()
     };
     QMenu* menu = menuAfter([&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Menu); });
     QVERIFY(menu != nullptr);
+    // A screen reader says the item's name alone; the key stands beside it.
     QStringList items;
+    QStringList spoken;
+    QStringList keys;
+    QAccessibleInterface* menuFace = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; i < menuFace->childCount(); ++i) {
+        spoken << menuFace->child(i)->text(QAccessible::Name);
+        keys << menuFace->child(i)->text(QAccessible::Accelerator);
+    }
     for (QAction* a : menu->actions())
-        items << a->text().section(QLatin1Char('\t'), 0, 0);
+        items << a->text();
     QCOMPARE(items, (QStringList{"&Open", "&Edit", "&Delete", "&Upload"}));
+    QCOMPARE(spoken, (QStringList{"Open", "Edit", "Delete", "Upload"}));
+    QCOMPARE(keys, (QStringList{"Enter", "Ctrl+E", "Del", "Ctrl+U"}));
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QTRY_COMPARE(QApplication::focusWidget(), list->currentNameLabel());
@@ -755,6 +766,76 @@ void TestRecept::recordsOfOneNameAreEachTheirOwn()
     QVERIFY(!list->recipeShown(3));
     // The view showed the other soup and stays.
     QCOMPARE(Child<QLabel>(f.ctx->find<Visa>(), "Label2")->text(), QStringLiteral("(Serves 1)"));
+}
+
+// Imported names are often far wider than a column. On every turn of the
+// book each shown name keeps to its column and the page, shortened with "…"
+// where it does not fit, and whole in its tooltip, to a screen reader and
+// in the caption of the view it opens. A column turned out of the window
+// leaves nothing behind over the margin.
+void TestRecept::longNamesKeepToTheirColumns()
+{
+    std::vector<std::string> names = {"Barbecued butterflied leg of lamb with mint and pocket bread",
+                                      "Tea",
+                                      "Chicken breasts stuffed with spinach, ricotta and sun-dried tomatoes",
+                                      "Pasta e fagioli (Italian bean and pasta soup)",
+                                      "Zucchini, tomato and Gruyere gratin with fresh thyme and garlic crumbs",
+                                      "Grandmothersveryownsecretspicedgingerbreadwithoutanyspacesatall"};
+    for (char c : kBookLetters)
+        for (int i = 1; i <= 2; ++i)
+            names.push_back(std::string(1, c) + "ish casserole with slow-roasted root vegetables and a crisp crust "
+                            + std::to_string(i));
+    BrowseFixture f(Book(names));
+    auto* list = f.ctx->show<recept>();
+    const QRect page = Child<QLabel>(list, "Image1")->geometry();
+
+    int turns = 0;
+    int shortened = 0;
+    const auto check = [&] {
+        QList<QLabel*> shown;
+        for (int i = 1; i <= list->headingLabelCount(); ++i)
+            if (QLabel* l = list->headingLabel(i); l != nullptr && l->isVisible())
+                QVERIFY2(page.contains(l->geometry()), qPrintable(l->text()));
+        for (int i = 1; i <= list->recipeLabelCount(); ++i) {
+            QLabel* l = list->recipeLabel(i);
+            if (l == nullptr || !l->isVisible())
+                continue;
+            const QString full = list->recipeCaption(i);
+            QVERIFY2(page.contains(l->geometry()), qPrintable(full));
+            QVERIFY2(l->fontMetrics().horizontalAdvance(l->text()) <= l->width(), qPrintable(full));
+            for (QLabel* other : shown)
+                QVERIFY2(!other->geometry().intersects(l->geometry()),
+                         qPrintable(other->text() + QStringLiteral(" / ") + l->text()));
+            shown << l;
+            if (l->text() != full) {
+                QVERIFY2(l->text().endsWith(QChar(0x2026)), qPrintable(l->text()));
+                QVERIFY(full.startsWith(l->text().chopped(1).trimmed()));
+                ++shortened;
+            }
+            QCOMPARE(l->toolTip(), full);
+            QCOMPARE(QAccessible::queryAccessibleInterface(l)->text(QAccessible::Name), full);
+        }
+        QVERIFY(!shown.isEmpty());
+    };
+    do {
+        check();
+        ++turns;
+    } while (list->scrollRight());
+    QVERIFY(turns > 3);
+    while (list->scrollLeft())
+        check();
+    QVERIFY(shortened > 0);
+
+    // Its click opens the whole name.
+    QLabel* lamb = nullptr;
+    for (int i = 1; i <= list->recipeLabelCount() && lamb == nullptr; ++i)
+        if (list->recipeCaption(i) == QString::fromStdString(names[0]))
+            lamb = list->recipeLabel(i);
+    QVERIFY(lamb != nullptr && lamb->text().endsWith(QChar(0x2026)));
+    QTest::mouseClick(lamb, Qt::LeftButton);
+    auto* view = f.ctx->find<Visa>();
+    QVERIFY(view != nullptr);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: ") + QString::fromStdString(names[0]));
 }
 
 QTEST_MAIN(TestRecept)

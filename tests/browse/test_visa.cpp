@@ -113,6 +113,7 @@ void TestVisa::ingredientLabelScrolls()
     QCOMPARE(bar->maximum(), 1000);
     QCOMPARE(bar->singleStep(), 2);
     QCOMPARE(bar->pageStep(), 5);
+    QVERIFY(Child(view, "Picture3")->geometry().contains(bar->geometry()));
     bar->setValue(12);
     QCOMPARE(Child(view, "text1")->y(), -120);
     // Showing a recipe starts at the top again.
