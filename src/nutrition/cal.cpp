@@ -1,6 +1,7 @@
 #include "nutrition/cal.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -271,6 +272,25 @@ void cal::judgeAmountText(const QString& text)
     m_clearAmount->start();
 }
 
+bool cal::passToIngredients(const QKeyEvent* key)
+{
+    if ((key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0)
+        return false;
+    // The box has no use for the paging keys, nor, while it is empty, for
+    // Home, End and letters: with them the next ingredient is found from
+    // the keyboard after an amount was added, as in the list itself.
+    const int k = key->key();
+    const bool paging = k == Qt::Key_PageUp || k == Qt::Key_PageDown || k == Qt::Key_Up || k == Qt::Key_Down;
+    const bool letter = !key->text().isEmpty() && key->text().front().isLetter();
+    const bool emptyBox = m_amount->text().isEmpty() && (k == Qt::Key_Home || k == Qt::Key_End || letter);
+    if (!paging && !emptyBox)
+        return false;
+    m_ingredients->setFocus(Qt::OtherFocusReason);
+    QKeyEvent again(QEvent::KeyPress, k, key->modifiers(), key->text(), key->isAutoRepeat());
+    QCoreApplication::sendEvent(m_ingredients, &again);
+    return true;
+}
+
 bool cal::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_amount) {
@@ -280,6 +300,8 @@ bool cal::eventFilter(QObject* watched, QEvent* event)
                 add();
                 return true;
             }
+            if (passToIngredients(key))
+                return true;
             // Judged before the box takes the key: the character still goes in.
             judgeAmountText(key->text());
         } else if (event->type() == QEvent::InputMethod) {

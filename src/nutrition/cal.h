@@ -6,6 +6,7 @@
 #include "app/appcontext.h"
 #include "nutrition/calculator.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -40,6 +41,9 @@ private:
     // input method: a refused character is answered, and the box is emptied
     // shortly after.
     void judgeAmountText(const QString& text);
+    // Keys of the amount box that belong to the ingredient list: answers
+    // whether the list took it.
+    bool passToIngredients(const QKeyEvent* key);
     void showEmptyTotals();
     void selectEntry(int row);
 
