@@ -47,7 +47,7 @@ public:
         return std::nullopt;
     }
     void beep() override { }
-    void openUrl(const QUrl&) override { }
+    bool openUrl(const QUrl&) override { return true; }
     bool startEditor(const QString&, const QString&, QString*) override { return false; }
 };
 

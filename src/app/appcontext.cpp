@@ -1,6 +1,7 @@
 #include "app/appcontext.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -8,13 +9,18 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "app/helpwindow.h"
 #include "app/twips.h"
+#include "app/windowfont.h"
 
 namespace pottiva {
 
 AppContext::AppContext(AppState state, Desktop& desktop, QMdiArea* area, QObject* parent)
     : QObject(parent), m_state(std::move(state)), m_desktop(desktop), m_area(area)
 {
+    // Before any window is built, so that each lays itself out in it.
+    if (QApplication::font() != WindowFont())
+        QApplication::setFont(WindowFont());
     if (m_area) {
         connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
             if (frame == nullptr)
@@ -194,7 +200,17 @@ void AppContext::releaseCookbookMenu(const QObject* hold)
 
 void AppContext::openHelp(const QString& page)
 {
-    m_desktop.openUrl(QUrl::fromLocalFile(path(QStringLiteral("help/") + page)));
+    const QString file = path(QStringLiteral("help/") + page);
+    if (m_desktop.openUrl(QUrl::fromLocalFile(file)))
+        return;
+    // No browser on this desktop: the program shows the page itself, or
+    // says which page it lacks.
+    if (!QFileInfo::exists(file)) {
+        m_desktop.message(nullptr, QStringLiteral("The help page %1 is missing.").arg(QDir::toNativeSeparators(file)),
+                          QStringLiteral("Help"), Desktop::Icon::Exclamation);
+        return;
+    }
+    show<HelpWindow>()->showPage(file);
 }
 
 QString ProgramFile(const std::filesystem::path& folder, const std::filesystem::path& shipped, const QString& name)

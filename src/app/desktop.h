@@ -45,8 +45,9 @@ public:
     virtual std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                             const QString& initial = {}) = 0;
     virtual void beep() = 0;
-    // A local document or a web address, opened with its default application.
-    virtual void openUrl(const QUrl& url) = 0;
+    // A local document or a web address, opened with its default
+    // application. False when the desktop has nothing to open it with.
+    virtual bool openUrl(const QUrl& url) = 0;
     // Starts `program` with the file as its only argument, never through a
     // shell; an empty program means the desktop's application for the file.
     virtual bool startEditor(const QString& program, const QString& file, QString* error) = 0;

@@ -182,9 +182,9 @@ void QtDesktop::beep()
     QApplication::beep();
 }
 
-void QtDesktop::openUrl(const QUrl& url)
+bool QtDesktop::openUrl(const QUrl& url)
 {
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 bool QtDesktop::startEditor(const QString& program, const QString& file, QString* error)

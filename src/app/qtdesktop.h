@@ -24,7 +24,7 @@ public:
     std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                     const QString& initial) override;
     void beep() override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
     bool startEditor(const QString& program, const QString& file, QString* error) override;
     bool boxUp() const override;
     void closeBoxes() override;

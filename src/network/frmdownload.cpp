@@ -173,7 +173,11 @@ frmDownload::frmDownload(AppContext& context, QWidget* parent) : QWidget(parent)
     m_list->setAllColumnsShowFocus(true);
     m_list->setFocusPolicy(Qt::StrongFocus);
     m_list->setHeaderLabels({QStringLiteral("Recipe"), QStringLiteral("Date / Time")});
-    m_list->header()->resizeSection(0, Px(3600));
+    // The time stamps keep their whole width and heading; the names take
+    // what is left, however wide the window is.
+    m_list->header()->setStretchLastSection(false);
+    m_list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     available->setBuddy(m_list);
     m_list->setAccessibleName(QStringLiteral("Available recipes"));
     right->addWidget(available);

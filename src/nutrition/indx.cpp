@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableWidget>
 #include <QTimer>
 #include <algorithm>
@@ -234,8 +236,18 @@ void Indx::applyFontSize(int size)
     m_grid->horizontalHeader()->setFont(f);
     m_grid->verticalHeader()->setFont(f);
     m_grid->verticalHeader()->setFixedWidth(Px(IndexNameColumnWidth(size)));
-    for (int c = 0; c < m_grid->columnCount(); ++c)
-        m_grid->setColumnWidth(c, Px(IndexValueColumnWidth(size)));
+    // A column is as wide as the size asks, and never narrower than its
+    // heading: the desktop's faces are wider than the ones the widths were
+    // made for.
+    const QFontMetrics metrics(f);
+    QStyleOptionHeader option;
+    option.initFrom(m_grid->horizontalHeader());
+    const int margins = 2 * m_grid->style()->pixelMetric(QStyle::PM_HeaderMargin, &option, m_grid->horizontalHeader());
+    for (int c = 0; c < m_grid->columnCount(); ++c) {
+        const QTableWidgetItem* heading = m_grid->horizontalHeaderItem(c);
+        const int needed = heading != nullptr ? metrics.horizontalAdvance(heading->text()) + margins + 2 : 0;
+        m_grid->setColumnWidth(c, std::max(Px(IndexValueColumnWidth(size)), needed));
+    }
     // Rows follow the font, so a big size is not cut off.
     m_grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(f).height() + 4);
 }

@@ -4,12 +4,18 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -140,6 +146,167 @@ void CheckFocus(QWidget* window, QStringList& faults)
     }
 }
 
+// A caption as it shows: one line, its mnemonic marks gone.
+QString Shown(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
+}
+
+QString Named(const QWidget* w)
+{
+    return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName())
+           + QStringLiteral(" \"") +
+           [w] {
+               if (const auto* l = qobject_cast<const QLabel*>(w))
+                   return l->text().left(40);
+               if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+                   return b->text().left(40);
+               return QString();
+           }()
+           + QLatin1Char('"');
+}
+
+// Where a control shows something, in its parent: a label's text where its
+// alignment puts it, any other control its whole face.
+QRect Face(QWidget* w)
+{
+    const auto* l = qobject_cast<QLabel*>(w);
+    if (l == nullptr || l->wordWrap())
+        return w->geometry();
+    const QRect room = l->contentsRect();
+    const QSize text = l->sizeHint().boundedTo(room.size());
+    return QStyle::alignedRect(l->layoutDirection(), l->alignment(), text, room).translated(l->pos());
+}
+
+// A control that shows a caption or takes input; pictures, lines, frames and
+// empty labels show nothing to cut or cover.
+bool Captioned(QWidget* w)
+{
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return !l->text().trimmed().isEmpty() && l->pixmap().isNull() && l->movie() == nullptr;
+    if (qobject_cast<QScrollBar*>(w) != nullptr)
+        return false;
+    return KeyboardControl(w) || qobject_cast<QTabBar*>(w) != nullptr || qobject_cast<QGroupBox*>(w) != nullptr;
+}
+
+// Every caption shows whole in the room it is given: labels, buttons, check
+// boxes, tabs and column headings; and no two controls side by side cover
+// each other.
+void CheckCaptions(QWidget* window, QStringList& faults)
+{
+    const QList<QWidget*> all = window->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!w->isVisibleTo(window))
+            continue;
+        // A list's own parts (its viewport, the editor of a cell) are the
+        // list's; its column headings are looked at below.
+        const bool part =
+            qobject_cast<QAbstractScrollArea*>(w->parentWidget()) != nullptr
+            || qobject_cast<QAbstractScrollArea*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)
+                   != nullptr;
+        if (part && qobject_cast<QHeaderView*>(w) == nullptr)
+            continue;
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* l = qobject_cast<QLabel*>(w); l != nullptr && Captioned(l)) {
+            const QRect room = l->contentsRect();
+            const bool cut = l->wordWrap() ? l->heightForWidth(l->width()) > l->height()
+                                           : l->sizeHint().width() - (l->width() - room.width()) > room.width();
+            if (cut)
+                faults << Named(l) + QStringLiteral(" is cut");
+        } else if (auto* b = qobject_cast<QPushButton*>(w); b != nullptr && !b->text().isEmpty()) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            opt.icon = b->icon();
+            opt.iconSize = b->iconSize();
+            const QRect room = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+            const int need =
+                fm.horizontalAdvance(Shown(b->text())) + (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+            if (need > room.width())
+                faults << Named(b) + QStringLiteral(" is cut");
+        } else if (auto* c = qobject_cast<QAbstractButton*>(w); c != nullptr && !c->text().isEmpty()) {
+            // Check boxes, option buttons and tool buttons ask for no more
+            // room than their caption needs.
+            if (c->sizeHint().width() > c->width())
+                faults << Named(c) + QStringLiteral(" is cut");
+        } else if (auto* g = qobject_cast<QGroupBox*>(w); g != nullptr && !g->title().isEmpty()) {
+            if (fm.horizontalAdvance(Shown(g->title())) + fm.averageCharWidth() * 2 > g->width())
+                faults << g->objectName() + QStringLiteral(" \"") + g->title() + QStringLiteral("\" is cut");
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            const int space = t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t);
+            for (int i = 0; i < t->count(); ++i)
+                if (fm.horizontalAdvance(Shown(t->tabText(i))) + space > t->tabRect(i).width())
+                    faults << QStringLiteral("tab \"") + t->tabText(i) + QStringLiteral("\" is cut");
+        } else if (auto* h = qobject_cast<QHeaderView*>(w); h != nullptr && h->orientation() == Qt::Horizontal) {
+            const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i) {
+                const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+                if (h->isSectionHidden(i) || text.isEmpty())
+                    continue;
+                if (QFontMetrics(h->font()).horizontalAdvance(text) + margin > h->sectionSize(i))
+                    faults << QStringLiteral("column heading \"") + text + QStringLiteral("\" is cut");
+            }
+        }
+    }
+    // Controls side by side in one parent never cover each other.
+    QHash<QWidget*, QList<QWidget*>> byParent;
+    for (QWidget* w : all) {
+        if (w->isVisibleTo(window) && Captioned(w) && !w->isWindow())
+            byParent[w->parentWidget()] << w;
+    }
+    for (const QList<QWidget*>& siblings : std::as_const(byParent)) {
+        for (qsizetype i = 0; i < siblings.size(); ++i)
+            for (qsizetype j = i + 1; j < siblings.size(); ++j)
+                if (Face(siblings[i]).intersects(Face(siblings[j])))
+                    faults << Named(siblings[i]) + QStringLiteral(" overlaps ") + Named(siblings[j]);
+    }
+}
+
+// Opens the window of that name (empty: the welcome screen) on a shipped
+// program folder, as a user would reach it; null when it did not open.
+QWidget* OpenWindow(Huvud& frame, const QString& name)
+{
+    AppContext& ctx = frame.context();
+    ctx.state().recipeToShow = "Apple crumble";
+    ctx.state().recipeToEdit = "Apple crumble";
+    ctx.state().recipeToPrint = "Apple crumble";
+    ctx.state().recipeToPrintBook = ctx.state().currentFile;
+    ctx.state().recipeToSend = "Apple crumble";
+
+    QWidget* w = nullptr;
+    if (name.isEmpty()) {
+        w = ctx.window(QStringLiteral("welcome"));
+    } else if (name == QLatin1String("visabild")) {
+        auto* picture = ctx.show<visabild>();
+        QPixmap pixmap(200, 150);
+        pixmap.fill(Qt::darkGreen);
+        picture->showPicture(pixmap);
+        w = picture;
+    } else {
+        // A drink window opens on the drink chosen in the drinks list.
+        if (name == QLatin1String("VisaDrink") || name == QLatin1String("editdrink")) {
+            if (!ctx.open(window::drinkar))
+                return nullptr;
+            auto* drinks = ctx.find<drinkar>()->findChild<QListWidget*>(QStringLiteral("List1"));
+            if (!QTest::qWaitFor([drinks] { return drinks->count() > 0; }, 5000))
+                return nullptr;
+            drinks->setCurrentRow(0);
+        }
+        const QList<QMdiSubWindow*> before = ctx.area()->subWindowList();
+        const QByteArray latin = name.toLatin1();
+        if (!ctx.open(WindowName(latin.constData())))
+            return nullptr;
+        for (QMdiSubWindow* f : ctx.area()->subWindowList()) {
+            if (!before.contains(f) && f->widget() != nullptr)
+                w = f->widget();
+        }
+    }
+    return w;
+}
+
 }  // namespace
 
 class TestAccess : public QObject {
@@ -149,6 +316,8 @@ private Q_SLOTS:
     void init() { pottiva::test::FailOnUnknownWindows(); }
     void everyWindowSpeaksAndTakesTheKeyboard_data();
     void everyWindowSpeaksAndTakesTheKeyboard();
+    void everyCaptionShowsWhole_data() { everyWindowSpeaksAndTakesTheKeyboard_data(); }
+    void everyCaptionShowsWhole();
     void checkItemsToggleOverTheBridge();
 };
 
@@ -177,38 +346,7 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
     Huvud frame(pf.path(), d);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    AppContext& ctx = frame.context();
-    ctx.state().recipeToShow = "Apple crumble";
-    ctx.state().recipeToEdit = "Apple crumble";
-    ctx.state().recipeToPrint = "Apple crumble";
-    ctx.state().recipeToPrintBook = ctx.state().currentFile;
-    ctx.state().recipeToSend = "Apple crumble";
-
-    QWidget* w = nullptr;
-    if (name.isEmpty()) {
-        w = ctx.window(QStringLiteral("welcome"));
-    } else if (name == QLatin1String("visabild")) {
-        auto* picture = ctx.show<visabild>();
-        QPixmap pixmap(200, 150);
-        pixmap.fill(Qt::darkGreen);
-        picture->showPicture(pixmap);
-        w = picture;
-    } else {
-        // A drink window opens on the drink chosen in the drinks list.
-        if (name == QLatin1String("VisaDrink") || name == QLatin1String("editdrink")) {
-            QVERIFY(ctx.open(window::drinkar));
-            auto* drinks = ctx.find<drinkar>()->findChild<QListWidget*>(QStringLiteral("List1"));
-            QTRY_VERIFY(drinks->count() > 0);
-            drinks->setCurrentRow(0);
-        }
-        const QList<QMdiSubWindow*> before = ctx.area()->subWindowList();
-        const QByteArray latin = name.toLatin1();
-        QVERIFY(ctx.open(WindowName(latin.constData())));
-        for (QMdiSubWindow* f : ctx.area()->subWindowList()) {
-            if (!before.contains(f) && f->widget() != nullptr)
-                w = f->widget();
-        }
-    }
+    QWidget* w = OpenWindow(frame, name);
     QVERIFY2(w != nullptr, "the window did not open");
     // A window may hand its focus on once it is shown; the checks below
     // report it if none ever comes.
@@ -227,6 +365,25 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
     QWidget* first = w->focusWidget();
     if (hasControls && (first == nullptr || first->focusPolicy() == Qt::NoFocus))
         faults << QStringLiteral("no control has the focus when it opens");
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+}
+
+// At the desktop's default font no caption of any window is cut and no
+// control covers another.
+void TestAccess::everyCaptionShowsWhole()
+{
+    QFETCH(QString, name);
+    ProgramFolder pf;
+    pf.write("settings.ini", pf.read("settings.ini") + "\r\nftp_host=127.0.0.1\r\nftp_port=1\r\n");
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    QWidget* w = OpenWindow(frame, name);
+    QVERIFY2(w != nullptr, "the window did not open");
+    QVERIFY(QTest::qWaitForWindowExposed(w->window()));
+    QStringList faults;
+    CheckCaptions(w, faults);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
 }
 

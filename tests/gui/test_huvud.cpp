@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "app/helpwindow.h"
 #include "app/huvud.h"
 #include "app/om.h"
 #include "app/qtdesktop.h"
@@ -37,6 +38,7 @@ private Q_SLOTS:
     void openDatabaseAsksFirst();
     void helpAndHomePage();
     void helpAndPicturesFromTheInstalledCopy();
+    void helpWithoutABrowser();
     void exitSequenceKeepsLineOneAndWritesTheTipsFlag();
     void missingOrShortSessionFile();
     void missingCatalogueIsExplained();
@@ -185,6 +187,47 @@ void TestHuvud::helpAndPicturesFromTheInstalledCopy()
     // The user's own file comes first, and a file neither has is the user's to make.
     QCOMPARE(frame.context().path(QStringLiteral("bak.gif")), user.qpath(QStringLiteral("bak.gif")));
     QCOMPARE(frame.context().path(QStringLiteral("none.gif")), user.qpath(QStringLiteral("none.gif")));
+}
+
+// On a desktop with no web browser F1 shows the help in the program's own
+// window: the page, its picture, and its links to the other pages.
+void TestHuvud::helpWithoutABrowser()
+{
+    ProgramFolder pf;
+    QVERIFY(QFile::copy(pf.qpath(QStringLiteral("icon.gif")), pf.qpath(QStringLiteral("help/pot.gif"))));
+    std::string page = pf.read("help/index.html");
+    page.insert(page.find("<main>") + 6, "<img src=\"pot.gif\" alt=\"Pottiva\">");
+    pf.write("help/index.html", page);
+    ScriptedDesktop d;
+    d.urlOpens = false;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus != nullptr ? focus : &frame, Qt::Key_F1);
+
+    QCOMPARE(d.opened, QList<QUrl>{QUrl::fromLocalFile(pf.qpath(QStringLiteral("help/index.html")))});
+    auto* help = frame.context().find<HelpWindow>();
+    QVERIFY(help != nullptr);
+    QTextBrowser* browser = help->browser();
+    QCOMPARE(browser->source(), d.opened[0]);
+    QVERIFY(browser->toPlainText().contains(QStringLiteral("Welcome to Pottiva")));
+    QCOMPARE(help->windowTitle(), QStringLiteral("Contents \u2013 Pottiva help"));
+    const QVariant picture =
+        browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pot.gif")));
+    QVERIFY(!picture.isNull());
+    QVERIFY(d.shown.isEmpty());
+
+    // Tab to the second link ("Recipes") and Enter; Alt+Left goes back.
+    QTRY_VERIFY(browser->hasFocus());
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Tab);
+    QTest::keyClick(browser, Qt::Key_Return);
+    QTRY_COMPARE(browser->source().fileName(), QStringLiteral("recipes.html"));
+    QVERIFY(help->windowTitle().endsWith(QStringLiteral("Pottiva help")));
+    QTest::keyClick(browser, Qt::Key_Left, Qt::AltModifier);
+    QTRY_COMPARE(browser->source().fileName(), QStringLiteral("index.html"));
+    QCOMPARE(d.opened.size(), 1);
 }
 
 void TestHuvud::exitSequenceKeepsLineOneAndWritesTheTipsFlag()

@@ -148,6 +148,7 @@ private Q_SLOTS:
     void calculatorListsTheSortedNames();
     void addWithoutASelectionOnlyBeeps();
     void refusedLetterIsAnsweredAndCleared();
+    void nextIngredientFromTheKeyboard();
     void addDeleteAndClear();
     void amountThatIsNoNumberAndBigTotals();
     void entryNoLongerInTheTable();
@@ -236,8 +237,18 @@ void TestNutritionWindows::indexFontSizesSetTheColumnWidths()
     QCOMPARE(sizes->currentText(), QStringLiteral("8"));
     QCOMPARE(grid->font().pointSize(), 8);
     QCOMPARE(grid->verticalHeader()->width(), Px(2208));
-    for (int c = 0; c < 10; ++c)
-        QCOMPARE(grid->columnWidth(c), Px(1152));
+    // A heading wider than the size's width widens its column, never a
+    // short one.
+    const auto valueColumns = [grid](int twips) {
+        QCOMPARE(grid->columnWidth(0), Px(twips));
+        for (int c = 0; c < 10; ++c) {
+            const QString heading = grid->horizontalHeaderItem(c)->text();
+            QVERIFY(grid->columnWidth(c) >= Px(twips));
+            QVERIFY2(QFontMetrics(grid->horizontalHeader()->font()).horizontalAdvance(heading) < grid->columnWidth(c),
+                     qPrintable(heading));
+        }
+    };
+    valueColumns(1152);
 
     // The last size, chosen with the keyboard.
     sizes->setFocus();
@@ -245,8 +256,7 @@ void TestNutritionWindows::indexFontSizesSetTheColumnWidths()
     QCOMPARE(sizes->currentText(), QStringLiteral("24"));
     QCOMPARE(grid->font().pointSize(), 24);
     QCOMPARE(grid->verticalHeader()->width(), Px(6624));
-    for (int c = 0; c < 10; ++c)
-        QCOMPARE(grid->columnWidth(c), Px(3456));
+    valueColumns(3456);
     // Rows grow with the font, so a big size is not cut off.
     QVERIFY(grid->rowHeight(0) >= QFontMetrics(grid->font()).height());
 }
@@ -514,6 +524,44 @@ void TestNutritionWindows::addWithoutASelectionOnlyBeeps()
     QVERIFY(n.d.shown.isEmpty());
     QVERIFY(w->meal().empty());
     QCOMPARE(Totals(w), kEmptyTotals);
+}
+
+// After an amount is added the next ingredient is found from the keyboard:
+// letters, the paging keys, Home and End reach the ingredient list, and a
+// letter typed into the emptied amount box is no wrong amount.
+void TestNutritionWindows::nextIngredientFromTheKeyboard()
+{
+    Nutrition n;
+    auto* w = n.ctx->show<cal>();
+    auto* list = Child<QListWidget>(w, "List1");
+    auto* amount = Child<QLineEdit>(w, "Text1");
+    const QStringList names = Items(list);
+    AddByKeys(w, QStringLiteral("Salt"), QStringLiteral("5"));
+    QVERIFY(amount->hasFocus());
+    QTRY_VERIFY(!Child<QTimer>(w, "Timer1")->isActive());
+
+    QTest::keyClick(amount, Qt::Key_K);
+    QVERIFY(list->hasFocus());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Kaffebr\u00f6d"));
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->currentItem()->text(), names.last());
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->currentItem()->text(), names.first());
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(amount->hasFocus());
+    QTest::keyClick(amount, Qt::Key_PageDown);
+    QVERIFY(list->hasFocus());
+    QVERIFY(list->currentRow() > 0);
+    // A letter after a pause starts a new search, not "kv".
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    QTest::keyClick(list, Qt::Key_V);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Vatten"));
+    QVERIFY(list->currentItem()->isSelected());
+    QTest::keyClick(list, Qt::Key_Return);
+    test::Type(amount, QStringLiteral("200"));
+    QTest::keyClick(amount, Qt::Key_Return);
+    QCOMPARE(Items(Child<QListWidget>(w, "List2")), (QStringList{"Salt", "Vatten"}));
+    QVERIFY(n.d.shown.isEmpty());
 }
 
 void TestNutritionWindows::refusedLetterIsAnsweredAndCleared()

@@ -51,6 +51,7 @@ public:
     QStringList editorRuns;  // "program|file"
     int beeps = 0;
     bool editorStarts = true;
+    bool urlOpens = true;
     std::function<void()> whileUp;
     int cancelled = 0;  // boxes that closeBoxes() cancelled
 
@@ -115,7 +116,13 @@ public:
         return up(parent) || inputs.isEmpty() ? std::nullopt : inputs.dequeue();
     }
     void beep() override { ++beeps; }
-    void openUrl(const QUrl& url) override { opened.append(url); }
+    // Records the address; answers as a desktop with (or, with `urlOpens`
+    // false, without) a program to open it.
+    bool openUrl(const QUrl& url) override
+    {
+        opened.append(url);
+        return urlOpens;
+    }
     bool startEditor(const QString& program, const QString& file, QString* error) override
     {
         editorRuns.append(program + QLatin1Char('|') + file);
