@@ -24,6 +24,16 @@ namespace pottiva {
 
 namespace {
 
+// An option that takes a click anywhere in its box, not only on its
+// caption, which at the program's font leaves much of the box empty.
+class WholeOption final : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
 // A label that acts when it is clicked, or when it has the focus and Enter
 // or Space is pressed, so the week overview works from the keyboard too.
 class ClickLabel final : public QLabel {
@@ -180,7 +190,7 @@ void frmMenu::buildControls()
     ask->setWordWrap(true);
     ask->setGeometry(PxRect(120, 300, 3465, 435));
     auto option = [this](const char* name, const QString& caption, int top) {
-        auto* b = new QRadioButton(caption, m_frame);
+        auto* b = new WholeOption(caption, m_frame);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(PxRect(240, top, 3225, 255));
         return b;

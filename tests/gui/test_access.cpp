@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include "app/helpwindow.h"
 #include "app/huvud.h"
 #include "browse/visabild.h"
 #include "drinks/drinkar.h"
@@ -279,6 +280,10 @@ QWidget* OpenWindow(Huvud& frame, const QString& name)
     QWidget* w = nullptr;
     if (name.isEmpty()) {
         w = ctx.window(QStringLiteral("welcome"));
+    } else if (name == QLatin1String("HelpWindow")) {
+        auto* help = ctx.show<HelpWindow>();
+        help->showPage(ctx.path(QStringLiteral("help/index.html")));
+        w = help;
     } else if (name == QLatin1String("visabild")) {
         auto* picture = ctx.show<visabild>();
         QPixmap pixmap(200, 150);
@@ -326,6 +331,8 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("welcome") << QString();
     QTest::newRow("visabild") << QStringLiteral("visabild");
+    // The help window, where the desktop has no browser for the pages.
+    QTest::newRow("HelpWindow") << QStringLiteral("HelpWindow");
     // Every window the program registers, so a new one is walked too.
     ProgramFolder pf;
     ScriptedDesktop d;
