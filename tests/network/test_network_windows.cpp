@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -196,6 +197,13 @@ void TestNetworkWindows::opensWithNewsTreeAndFocus()
     auto* list = Child<QTreeWidget>(w, "list");
     QCOMPARE(list->headerItem()->text(0), QStringLiteral("Recipe"));
     QCOMPARE(list->headerItem()->text(1), QStringLiteral("Date / Time"));
+    // However narrow the window, the time stamps' heading shows whole.
+    FrameOf(w)->resize(500, FrameOf(w)->height());
+    const int margins = 2 * list->header()->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, list->header());
+    QHeaderView* header = list->header();
+    QTRY_VERIFY(header->sectionSize(1)
+                    >= header->fontMetrics().horizontalAdvance(QStringLiteral("Date / Time")) + margins
+                && header->sectionViewportPosition(1) + header->sectionSize(1) <= list->viewport()->width());
     for (const char* timer : {"timercheck", "Timer2"})
         QCOMPARE(Child<QTimer>(w, timer)->interval(), 1000);
     QCOMPARE(Child<QTimer>(w, "Timer1")->interval(), 100);
