@@ -2,7 +2,7 @@
 # package_deb.sh CPACK BUILD SCRATCH DESKTOP_ID
 #
 # The Debian package of the tree as it is built (cpack installs, it does not
-# build again): its Depends name the Qt 6 and libcurl runtime packages, it
+# build again): its Depends name the Qt 6, libcurl and font packages, it
 # holds what a desktop needs, lintian finds no error in it, and unpacked into
 # a scratch root its pottiva-cli starts a user with an empty home on the
 # shipped cookbook.
@@ -25,7 +25,7 @@ deb=${debs[0]}
 [ -f "$deb" ] || fail "no package in $scratch/out"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcurl4; do
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcurl4 fonts-liberation2; do
   grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || fail "Depends lacks $package: $depends"
 done
 
