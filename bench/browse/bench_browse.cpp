@@ -146,7 +146,7 @@ void OpenListOn(benchmark::State& state, bool again)
     const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
     Frame frame(f);
     if (again)
-        SortedCookbook(f.path, f.file);
+        benchmark::DoNotOptimize(SortedCookbook(f.path, f.file));
     for (auto _ : state) {
         if (!again) {
             state.PauseTiming();

@@ -46,6 +46,7 @@ BookCollation::BookCollation() : m_collator(SortLocale())
     std::vector<int> shown;
     for (int b = 0; b < 256; ++b) {
         chars.push_back(FromFile(std::string(1, static_cast<char>(b))));
+        m_utf16[static_cast<std::size_t>(b)] = chars.back().isEmpty() ? QChar() : chars.back().front();
         if (m_collator.compare(chars.back(), QString()) != 0)
             shown.push_back(b);
     }
@@ -76,8 +77,7 @@ BookCollation::BookCollation() : m_collator(SortLocale())
 
 std::vector<BookListEntry> BookCollation::sortBook(const std::vector<std::string>& names) const
 {
-    const QStringList texts = FromFile(names);
-    const std::vector<std::size_t> sorted = sortNames(names, texts);
+    const std::vector<std::size_t> sorted = sortNames(names);
     // The headings in the collator's order, each before the first name that
     // does not sort before its letter: a heading wins a tie.
     QStringList letters;
@@ -94,7 +94,7 @@ std::vector<BookListEntry> BookCollation::sortBook(const std::vector<std::string
     for (std::size_t h : headings) {
         const QString& letter = letters[static_cast<qsizetype>(h)];
         const auto at = std::partition_point(next, sorted.end(), [&](std::size_t n) {
-            return m_collator.compare(texts[static_cast<qsizetype>(n)], letter) < 0;
+            return m_collator.compare(FromFile(names[n]), letter) < 0;
         });
         for (; next != at; ++next)
             list.push_back({false, *next});
@@ -107,11 +107,6 @@ std::vector<BookListEntry> BookCollation::sortBook(const std::vector<std::string
 
 std::vector<std::size_t> BookCollation::sortNames(const std::vector<std::string>& names) const
 {
-    return sortNames(names, FromFile(names));
-}
-
-std::vector<std::size_t> BookCollation::sortNames(const std::vector<std::string>& names, const QStringList& texts) const
-{
     // A sort key from the collator costs about a microsecond a name, which a
     // cookbook of a hundred thousand recipes feels. The quick way sorts by
     // keys made from the bytes' places in the collator's order (the letters
@@ -119,46 +114,87 @@ std::vector<std::size_t> BookCollation::sortNames(const std::vector<std::string>
     // whether each name stands in order after the one before it: a book the
     // quick keys put wrong in any place is sorted the slow way.
     if (m_quick) {
-        std::string keys;
-        std::vector<std::size_t> starts;
-        starts.reserve(names.size() + 1);
-        for (const std::string& name : names) {
-            starts.push_back(keys.size());
-            for (char c : name) {
-                const ByteWeight w = m_weights[static_cast<unsigned char>(c)];
-                if (w.primary != 0)
-                    keys.push_back(static_cast<char>(w.primary));
-            }
-            keys.push_back('\0');
-            for (char c : name) {
-                const ByteWeight w = m_weights[static_cast<unsigned char>(c)];
-                if (w.primary != 0)
-                    keys.push_back(static_cast<char>(w.secondary));
-            }
-        }
-        starts.push_back(keys.size());
-        const auto key = [&](std::size_t i) {
-            return std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]);
-        };
-        std::vector<std::size_t> order(names.size());
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const int c = key(a).compare(key(b));
-            return c != 0 ? c < 0 : a < b;
-        });
-        if (inOrder(texts, order))
+        std::vector<std::size_t> order = quickOrder(names);
+        if (inOrder(names, order))
             return order;
     }
-    return sortNamesByKeys(texts);
+    return sortNamesByKeys(FromFile(names));
 }
 
-bool BookCollation::inOrder(const QStringList& texts, const std::vector<std::size_t>& order) const
+std::vector<std::size_t> BookCollation::quickOrder(const std::vector<std::string>& names) const
 {
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        const int c =
-            m_collator.compare(texts[static_cast<qsizetype>(order[i - 1])], texts[static_cast<qsizetype>(order[i])]);
-        if (c > 0 || (c == 0 && order[i - 1] > order[i]))
-            return false;
+    std::string keys;
+    // A key's first sixteen bytes as two numbers decide most
+    // comparisons without a look into the keys.
+    struct Entry {
+        std::uint64_t head = 0;
+        std::uint64_t next = 0;
+        std::size_t start = 0;
+        std::size_t size = 0;
+        std::size_t index = 0;
+    };
+    std::vector<Entry> entries(names.size());
+    std::size_t bytes = 0;
+    for (const std::string& name : names)
+        bytes += 2 * name.size() + 1;
+    keys.reserve(bytes);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        Entry& e = entries[i];
+        e.index = i;
+        e.start = keys.size();
+        for (char c : names[i]) {
+            const ByteWeight w = m_weights[static_cast<unsigned char>(c)];
+            if (w.primary != 0)
+                keys.push_back(static_cast<char>(w.primary));
+        }
+        keys.push_back('\0');
+        for (char c : names[i]) {
+            const ByteWeight w = m_weights[static_cast<unsigned char>(c)];
+            if (w.primary != 0)
+                keys.push_back(static_cast<char>(w.secondary));
+        }
+        e.size = keys.size() - e.start;
+        for (std::size_t k = 0; k < 16; ++k) {
+            const auto byte = k < e.size ? static_cast<unsigned char>(keys[e.start + k]) : 0U;
+            std::uint64_t& word = k < 8 ? e.head : e.next;
+            word = (word << 8) | byte;
+        }
+    }
+    const std::string_view all(keys);
+    std::sort(entries.begin(), entries.end(), [all](const Entry& a, const Entry& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        if (a.next != b.next)
+            return a.next < b.next;
+        const int c = all.substr(a.start, a.size).compare(all.substr(b.start, b.size));
+        return c != 0 ? c < 0 : a.index < b.index;
+    });
+    std::vector<std::size_t> order;
+    order.reserve(entries.size());
+    for (const Entry& e : entries)
+        order.push_back(e.index);
+    return order;
+}
+
+bool BookCollation::inOrder(const std::vector<std::string>& names, const std::vector<std::size_t>& order) const
+{
+    // Each name turned into text once, into the same two buffers.
+    QString before;
+    QString next;
+    const auto text = [this](const std::string& name, QString& out) {
+        out.resize(static_cast<qsizetype>(name.size()));
+        QChar* to = out.data();
+        for (char c : name)
+            *to++ = m_utf16[static_cast<unsigned char>(c)];
+    };
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        text(names[order[i]], next);
+        if (i > 0) {
+            const int c = m_collator.compare(QStringView(before), QStringView(next));
+            if (c > 0 || (c == 0 && order[i - 1] > order[i]))
+                return false;
+        }
+        std::swap(before, next);
     }
     return true;
 }
@@ -183,6 +219,16 @@ int SortedBook::position(std::string_view name, std::size_t occurrence) const
     return -1;
 }
 
+const BookPages& SortedBook::pages(int viewWidth) const
+{
+    if (m_pages == nullptr || m_pagesWidth != viewWidth) {
+        m_pages = std::make_unique<BookPages>();
+        m_pages->layOut(names, occurrences, order, viewWidth);
+        m_pagesWidth = viewWidth;
+    }
+    return *m_pages;
+}
+
 Result<std::shared_ptr<const SortedBook>> SortedCookbook(const fs::path& folder, std::string_view file)
 {
     struct Kept {
@@ -192,7 +238,7 @@ Result<std::shared_ptr<const SortedBook>> SortedCookbook(const fs::path& folder,
     // The list and the view may show two cookbooks; a third pushes out the
     // one used longest ago.
     static std::deque<Kept> kept;
-    constexpr std::size_t kKept = 3;
+    constexpr std::size_t kKept = 2;
 
     const fs::path path = FileIn(folder, file);
     // Looked at before it is read: a change while it is read shows next time.

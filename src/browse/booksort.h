@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "browse/booklayout.h"
+#include "browse/bookpages.h"
 #include "data/recipebook.h"
 
 namespace pottiva {
@@ -42,11 +43,12 @@ private:
         std::uint8_t primary = 0;
         std::uint8_t secondary = 0;
     };
-    std::vector<std::size_t> sortNames(const std::vector<std::string>& names, const QStringList& texts) const;
-    bool inOrder(const QStringList& texts, const std::vector<std::size_t>& order) const;
+    std::vector<std::size_t> quickOrder(const std::vector<std::string>& names) const;
+    bool inOrder(const std::vector<std::string>& names, const std::vector<std::size_t>& order) const;
 
     QCollator m_collator;
     std::array<ByteWeight, 256> m_weights{};
+    std::array<QChar, 256> m_utf16{};  // each byte as text
     bool m_quick = false;
 };
 
@@ -61,11 +63,18 @@ struct SortedBook {
 
     // The place in `sorted` of a record, or -1.
     int position(std::string_view name, std::size_t occurrence) const;
+    // The book laid out for a window `viewWidth` twips wide, once: every
+    // list window that shows the cookbook as it stands starts from it.
+    const BookPages& pages(int viewWidth) const;
+
+private:
+    mutable std::unique_ptr<BookPages> m_pages;
+    mutable int m_pagesWidth = 0;
 };
 
 // The names of the cookbook `file`, read and sorted again only when the file
 // is not the one they were read from: another file renamed into its place, a
-// new size or a new time of its last change, whoever made it. The last few
+// new size or a new time of its last change, whoever made it. The last two
 // cookbooks are kept, so that stepping through one and opening its list again
 // costs no read.
 Result<std::shared_ptr<const SortedBook>> SortedCookbook(const fs::path& folder, std::string_view file);

@@ -401,7 +401,7 @@ bool recept::stillThere(int& label)
 
 void recept::layOutBook()
 {
-    m_pages.layOut(m_book->names, m_book->order, m_viewWidth);
+    m_pages = m_book->pages(m_viewWidth);
     m_entryLabel.assign(m_pages.entries().size(), nullptr);
     m_shownEntries.clear();
     showColumns();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
 
 #include "data/appendjournal.h"
 #include "data/codec.h"
@@ -471,11 +471,23 @@ Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const R
 
 std::vector<std::size_t> NameOccurrences(const std::vector<std::string>& names)
 {
-    std::unordered_map<std::string_view, std::size_t> seen;
-    std::vector<std::size_t> out;
-    out.reserve(names.size());
-    for (const std::string& n : names)
-        out.push_back(seen[n]++);
+    // Open addressing on the names' own storage: a cookbook of many thousand
+    // names costs no allocation per name. A slot holds the last record of
+    // its name seen so far, plus one.
+    std::size_t capacity = 16;
+    while (capacity < 2 * names.size())
+        capacity *= 2;
+    std::vector<std::size_t> slots(capacity, 0);
+    std::vector<std::size_t> out(names.size(), 0);
+    const std::hash<std::string_view> hash;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::size_t s = hash(names[i]) & (capacity - 1);
+        while (slots[s] != 0 && names[slots[s] - 1] != names[i])
+            s = (s + 1) & (capacity - 1);
+        if (slots[s] != 0)
+            out[i] = out[slots[s] - 1] + 1;
+        slots[s] = i + 1;
+    }
     return out;
 }
 
