@@ -1,14 +1,17 @@
-// The two finding windows on a 20,000-recipe cookbook, each beside a plain
-// line-by-line read of the same file in the same run: the fridge with a
-// 700-word vocabulary and 50 words ticked (its work file written and flushed
-// as the window writes it, then scanned), and the recipe search with two
-// ingredients through the index the search window writes as it opens.
-// Compare the times within one run.
+// The two finding windows on cookbooks of each size (see BenchSizes), each
+// beside a plain line-by-line read of the same file in the same run: the
+// fridge with a 700-word vocabulary and 50 words ticked (its work file written
+// and flushed as the window writes it, then scanned), and the recipe search
+// with two ingredients through the index the search window writes as it
+// opens. Compare the times within one run and one size; the fridge's
+// heapMB is what the search holds on the heap while it scans.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <malloc.h>
+#include <memory>
 #include <unistd.h>
 
 #include "find/fridge.h"
@@ -20,7 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace pottiva;
 
-constexpr std::size_t kRecipes = 20000;
 constexpr std::size_t kVocabulary = 700;
 constexpr std::size_t kTicked = 50;
 constexpr const char* kBook = "BIG.TXT";
@@ -31,16 +33,17 @@ const char* const kKnown[] = {"milk",   "flour", "butter",  "onion",  "garlic", 
                               "lemon",  "dill",  "parsley", "tomato", "cheese",  "stock",  "oil",    "thyme"};
 
 struct Fixture {
+    std::size_t recipes;
     fs::path folder;
     std::string bytes;
     std::vector<std::string> vocabulary;
     std::vector<std::string> atHome;
 
-    Fixture()
+    explicit Fixture(std::size_t count) : recipes(count)
     {
         std::string pattern = (fs::temp_directory_path() / "pottiva-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        bytes = bench::GenerateCookbook(kRecipes);
+        bytes = bench::GenerateCookbook(recipes);
         {
             std::ofstream f(folder / kBook, std::ios::binary | std::ios::trunc);
             f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -69,15 +72,27 @@ struct Fixture {
     ~Fixture() { fs::remove_all(folder); }
 };
 
-Fixture& Book()
+// One book at a time: the sizes run one after the other.
+Fixture& Book(const benchmark::State& state)
 {
-    static Fixture fixture;
-    return fixture;
+    static std::unique_ptr<Fixture> fixture;
+    const auto recipes = static_cast<std::size_t>(state.range(0));
+    if (!fixture || fixture->recipes != recipes) {
+        fixture.reset();
+        fixture = std::make_unique<Fixture>(recipes);
+    }
+    return *fixture;
+}
+
+std::size_t HeapInUse()
+{
+    const struct mallinfo2 m = ::mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 void PlainLineRead(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     for (auto _ : state) {
         std::ifstream f(b.folder / kBook, std::ios::binary);
         std::string line;
@@ -93,28 +108,32 @@ void PlainLineRead(benchmark::State& state)
 // record; the progress display only reads the scan's counters.
 void FridgeSearch(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     std::size_t found = 0;
+    std::size_t held = 0;
     for (auto _ : state) {
-        auto scan = StartFridgeSearch(b.folder, kBook, b.vocabulary, b.atHome, kRecipes);
+        const std::size_t before = HeapInUse();
+        auto scan = StartFridgeSearch(b.folder, kBook, b.vocabulary, b.atHome, b.recipes);
         if (!scan) {
             state.SkipWithError("the fridge search could not start");
             break;
         }
+        held = std::max(held, HeapInUse() - std::min(before, HeapInUse()));
         while (scan->step(64)) { }
         found = scan->found();
     }
     state.counters["found"] = static_cast<double>(found);
+    state.counters["heapMB"] = static_cast<double>(held) / 1e6;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.bytes.size()));
 }
 
 // The scan alone, on the work file's bytes in memory.
 void FridgeScanOnly(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     const std::string work = FridgeWorkBytes(b.bytes);
     for (auto _ : state) {
-        FridgeScan scan(work, b.vocabulary, b.atHome, kRecipes);
+        FridgeScan scan(work, b.vocabulary, b.atHome, b.recipes);
         while (scan.step(64)) { }
         benchmark::DoNotOptimize(scan.found());
     }
@@ -122,7 +141,7 @@ void FridgeScanOnly(benchmark::State& state)
 
 void RecipeSearchTwoIngredients(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     const SearchCriteria criteria{"Hot dish", 300, {"milk", "egg"}};
     std::size_t hits = 0;
     for (auto _ : state) {
@@ -140,7 +159,7 @@ void RecipeSearchTwoIngredients(benchmark::State& state)
 // What the search window does as it opens.
 void SearchIndexAtOpening(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     for (auto _ : state) {
         if (!WriteSearchIndex(b.folder, kBook))
             state.SkipWithError("the index could not be written");
@@ -149,10 +168,27 @@ void SearchIndexAtOpening(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(PlainLineRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(FridgeSearch)->Unit(benchmark::kMillisecond);
-BENCHMARK(FridgeScanOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecipeSearchTwoIngredients)->Unit(benchmark::kMillisecond);
-BENCHMARK(SearchIndexAtOpening)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // One size after the other, each operation beside its reference.
+    using Run = void (*)(benchmark::State&);
+    const std::pair<const char*, Run> operations[] = {
+        {"PlainLineRead", &PlainLineRead},
+        {"FridgeSearch", &FridgeSearch},
+        {"FridgeScanOnly", &FridgeScanOnly},
+        {"RecipeSearchTwoIngredients", &RecipeSearchTwoIngredients},
+        {"SearchIndexAtOpening", &SearchIndexAtOpening},
+    };
+    for (const std::size_t size : bench::BenchSizes(argc, argv)) {
+        for (const auto& [name, run] : operations)
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(static_cast<std::int64_t>(size))
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

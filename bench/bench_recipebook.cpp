@@ -1,13 +1,17 @@
-// The cookbook operations on a 20,000-recipe book, each beside the plain file
-// work it cannot beat: a line-by-line read for the readers, a file copy for
-// the rewrites. Compare the times within one run.
+// The cookbook operations at each size (see BenchSizes), each beside the
+// plain file work it cannot beat, measured in the same run: a line-by-line
+// read and a line count as `wc -l` makes it for the readers, a file copy made
+// durable for the rewrites. Compare the times within one run and one size.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <unistd.h>
 
+#include "data/codec.h"
 #include "data/recipebook.h"
 #include "generate.h"
 
@@ -16,18 +20,18 @@ namespace {
 namespace fs = std::filesystem;
 using namespace pottiva;
 
-constexpr std::size_t kRecipes = 20000;
 constexpr const char* kBook = "BIG.TXT";
 
 struct Fixture {
+    std::size_t recipes;
     fs::path folder;
     std::string bytes;
 
-    Fixture()
+    explicit Fixture(std::size_t count) : recipes(count)
     {
         std::string pattern = (fs::temp_directory_path() / "pottiva-bench-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        bytes = bench::GenerateCookbook(kRecipes);
+        bytes = bench::GenerateCookbook(recipes);
         restore();
     }
     ~Fixture() { fs::remove_all(folder); }
@@ -44,15 +48,22 @@ struct Fixture {
     }
 };
 
-Fixture& Book()
+// One book at a time: the sizes run one after the other, and a book of
+// 300,000 recipes is a third of a gigabyte.
+Fixture& Book(const benchmark::State& state)
 {
-    static Fixture fixture;
-    return fixture;
+    static std::unique_ptr<Fixture> fixture;
+    const auto recipes = static_cast<std::size_t>(state.range(0));
+    if (!fixture || fixture->recipes != recipes) {
+        fixture.reset();
+        fixture = std::make_unique<Fixture>(recipes);
+    }
+    return *fixture;
 }
 
 void PlainLineRead(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     for (auto _ : state) {
         std::ifstream f(b.folder / kBook, std::ios::binary);
         std::string line;
@@ -64,9 +75,25 @@ void PlainLineRead(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.bytes.size()));
 }
 
+// What `wc -l` does: the file read in large blocks, its line ends counted.
+void PlainLineCount(benchmark::State& state)
+{
+    auto& b = Book(state);
+    std::vector<char> buffer(128 * 1024);
+    for (auto _ : state) {
+        const int fd = ::open((b.folder / kBook).c_str(), O_RDONLY);
+        std::size_t lines = 0;
+        for (ssize_t got; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+            lines += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + got, '\n'));
+        ::close(fd);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.bytes.size()));
+}
+
 void PlainCopy(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     for (auto _ : state)
         fs::copy_file(b.folder / kBook, b.folder / "copy.txt", fs::copy_options::overwrite_existing);
 }
@@ -75,7 +102,7 @@ void PlainCopy(benchmark::State& state)
 // difference to PlainCopy is the time the disk takes to confirm the data.
 void PlainCopyFlushed(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     for (auto _ : state) {
         fs::copy_file(b.folder / kBook, b.folder / "copy.txt", fs::copy_options::overwrite_existing);
         const int fd = ::open((b.folder / "copy.txt").c_str(), O_WRONLY);
@@ -86,19 +113,35 @@ void PlainCopyFlushed(benchmark::State& state)
 
 void ReadNames(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     for (auto _ : state) {
         auto names = ReadRecipeNames(b.folder, kBook);
-        if (!names || names->size() != kRecipes)
+        if (!names || names->size() != b.recipes)
             state.SkipWithError("wrong names");
         benchmark::DoNotOptimize(names);
     }
 }
 
+// What `pottiva-cli names` does: the names read, turned into UTF-8 and
+// written out a line each.
+void NamesListed(benchmark::State& state)
+{
+    auto& b = Book(state);
+    std::ofstream out("/dev/null", std::ios::binary);
+    for (auto _ : state) {
+        auto names = ReadRecipeNames(b.folder, kBook);
+        if (!names || names->size() != b.recipes)
+            state.SkipWithError("wrong names");
+        for (const auto& n : *names)
+            out << Cp1252ToUtf8(n) << '\n';
+        out.flush();
+    }
+}
+
 void ReadLastRecipe(benchmark::State& state)
 {
-    auto& b = Book();
-    const std::string name = bench::GeneratedName(kRecipes - 1);
+    auto& b = Book(state);
+    const std::string name = bench::GeneratedName(b.recipes - 1);
     for (auto _ : state) {
         auto r = ReadRecipe(b.folder, kBook, name);
         if (!r)
@@ -109,8 +152,8 @@ void ReadLastRecipe(benchmark::State& state)
 
 void DeleteMiddle(benchmark::State& state)
 {
-    auto& b = Book();
-    const std::string name = bench::GeneratedName(kRecipes / 2);
+    auto& b = Book(state);
+    const std::string name = bench::GeneratedName(b.recipes / 2);
     for (auto _ : state) {
         state.PauseTiming();
         b.restore();
@@ -123,8 +166,8 @@ void DeleteMiddle(benchmark::State& state)
 
 void ReplaceMiddle(benchmark::State& state)
 {
-    auto& b = Book();
-    const std::string name = bench::GeneratedName(kRecipes / 2);
+    auto& b = Book(state);
+    const std::string name = bench::GeneratedName(b.recipes / 2);
     auto r = ReadRecipe(b.folder, kBook, name);
     r->method.push_back("Garnish with a little parsley.");
     for (auto _ : state) {
@@ -136,7 +179,7 @@ void ReplaceMiddle(benchmark::State& state)
 
 void Append(benchmark::State& state)
 {
-    auto& b = Book();
+    auto& b = Book(state);
     const Recipe r{"New dish", "4", "30", {"2 dl milk", "1 egg"}, {"Whisk.", "Fry."}, "Hot dish"};
     std::size_t appended = 0;
     for (auto _ : state) {
@@ -153,13 +196,32 @@ void Append(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(PlainLineRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadNames)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReadLastRecipe)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainCopyFlushed)->Unit(benchmark::kMillisecond);
-BENCHMARK(DeleteMiddle)->Unit(benchmark::kMillisecond);
-BENCHMARK(ReplaceMiddle)->Unit(benchmark::kMillisecond);
-BENCHMARK(Append)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // One size after the other, each operation beside its reference.
+    using Run = void (*)(benchmark::State&);
+    const std::pair<const char*, Run> operations[] = {
+        {"PlainLineRead", &PlainLineRead},
+        {"PlainLineCount", &PlainLineCount},
+        {"ReadNames", &ReadNames},
+        {"NamesListed", &NamesListed},
+        {"ReadLastRecipe", &ReadLastRecipe},
+        {"PlainCopy", &PlainCopy},
+        {"PlainCopyFlushed", &PlainCopyFlushed},
+        {"DeleteMiddle", &DeleteMiddle},
+        {"ReplaceMiddle", &ReplaceMiddle},
+        {"Append", &Append},
+    };
+    for (const std::size_t size : bench::BenchSizes(argc, argv)) {
+        for (const auto& [name, run] : operations)
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(static_cast<std::int64_t>(size))
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

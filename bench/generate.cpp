@@ -1,5 +1,7 @@
 #include "generate.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <random>
 
 #include "data/recipebook.h"
@@ -65,6 +67,33 @@ std::string GenerateCookbook(std::size_t count)
         out += book::RecordBodyBytes(r);
     }
     return out;
+}
+
+std::vector<std::size_t> BenchSizes(int& argc, char** argv)
+{
+    std::vector<std::size_t> sizes;
+    constexpr const char* kFlag = "--sizes=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) != 0) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        for (const char* p = argv[i] + std::strlen(kFlag); *p != '\0';) {
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(p, &end, 10);
+            if (end == p)
+                break;
+            if (n > 0)
+                sizes.push_back(static_cast<std::size_t>(n));
+            p = *end == ',' ? end + 1 : end;
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    if (sizes.empty())
+        sizes = {1000, 20000, 100000, 300000};
+    return sizes;
 }
 
 }  // namespace pottiva::bench

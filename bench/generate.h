@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace pottiva::bench {
 
@@ -10,5 +11,10 @@ namespace pottiva::bench {
 std::string GenerateCookbook(std::size_t count);
 // The name of recipe `index` of such a cookbook.
 std::string GeneratedName(std::size_t index);
+
+// The cookbook sizes to measure: "--sizes=1000,20000" on the command line
+// (taken out of argv before Google Benchmark reads it), else 1,000, 20,000,
+// 100,000 and 300,000 recipes.
+std::vector<std::size_t> BenchSizes(int& argc, char** argv);
 
 }  // namespace pottiva::bench

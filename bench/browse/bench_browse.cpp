@@ -1,7 +1,9 @@
-// The recipe list of a big cookbook, opened and turned, beside the work it
-// cannot do without: reading the names and sorting them. Compare within one
-// run: OpenList/N against NamesAndSort/N, ScrollStep/N against one frame
-// at 60 Hz (16 ms).
+// The recipe list and the recipe view on cookbooks of each size (see
+// BenchSizes), beside the work no list can do without: reading the names and
+// sorting them by their bytes. Compare within one run and one size:
+// OpenList/N (a cookbook not read before) against 100 ms and NamesAndByteSort/N,
+// OpenListAgain/N (the same cookbook, unchanged) and ScrollStep/N, LetterJump/N
+// and ViewStep/N against one frame at 60 Hz (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +107,15 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
+// A new time of its last change: the cookbook counts as changed and is read
+// again, as after a save by another program.
+void Touch(const Folder& f)
+{
+    static int seconds = 0;
+    const fs::path path = f.path / f.file;
+    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(++seconds));
+}
+
 // What any list of the names must do: read them and put them in the
 // book's order with its headings.
 void NamesAndSort(benchmark::State& state)
@@ -111,7 +123,7 @@ void NamesAndSort(benchmark::State& state)
     const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         auto names = ReadRecipeNames(f.path, f.file);
-        auto order = BookCollation().sortBook(FromFile(*names));
+        auto order = BookCollation().sortBook(*names);
         benchmark::DoNotOptimize(order);
     }
 }
@@ -127,12 +139,20 @@ void NamesAndByteSort(benchmark::State& state)
     }
 }
 
-// Opening the list window until it has been drawn once.
-void OpenList(benchmark::State& state)
+// Opening the list window until it has been drawn once, on a cookbook
+// changed since it was last read, or (`again`) on one read before.
+void OpenListOn(benchmark::State& state, bool again)
 {
     const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
     Frame frame(f);
+    if (again)
+        benchmark::DoNotOptimize(SortedCookbook(f.path, f.file));
     for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            Touch(f);
+            state.ResumeTiming();
+        }
         recept* list = frame.ctx->show<recept>();
         FrameOf(list)->repaint();
         state.PauseTiming();
@@ -142,6 +162,16 @@ void OpenList(benchmark::State& state)
         Settle();
         state.ResumeTiming();
     }
+}
+
+void OpenList(benchmark::State& state)
+{
+    OpenListOn(state, false);
+}
+
+void OpenListAgain(benchmark::State& state)
+{
+    OpenListOn(state, true);
 }
 
 // One step of ">" and the window drawn again.
@@ -192,24 +222,26 @@ void ViewStep(benchmark::State& state)
 
 }  // namespace
 
-// One size after the other, each operation beside its baseline: a small
-// book measured after the large ones would carry their heap with it.
-#define POTTIVA_BROWSE_BENCHMARKS(size)                                                                                \
-    BENCHMARK(NamesAndSort)->Arg(size)->Unit(benchmark::kMillisecond);                                                 \
-    BENCHMARK(NamesAndByteSort)->Arg(size)->Unit(benchmark::kMillisecond);                                             \
-    BENCHMARK(OpenList)->Arg(size)->Unit(benchmark::kMillisecond);                                                     \
-    BENCHMARK(ScrollStep)->Arg(size)->Unit(benchmark::kMillisecond);                                                   \
-    BENCHMARK(LetterJump)->Arg(size)->Unit(benchmark::kMillisecond);                                                   \
-    BENCHMARK(ViewStep)->Arg(size)->Unit(benchmark::kMillisecond)
-
-POTTIVA_BROWSE_BENCHMARKS(1000);
-POTTIVA_BROWSE_BENCHMARKS(20000);
-
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // One size after the other, each operation beside its reference: a small
+    // book measured after the large ones would carry their heap with it.
+    using Run = void (*)(benchmark::State&);
+    const std::pair<const char*, Run> operations[] = {
+        {"NamesAndSort", &NamesAndSort}, {"NamesAndByteSort", &NamesAndByteSort},
+        {"OpenList", &OpenList},         {"OpenListAgain", &OpenListAgain},
+        {"ScrollStep", &ScrollStep},     {"LetterJump", &LetterJump},
+        {"ViewStep", &ViewStep},
+    };
+    for (const std::size_t size : bench::BenchSizes(argc, argv)) {
+        for (const auto& [name, run] : operations)
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(static_cast<std::int64_t>(size))
+                ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

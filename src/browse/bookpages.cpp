@@ -8,6 +8,12 @@ namespace pottiva {
 
 void BookPages::layOut(const std::vector<std::string>& names, const std::vector<BookListEntry>& order, int viewWidth)
 {
+    layOut(names, NameOccurrences(names), order, viewWidth);
+}
+
+void BookPages::layOut(const std::vector<std::string>& names, const std::vector<std::size_t>& occurrences,
+                       const std::vector<BookListEntry>& order, int viewWidth)
+{
     // The names are tested as the cookbook holds them: "-" is the same byte.
     std::vector<bool> heading;
     heading.reserve(order.size());
@@ -15,12 +21,11 @@ void BookPages::layOut(const std::vector<std::string>& names, const std::vector<
         heading.push_back(e.heading || IsBookHeading(names[e.index]));
     const std::vector<TwipPoint> places = LayOutBook(heading);
 
-    m_entries.clear();
-    m_entries.reserve(places.size());
+    std::vector<PageEntry>& entries = m_entries.renew();
+    entries.reserve(places.size());
     m_recipeEntry.assign(1, 0);
     m_headingEntry.assign(1, 0);
     m_letterEntry.assign(kBookLetterCount, 0);
-    const std::vector<std::size_t> occurrences = NameOccurrences(names);
     for (std::size_t i = 0; i < places.size(); ++i) {
         const BookListEntry& e = order[i];
         PageEntry p;
@@ -45,7 +50,7 @@ void BookPages::layOut(const std::vector<std::string>& names, const std::vector<
             p.label = static_cast<int>(m_recipeEntry.size());
             m_recipeEntry.push_back(entry);
         }
-        m_entries.push_back(std::move(p));
+        entries.push_back(std::move(p));
     }
 
     m_extent.viewWidth = viewWidth;
@@ -173,7 +178,7 @@ bool BookPages::hideRecipe(int label)
     const int e = recipeEntry(label);
     if (e < 0)
         return false;
-    PageEntry& p = m_entries[static_cast<std::size_t>(e)];
+    PageEntry& p = m_entries.edit()[static_cast<std::size_t>(e)];
     const bool wasShown = !p.hidden;
     p.hidden = true;
     p.caption.clear();
@@ -196,7 +201,7 @@ int BookPages::removeRecord(std::string_view name, std::size_t occurrence)
     if (label == 0)
         return 0;
     hideRecipe(label);
-    for (PageEntry& p : m_entries) {
+    for (PageEntry& p : m_entries.edit()) {
         if (!p.hidden && !p.heading && p.name == name && p.occurrence > occurrence)
             --p.occurrence;
     }

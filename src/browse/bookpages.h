@@ -6,6 +6,7 @@
 // window makes labels for the columns in sight and draws them.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,8 +37,11 @@ public:
     // `names` as the cookbook lists them, `order` the sorted list of
     // headings and name numbers; `viewWidth` the width of the window in twips.
     void layOut(const std::vector<std::string>& names, const std::vector<BookListEntry>& order, int viewWidth);
+    // The same with `occurrences` (see NameOccurrences) known already.
+    void layOut(const std::vector<std::string>& names, const std::vector<std::size_t>& occurrences,
+                const std::vector<BookListEntry>& order, int viewWidth);
 
-    const std::vector<PageEntry>& entries() const { return m_entries; }
+    const std::vector<PageEntry>& entries() const { return m_entries.all(); }
     int recipeCount() const { return static_cast<int>(m_recipeEntry.size()) - 1; }
     int headingCount() const { return static_cast<int>(m_headingEntry.size()) - 1; }
     // The entry of a recipe or heading label (from 1), or -1.
@@ -82,7 +86,33 @@ public:
     int removeRecord(std::string_view name, std::size_t occurrence);
 
 private:
-    std::vector<PageEntry> m_entries;
+    // The entries are shared by copies of the pages until one of them
+    // changes an entry: a window laid out on a cookbook it laid out before
+    // takes them at no cost.
+    class SharedEntries {
+    public:
+        const PageEntry& operator[](std::size_t i) const { return (*m_entries)[i]; }
+        std::size_t size() const { return m_entries->size(); }
+        bool empty() const { return m_entries->empty(); }
+        const std::vector<PageEntry>& all() const { return *m_entries; }
+        // A new book, not shared with anyone.
+        std::vector<PageEntry>& renew()
+        {
+            m_entries = std::make_shared<std::vector<PageEntry>>();
+            return *m_entries;
+        }
+        std::vector<PageEntry>& edit()
+        {
+            if (m_entries.use_count() > 1)
+                m_entries = std::make_shared<std::vector<PageEntry>>(*m_entries);
+            return *m_entries;
+        }
+
+    private:
+        std::shared_ptr<std::vector<PageEntry>> m_entries = std::make_shared<std::vector<PageEntry>>();
+    };
+
+    SharedEntries m_entries;
     std::vector<int> m_recipeEntry{0};
     std::vector<int> m_headingEntry{0};
     std::vector<int> m_letterEntry;

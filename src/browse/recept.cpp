@@ -317,14 +317,15 @@ void recept::buildControls()
 
 void recept::FillRecipeList()
 {
-    auto names = ReadRecipeNames(m_ctx.folder(), m_file);
-    if (!names) {
-        ShowError(m_ctx, this, names.error());
-        names = std::vector<std::string>{};
+    // Read and sorted again only when the cookbook changed since any window
+    // last read it.
+    auto book = SortedCookbook(m_ctx.folder(), m_file);
+    if (!book) {
+        ShowError(m_ctx, this, book.error());
+        book = std::make_shared<const SortedBook>();
     }
-    m_names = std::move(*names);
-    m_order = BookCollation().sortBook(FromFile(m_names));
-    m_count->setText(QStringLiteral("Number of recipes: ") + QString::number(m_names.size()));
+    m_book = std::move(*book);
+    m_count->setText(QStringLiteral("Number of recipes: ") + QString::number(m_book->names.size()));
 }
 
 bool recept::lookAtBook()
@@ -402,7 +403,7 @@ bool recept::stillThere(int& label)
 
 void recept::layOutBook()
 {
-    m_pages.layOut(m_names, m_order, m_viewWidth);
+    m_pages = m_book->pages(m_viewWidth);
     m_entryLabel.assign(m_pages.entries().size(), nullptr);
     m_shownEntries.clear();
     showColumns();
@@ -411,7 +412,7 @@ void recept::layOutBook()
 QStringList recept::listEntries() const
 {
     QStringList out;
-    for (const std::string& e : BookListEntries(m_names, m_order))
+    for (const std::string& e : BookListEntries(m_book->names, m_book->order))
         out << FromFile(e);
     return out;
 }
@@ -967,7 +968,7 @@ void recept::recipeDeleted(const std::string& bookFile, const std::string& name,
     if (bookFile != m_file)
         return;
     // What the cookbook holds when nothing but this delete changed it.
-    std::vector<std::string> expected = m_names;
+    std::vector<std::string> expected = m_book->names;
     for (std::size_t i = 0, seen = 0; i < expected.size(); ++i) {
         if (expected[i] == name && seen++ == occurrence) {
             expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(i));
@@ -976,7 +977,7 @@ void recept::recipeDeleted(const std::string& bookFile, const std::string& name,
     }
     FillRecipeList();
     m_watch.seen();
-    if (m_names != expected) {
+    if (m_book->names != expected) {
         // Something else changed it too: the book is laid out anew.
         layOutAgain();
         return;

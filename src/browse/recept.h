@@ -11,12 +11,14 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appcontext.h"
 #include "browse/booklayout.h"
 #include "browse/bookpages.h"
+#include "browse/booksort.h"
 #include "data/textfile.h"
 
 class QDrag;
@@ -159,8 +161,9 @@ private:
     QTimer* m_hold = nullptr;  // Timer2
 
     std::string m_file;  // the cookbook the window shows
-    std::vector<std::string> m_names;  // as the cookbook lists them
-    std::vector<BookListEntry> m_order;  // List1 as headings and name numbers
+    // The names as the cookbook lists them, and List1 as headings and name
+    // numbers: shared with every window that read the same cookbook.
+    std::shared_ptr<const SortedBook> m_book;
     BookPages m_pages;
     ChangeWatch m_watch;  // the cookbook as the book was laid out
 

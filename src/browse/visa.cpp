@@ -251,11 +251,22 @@ void Visa::ShowRecipe()
     showRecord(m_ctx.state().recipeToShow);
 }
 
-bool Visa::showRecord(const std::string& name)
+bool Visa::showRecord(const std::string& name, int position)
 {
     // Looked at before it is read: a change while it is read shows next time.
     m_watch = ChangeWatch(FileIn(m_ctx.folder(), m_file));
-    auto recipe = ReadRecipe(m_ctx.folder(), m_file, name, m_occurrence);
+    fillNames(name, position);
+    // The names tell where the record starts, as long as the cookbook is the
+    // one they were read from; otherwise it is looked up by its name.
+    std::optional<Recipe> atPlace;
+    if (m_selected >= 0) {
+        const std::size_t r = m_sorted->sorted[static_cast<std::size_t>(m_selected)];
+        auto read = ReadRecipeAt(m_ctx.folder(), m_file, m_sorted->stamp, m_sorted->nameOffsets[r], name);
+        if (read && read->has_value())
+            atPlace = std::move(**read);
+    }
+    auto recipe =
+        atPlace ? Result<Recipe>(std::move(*atPlace)) : ReadRecipe(m_ctx.folder(), m_file, name, m_occurrence);
     if (!recipe) {
         // The view never shows an empty page for a recipe that is not
         // there: it says so and goes.
@@ -281,34 +292,36 @@ bool Visa::showRecord(const std::string& name)
     m_ingredients->setText(Lines(recipe->ingredients));
     m_method->setPlainText(Lines(recipe->method));
 
-    fillNames();
     m_ingredients->show();
     m_method->show();
     return true;
 }
 
-void Visa::fillNames()
+void Visa::fillNames(const std::string& name, int position)
 {
-    m_names.clear();
-    m_nameBytes.clear();
-    m_nameOccurrences.clear();
-    m_selected = -1;
+    // The names are read and sorted again only when the cookbook changed;
+    // a step through an unchanged book keeps its place among them, which is
+    // what takes it past every record of a name held more than once.
+    const std::shared_ptr<const SortedBook> before = m_sorted;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    auto names = ReadRecipeNames(m_ctx.folder(), m_file);
-    if (names) {
-        const QStringList texts = FromFile(*names);
-        const std::vector<std::size_t> occurrences = NameOccurrences(*names);
-        // Records of one name keep the cookbook's order; the one shown is
-        // selected, not merely the first of its name.
-        for (std::size_t i : BookCollation().sortNames(texts)) {
-            if ((*names)[i] == m_shown && occurrences[i] == m_occurrence)
-                m_selected = static_cast<int>(m_names.size());
-            m_names.append(texts[static_cast<qsizetype>(i)]);
-            m_nameBytes.push_back((*names)[i]);
-            m_nameOccurrences.push_back(occurrences[i]);
-        }
-    }
+    auto book = SortedCookbook(m_ctx.folder(), m_file);
     QGuiApplication::restoreOverrideCursor();
+    m_sorted = book ? *book : nullptr;
+    const bool same = m_sorted != nullptr && m_sorted == before;
+    if (same && position >= 0 && static_cast<std::size_t>(position) < m_sorted->sorted.size())
+        m_selected = position;
+    else
+        m_selected = m_sorted != nullptr ? m_sorted->position(name, m_occurrence) : -1;
+}
+
+QStringList Visa::names() const
+{
+    QStringList out;
+    if (m_sorted != nullptr) {
+        for (std::size_t r : m_sorted->sorted)
+            out << FromFile(m_sorted->names[r]);
+    }
+    return out;
 }
 
 bool Visa::stillShown()
@@ -324,8 +337,8 @@ void Visa::step(int direction)
 {
     // The steps run through the cookbook as it stands now.
     if (m_watch.changed())
-        fillNames();
-    const int count = static_cast<int>(m_names.size());
+        fillNames(m_shown);
+    const int count = m_sorted != nullptr ? static_cast<int>(m_sorted->sorted.size()) : 0;
     if (count == 0)
         return;
     int index = -1;
@@ -337,13 +350,17 @@ void Visa::step(int direction)
         const BookCollation order;
         const QString shown = FromFile(m_shown);
         int at = 0;
-        while (at < count && order.collator().compare(m_names[at], shown) <= 0)
+        while (at < count
+               && order.collator().compare(FromFile(m_sorted->names[m_sorted->sorted[static_cast<std::size_t>(at)]]),
+                                           shown)
+                      <= 0)
             ++at;
         index = direction > 0 ? (at < count ? at : 0) : (at > 0 ? at - 1 : count - 1);
     }
-    m_ctx.state().recipeToShow = m_nameBytes[static_cast<std::size_t>(index)];
-    m_occurrence = m_nameOccurrences[static_cast<std::size_t>(index)];
-    ShowRecipe();
+    const std::size_t r = m_sorted->sorted[static_cast<std::size_t>(index)];
+    m_ctx.state().recipeToShow = m_sorted->names[r];
+    m_occurrence = m_sorted->occurrences[r];
+    showRecord(m_ctx.state().recipeToShow, index);
 }
 
 void Visa::forward()

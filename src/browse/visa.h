@@ -8,11 +8,13 @@
 #include <QStringList>
 #include <QToolBar>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/appcontext.h"
 #include "browse/booklayout.h"
+#include "browse/booksort.h"
 #include "data/textfile.h"
 
 namespace pottiva {
@@ -46,7 +48,7 @@ public:
     const ViewZoom& zoom() const { return m_zoom; }
 
     // The sorted names the steps run through, and which one is shown.
-    const QStringList& names() const { return m_names; }
+    QStringList names() const;
     int selectedName() const { return m_selected; }
 
     // The toolbar, by its buttons' captions.
@@ -81,8 +83,8 @@ private:
     void closeWindow();
     void applyZoom();
     void step(int direction);
-    bool showRecord(const std::string& name);
-    void fillNames();
+    bool showRecord(const std::string& name, int position = -1);
+    void fillNames(const std::string& name, int position = -1);
     bool stillShown();
     void recipeDeleted(const std::string& bookFile, const std::string& name, std::size_t occurrence);
 
@@ -109,9 +111,9 @@ private:
     std::string m_shown;  // the shown name as the cookbook holds it
     std::size_t m_occurrence = 0;  // which record of that name
     ChangeWatch m_watch;  // the cookbook as the view last read it
-    QStringList m_names;  // List1
-    std::vector<std::string> m_nameBytes;
-    std::vector<std::size_t> m_nameOccurrences;
+    // List1: the names as the cookbook stood when the view last read it,
+    // and the place of the shown record among them.
+    std::shared_ptr<const SortedBook> m_sorted;
     int m_selected = -1;
     bool m_closed = false;
 };

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <functional>
 
 #include "data/appendjournal.h"
 #include "data/codec.h"
@@ -25,17 +25,24 @@ bool IsTagLine(std::string_view line)
 // The offset of the first "[NAMN]" line that starts at or after `from`.
 std::size_t FindNameTag(std::string_view bytes, std::size_t from)
 {
-    while (from < bytes.size()) {
-        const void* hit = ::memmem(bytes.data() + from, bytes.size() - from, tag::kName.data(), tag::kName.size());
+    // Every tag line starts with "[", a few to a record: looking for that
+    // one byte and checking the line there runs at the speed of memchr,
+    // several times faster than a search for the whole tag.
+    const char* data = bytes.data();
+    const std::size_t size = bytes.size();
+    while (from < size) {
+        const void* hit = std::memchr(data + from, '[', size - from);
         if (hit == nullptr)
             return std::string_view::npos;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - data);
         const std::size_t after = at + tag::kName.size();
-        const bool startsLine = at == 0 || bytes[at - 1] == '\n';
-        const bool endsLine = after == bytes.size() || bytes[after] == '\n'
-                              || (bytes[after] == '\r' && after + 1 < bytes.size() && bytes[after + 1] == '\n');
-        if (startsLine && endsLine)
-            return at;
+        if ((at == 0 || data[at - 1] == '\n') && after <= size
+            && std::memcmp(data + at, tag::kName.data(), tag::kName.size()) == 0) {
+            const bool endsLine = after == size || data[after] == '\n'
+                                  || (data[after] == '\r' && after + 1 < size && data[after + 1] == '\n');
+            if (endsLine)
+                return at;
+        }
         from = at + 1;
     }
     return std::string_view::npos;
@@ -95,6 +102,17 @@ std::vector<std::string> Names(std::string_view bytes)
         return true;
     });
     return names;
+}
+
+NameIndex Index(std::string_view bytes)
+{
+    NameIndex index;
+    ForEachRecord(bytes, [&](std::size_t, std::size_t nameAt, std::string_view name) {
+        index.names.emplace_back(name);
+        index.nameOffsets.push_back(nameAt);
+        return true;
+    });
+    return index;
 }
 
 std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name, std::size_t occurrence)
@@ -344,6 +362,33 @@ Result<std::vector<std::string>> ReadRecipeNames(const fs::path& folder, std::st
     return book::Names(bytes->bytes());
 }
 
+Result<NameIndex> ReadNameIndex(const fs::path& folder, std::string_view file)
+{
+    auto bytes = ReadBook(folder, file, true);
+    if (!bytes)
+        return bytes.error();
+    return book::Index(bytes->bytes());
+}
+
+Result<std::optional<Recipe>> ReadRecipeAt(const fs::path& folder, std::string_view file, const FileStamp& stamp,
+                                           std::size_t nameOffset, std::string_view name)
+{
+    const fs::path path = FileIn(folder, file);
+    if (!stamp.exists || StampOf(path) != stamp)
+        return std::optional<Recipe>();
+    auto bytes = MappedFile::open(path);
+    if (!bytes)
+        return bytes.error();
+    // Looked at again once mapped: a cookbook renamed over or written to
+    // in between is not the one the offset was taken from.
+    const std::string_view b = bytes->bytes();
+    if (StampOf(path) != stamp || nameOffset >= b.size() || b.size() != stamp.size)
+        return std::optional<Recipe>();
+    if (LineCursor(b, nameOffset).next() != name)
+        return std::optional<Recipe>();
+    return std::optional<Recipe>(book::ReadAt(b, nameOffset));
+}
+
 Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::string_view file, std::string_view name,
                                                  std::size_t occurrence)
 {
@@ -426,11 +471,23 @@ Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const R
 
 std::vector<std::size_t> NameOccurrences(const std::vector<std::string>& names)
 {
-    std::unordered_map<std::string_view, std::size_t> seen;
-    std::vector<std::size_t> out;
-    out.reserve(names.size());
-    for (const std::string& n : names)
-        out.push_back(seen[n]++);
+    // Open addressing on the names' own storage: a cookbook of many thousand
+    // names costs no allocation per name. A slot holds the last record of
+    // its name seen so far, plus one.
+    std::size_t capacity = 16;
+    while (capacity < 2 * names.size())
+        capacity *= 2;
+    std::vector<std::size_t> slots(capacity, 0);
+    std::vector<std::size_t> out(names.size(), 0);
+    const std::hash<std::string_view> hash;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::size_t s = hash(names[i]) & (capacity - 1);
+        while (slots[s] != 0 && names[slots[s] - 1] != names[i])
+            s = (s + 1) & (capacity - 1);
+        if (slots[s] != 0)
+            out[i] = out[slots[s] - 1] + 1;
+        slots[s] = i + 1;
+    }
     return out;
 }
 

@@ -55,6 +55,18 @@ Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::st
 // NotFound when no record carries the name (that many times).
 Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name,
                           std::size_t occurrence = 0);
+// Every record's name and where its name line starts, in file order: what a
+// list of the names keeps to read a record later without searching for it.
+struct NameIndex {
+    std::vector<std::string> names;
+    std::vector<std::size_t> nameOffsets;
+};
+Result<NameIndex> ReadNameIndex(const fs::path& folder, std::string_view file);
+// The record whose name line starts at `nameOffset`, read only while the
+// cookbook is still the file `stamp` describes and that line reads `name`;
+// nullopt otherwise, and the caller looks the record up by its name.
+Result<std::optional<Recipe>> ReadRecipeAt(const fs::path& folder, std::string_view file, const FileStamp& stamp,
+                                           std::size_t nameOffset, std::string_view name);
 // For each of `names` in file order: which record of its name it is.
 std::vector<std::size_t> NameOccurrences(const std::vector<std::string>& names);
 Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe);
@@ -91,6 +103,7 @@ Result<void> CheckRecipe(const Recipe& recipe);
 // reading and the safe write. Exposed for the command line and for tests.
 namespace book {
 std::vector<std::string> Names(std::string_view bytes);
+NameIndex Index(std::string_view bytes);
 std::optional<RecipePosition> Find(std::string_view bytes, std::string_view name, std::size_t occurrence = 0);
 Recipe ReadAt(std::string_view bytes, std::size_t nameOffset);
 std::optional<std::string> LastLine(std::string_view bytes);

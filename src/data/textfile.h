@@ -83,6 +83,8 @@ public:
 
     // A missing file is a FileError whose message names it.
     static Result<MappedFile> open(const fs::path& path);
+    // Bytes already in memory, held the same way.
+    static MappedFile holding(std::string bytes);
     std::string_view bytes() const { return m_view; }
 
 private:
@@ -159,6 +161,43 @@ void AppendCopiedLines(std::string& out, std::string_view region);
 // leaves the old file whole.
 Result<void> WriteFileAtomic(const fs::path& target, std::string_view bytes, const fs::path& scratch);
 Result<void> WriteFileAtomic(const fs::path& target, const Pieces& pieces, const fs::path& scratch);
+
+// A replacement of `target` written a stretch at a time, for a file made from
+// a larger one that need not be held whole in memory: the bytes go to
+// `scratch`, and commit() flushes them to disk and renames the scratch file
+// over the target, so that a failure at any step leaves the old file whole.
+// Not committed, the scratch file goes. WriteFileAtomic writes through it.
+class ReplacementFile {
+public:
+    static Result<ReplacementFile> create(const fs::path& target, const fs::path& scratch);
+    ReplacementFile(ReplacementFile&& other) noexcept = default;
+    ReplacementFile& operator=(ReplacementFile&& other) = delete;
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+    ~ReplacementFile();
+
+    // Gathered into large writes; a failure is kept for commit() to report.
+    void write(std::string_view bytes)
+    {
+        if (m_buffer.size() + bytes.size() <= kBuffer)
+            m_buffer.append(bytes);
+        else
+            writeThrough(bytes);
+    }
+    Result<void> commit();
+
+private:
+    static constexpr std::size_t kBuffer = std::size_t{1} << 20;
+    ReplacementFile(fs::path target, fs::path scratch, FileDescriptor fd);
+    void writeThrough(std::string_view bytes);
+
+    fs::path m_target;
+    fs::path m_scratch;
+    FileDescriptor m_fd;
+    std::string m_buffer;
+    int m_error = 0;
+    bool m_failed = false;
+};
 
 // Whether an append waits until the disk holds the bytes. A long series of
 // appends (an import) waits once, with its last append.

@@ -19,6 +19,55 @@ void AppendLine(std::string& out, std::string_view line)
     out.append(kCrLf);
 }
 
+// The work file's lines, each handed to `out` with its CR LF.
+template <class Out>
+void WriteFridgeWork(std::string_view cookbook, Out&& out)
+{
+    LineCursor cur(cookbook);
+    const auto line = [&out](std::string_view l) {
+        out(l);
+        out(kCrLf);
+    };
+    // A "[NAMN]" met inside a record that lacks its closing tags starts the
+    // next record, as it does for every reader that walks from tag to tag.
+    bool atTag = false;
+    for (;;) {
+        if (!atTag) {
+            while (!cur.atEnd() && cur.next() != tag::kName) { }
+            if (cur.atEnd())
+                break;  // no record, or only the trailing name tag
+        }
+        atTag = false;
+        if (cur.atEnd())
+            break;
+        line(tag::kName);
+        line(cur.next());
+        line(tag::kIngredients);
+        bool ingredients = false;
+        while (!cur.atEnd()) {
+            const std::string_view l = cur.next();
+            if (l == tag::kIngredients) {
+                ingredients = true;
+                break;
+            }
+            if (l == tag::kName) {
+                atTag = true;
+                break;
+            }
+        }
+        while (ingredients && !cur.atEnd()) {
+            const std::string_view l = cur.next();
+            if (l == tag::kMethod)
+                break;
+            if (l == tag::kName) {
+                atTag = true;
+                break;
+            }
+            line(l);
+        }
+    }
+}
+
 }  // namespace
 
 std::string_view FridgeWord(std::string_view line)
@@ -47,45 +96,7 @@ std::string FridgeWorkBytes(std::string_view cookbook)
 {
     std::string out;
     out.reserve(cookbook.size() / 2);
-    LineCursor cur(cookbook);
-    // A "[NAMN]" met inside a record that lacks its closing tags starts the
-    // next record, as it does for every reader that walks from tag to tag.
-    bool atTag = false;
-    for (;;) {
-        if (!atTag) {
-            while (!cur.atEnd() && cur.next() != tag::kName) { }
-            if (cur.atEnd())
-                break;  // no record, or only the trailing name tag
-        }
-        atTag = false;
-        if (cur.atEnd())
-            break;
-        AppendLine(out, tag::kName);
-        AppendLine(out, cur.next());
-        AppendLine(out, tag::kIngredients);
-        bool ingredients = false;
-        while (!cur.atEnd()) {
-            const std::string_view line = cur.next();
-            if (line == tag::kIngredients) {
-                ingredients = true;
-                break;
-            }
-            if (line == tag::kName) {
-                atTag = true;
-                break;
-            }
-        }
-        while (ingredients && !cur.atEnd()) {
-            const std::string_view line = cur.next();
-            if (line == tag::kMethod)
-                break;
-            if (line == tag::kName) {
-                atTag = true;
-                break;
-            }
-            AppendLine(out, line);
-        }
-    }
+    WriteFridgeWork(cookbook, [&out](std::string_view bytes) { out.append(bytes); });
     return out;
 }
 
@@ -110,10 +121,15 @@ FridgeRecognizer::Line FridgeRecognizer::classify(std::string_view line) const
 
 FridgeScan::FridgeScan(std::string workBytes, const std::vector<std::string>& vocabulary,
                        const std::vector<std::string>& atHome, std::size_t recipeCount)
-    : m_work(std::move(workBytes)), m_recognizer(vocabulary, atHome), m_recipeCount(recipeCount)
+    : FridgeScan(MappedFile::holding(std::move(workBytes)), vocabulary, atHome, recipeCount)
+{ }
+
+FridgeScan::FridgeScan(MappedFile work, const std::vector<std::string>& vocabulary,
+                       const std::vector<std::string>& atHome, std::size_t recipeCount)
+    : m_work(std::move(work)), m_recognizer(vocabulary, atHome), m_recipeCount(recipeCount)
 {
     // The scan starts just after the first "[NAMN]".
-    LineCursor cur(m_work);
+    LineCursor cur(m_work.bytes());
     while (!cur.atEnd() && cur.next() != tag::kName) { }
     m_pos = cur.position();
     m_finished = cur.atEnd();
@@ -122,7 +138,7 @@ FridgeScan::FridgeScan(std::string workBytes, const std::vector<std::string>& vo
 bool FridgeScan::step(std::size_t records)
 {
     for (; records > 0 && !m_finished; --records) {
-        LineCursor cur(m_work, m_pos);
+        LineCursor cur(m_work.bytes(), m_pos);
         if (cur.atEnd() || m_record > m_recipeCount) {
             m_finished = true;
             break;
@@ -179,11 +195,22 @@ Result<FridgeScan> StartFridgeSearch(const fs::path& folder, std::string_view fi
     auto book = OpenCookbookToSearch(folder, file);
     if (!book)
         return book.error();
-    std::string work = FridgeWorkBytes(book->bytes());
-    if (auto written = WriteScratchFile(folder, kFridgeWorkFile, work); !written)
+    // Written as it is made: the ingredient lines of a large cookbook are
+    // never held in memory besides the mapped files.
+    const fs::path target = FileIn(folder, kFridgeWorkFile);
+    fs::path scratch = target;
+    scratch += ".new";
+    auto work = ReplacementFile::create(target, scratch);
+    if (!work)
+        return work.error();
+    WriteFridgeWork(book->bytes(), [&work](std::string_view bytes) { work->write(bytes); });
+    if (auto written = work->commit(); !written)
         return written.error();
     // The scan reads the copy just written, byte for byte what the file holds.
-    return FridgeScan(std::move(work), vocabulary, atHome, recipeCount);
+    auto written = MappedFile::open(target);
+    if (!written)
+        return written.error();
+    return FridgeScan(std::move(*written), vocabulary, atHome, recipeCount);
 }
 
 void RemoveFridgeWorkFile(const fs::path& folder)

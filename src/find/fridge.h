@@ -63,6 +63,9 @@ class FridgeScan {
 public:
     FridgeScan(std::string workBytes, const std::vector<std::string>& vocabulary,
                const std::vector<std::string>& atHome, std::size_t recipeCount);
+    // The work file as it lies on disk.
+    FridgeScan(MappedFile work, const std::vector<std::string>& vocabulary, const std::vector<std::string>& atHome,
+               std::size_t recipeCount);
 
     // Examines up to `records` more records; false once the scan is over.
     bool step(std::size_t records);
@@ -77,7 +80,7 @@ public:
     const std::vector<std::string>& hits() const { return m_hits; }
 
 private:
-    std::string m_work;
+    MappedFile m_work;
     FridgeRecognizer m_recognizer;
     std::size_t m_recipeCount;
     std::size_t m_pos = 0;
@@ -91,8 +94,8 @@ std::vector<std::string> FridgeHits(std::string_view cookbook, const std::vector
                                     const std::vector<std::string>& atHome, std::size_t recipeCount);
 
 // What a search starts from: reads the cookbook `file` and writes the work
-// file whole, under the folder lock. A cookbook that cannot be read writes
-// nothing.
+// file whole, under the folder lock, a stretch at a time; the scan reads the
+// file written. A cookbook that cannot be read writes nothing.
 Result<FridgeScan> StartFridgeSearch(const fs::path& folder, std::string_view file,
                                      const std::vector<std::string>& vocabulary, const std::vector<std::string>& atHome,
                                      std::size_t recipeCount);

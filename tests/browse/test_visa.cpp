@@ -74,6 +74,7 @@ private Q_SLOTS:
     void cookbookMenuIsOffWhileOpen();
     void windowAroundTheBook();
     void stepsGoThroughTheCookbookAsItStandsNow();
+    void stepsWalkEveryRecordOfARepeatedName();
 };
 
 void TestVisa::showsTheRecipeOnTheBook()
@@ -402,6 +403,48 @@ void TestVisa::stepsGoThroughTheCookbookAsItStandsNow()
     QCOMPARE(f.d.last().text, QStringLiteral("The recipe \"Clementine\" is no longer in the cookbook BOOK.TXT."));
     QVERIFY(f.opened.isEmpty());
     QTRY_VERIFY(f.ctx->find<Visa>() == nullptr);
+}
+
+// A name held three times, one of them spelled in small letters: ">" and "<"
+// walk every record once round the book, whichever record the list opened.
+void TestVisa::stepsWalkEveryRecordOfARepeatedName()
+{
+    const auto broth = [](const char* name, const char* serves) {
+        return Record(name, {"1 l water"}, {"Boil."}, serves);
+    };
+    BrowseFixture f(broth("Broth", "1") + Book({"Bread"}) + broth("broth", "2") + broth("Broth", "3") + Book({"Apple"})
+                        + broth("Broth", "5"),
+                    kOthers);
+    // Each record by its name and servings, in the order of the book.
+    const QStringList round = {"Apple 4", "Bread 4", "Broth 1", "broth 2", "Broth 3", "Broth 5"};
+    const auto shown = [](Visa* v) -> QString {
+        return Text(v, "Label1") + QLatin1Char(' ') + Text(v, "Label2").mid(8, 1);
+    };
+
+    auto* list = f.ctx->show<recept>();
+    QCOMPARE(list->recipeCaption(5), QStringLiteral("Broth"));
+    QTest::mouseClick(list->recipeLabel(5), Qt::LeftButton);
+    Visa* view = f.ctx->find<Visa>();
+    QVERIFY(view != nullptr);
+    QCOMPARE(shown(view), round[4]);
+    auto* forward = Child<QPushButton>(view, "Command7");
+    auto* back = Child<QPushButton>(view, "Command8");
+    for (int lap = 0; lap < 2; ++lap) {
+        for (int i = 1; i <= round.size(); ++i) {
+            QTest::mouseClick(forward, Qt::LeftButton);
+            QCOMPARE(shown(view), round[(4 + i) % round.size()]);
+        }
+    }
+    for (int i = 1; i <= round.size(); ++i) {
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(shown(view), round[(4 - i + 2 * round.size()) % round.size()]);
+    }
+    // Through the keyboard too: Space on the focused button.
+    forward->setFocus();
+    QTest::keyClick(forward, Qt::Key_Space);
+    QCOMPARE(shown(view), round[5]);
+    QCOMPARE(view->selectedName(), 5);
+    QVERIFY(f.d.shown.isEmpty());
 }
 
 QTEST_MAIN(TestVisa)

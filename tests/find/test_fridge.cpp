@@ -190,3 +190,30 @@ TEST(Fridge, WorkFileOnDisk)
     EXPECT_FALSE(dir.exists("s\xC3\xB6kta.txt"));
     EXPECT_FALSE(CountRecipesToSearch(dir.path(), "GONE.TXT").ok());
 }
+
+// A cookbook many times the size of one write: the work file is written as
+// it is made, whole, and the scan reads it; a disk that fills up half way
+// leaves neither the work file nor its scratch copy.
+TEST(Fridge, LargeWorkFileWrittenAsItIsMade)
+{
+    test::TempFolder dir;
+    std::string book;
+    for (int i = 0; book.size() < 3'000'000; ++i)
+        book += kBook + Dish("Dish " + std::to_string(i), "", {"1 l\xF6k", std::string(i % 300, 'x') + " egg"});
+    dir.write("BOOK.TXT", book);
+    const std::size_t count = CountNameTags(book);
+    auto scan = StartFridgeSearch(dir.path(), "BOOK.TXT", {"l\xF6k", "egg"}, {"l\xF6k"}, count);
+    ASSERT_TRUE(scan.ok());
+    EXPECT_EQ(dir.read("s\xC3\xB6kta.txt"), FridgeWorkBytes(book));
+    while (scan->step(64)) { }
+    EXPECT_EQ(scan->hits(), FridgeHits(book, {"l\xF6k", "egg"}, {"l\xF6k"}, count));
+    RemoveFridgeWorkFile(dir.path());
+
+    SimulateDiskFullAfterForTesting(1'500'000);
+    auto full = StartFridgeSearch(dir.path(), "BOOK.TXT", {"l\xF6k"}, {"l\xF6k"}, count);
+    SimulateDiskFullAfterForTesting(-1);
+    ASSERT_FALSE(full.ok());
+    EXPECT_NE(full.error().message.find("could not be saved"), std::string::npos) << full.error().message;
+    EXPECT_FALSE(dir.exists("s\xC3\xB6kta.txt"));
+    EXPECT_FALSE(dir.exists("s\xC3\xB6kta.txt.new"));
+}
