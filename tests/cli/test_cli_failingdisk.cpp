@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "exchange/fixtures.h"
+#include "support/ftpserver.h"
 #include "support/tempfolder.h"
 
 extern char** environ;
@@ -36,8 +37,9 @@ const std::string kInput = "[NAMN]\nToast\n[PORTIONER]\n1\n[TID]\n3\n[IND]\n1 sl
 
 // The program folder as the commands find it, and the files they read from
 // elsewhere.
-void Fill(const test::TempFolder& dir, const test::TempFolder& inputs)
+void Fill(const test::TempFolder& dir, const test::TempFolder& inputs, const test::TestFtpServer& server)
 {
+    dir.write("settings.ini", server.settingsIni());
     dir.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nSommar\r\nB2.TXT\r\n");
     dir.write("pottiva.ini", "STANDARD.TXT\r\n0\r\n");
     dir.write("STANDARD.TXT", kSoup + kTea);
@@ -122,24 +124,35 @@ bool Bookkeeping(const std::string& name)
 
 TEST(CliFailingDisk, EveryFailedCallLeavesEveryFileAsItWas)
 {
-    const std::vector<std::vector<std::string>> commands = {
-        {"add"},
-        {"replace", "Tea"},
-        {"delete", "Tea"},
-        {"--book", "B2.TXT", "delete", "Tea"},
-        {"import-mm", "IN/two.mmf"},
-        {"import-pvx", "IN/middle.pvx"},
-        {"import-web", "IN/page.html"},
-        {"add-book", "Vinter", "V.TXT"},
-        {"delete-book", "Sommar"},
-        {"use", "Sommar"},
-        {"set-picture", "Tea", "IN/soup.gif"},
-        {"set-picture", "L\xC3\xB6ksoppa", "IN/soup.gif"},
+    struct Command {
+        std::vector<std::string> args;
+        // Files outside the folder that a failure may name instead.
+        std::vector<std::string> alsoNamed = {};
+    };
+    const std::vector<Command> commands = {
+        {{"add"}},
+        {{"replace", "Tea"}},
+        {{"delete", "Tea"}},
+        {{"--book", "B2.TXT", "delete", "Tea"}},
+        {{"import-mm", "IN/two.mmf"}},
+        {{"import-pvx", "IN/middle.pvx"}},
+        {{"import-web", "IN/page.html"}},
+        {{"add-book", "Vinter", "V.TXT"}},
+        {{"delete-book", "Sommar"}},
+        {{"use", "Sommar"}},
+        {{"set-picture", "Tea", "IN/soup.gif"}},
+        {{"set-picture", "L\xC3\xB6ksoppa", "IN/soup.gif"}},
+        // The server's two index files and the recipe are fetched into a
+        // scratch folder of their own first.
+        {{"download", "Soups", "Carrot and ginger soup"}, {"network.txt", "netindex.txt", "20240305101500.pvx"}},
     };
     // One folder of inputs for every run, so that a path to one of them reads
     // the same in every outcome.
     const test::TempFolder inputs;
-    for (const auto& command : commands) {
+    const test::TestFtpServer server;
+    for (const Command& row : commands) {
+        const std::vector<std::string>& command = row.args;
+        const std::vector<std::string>& alsoNamed = row.alsoNamed;
         std::string shown;
         for (const auto& a : command)
             shown += a + " ";
@@ -150,7 +163,7 @@ TEST(CliFailingDisk, EveryFailedCallLeavesEveryFileAsItWas)
                 Outcome outcome;
             } step;
             test::TempFolder dir;
-            Fill(dir, inputs);
+            Fill(dir, inputs, server);
             std::vector<std::string> args = command;
             for (auto& a : args) {
                 if (a.starts_with("IN/"))
@@ -186,6 +199,8 @@ TEST(CliFailingDisk, EveryFailedCallLeavesEveryFileAsItWas)
                 }
                 EXPECT_LT(step.outcome.status, 128) << step.outcome.err;
                 bool named = false;
+                for (const auto& name : alsoNamed)
+                    named = named || step.outcome.err.find("\"" + name + "\"") != std::string::npos;
                 for (const auto& files : {step.before, done.after}) {
                     for (const auto& [name, bytes] : files)
                         named = named || step.outcome.err.find("\"" + name + "\"") != std::string::npos;
