@@ -28,7 +28,7 @@ struct Options {
 Options ParseOptions(const std::vector<std::string>& args, std::initializer_list<const char*> known)
 {
     Options o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
+    for (std::size_t i = 0; i < args.size(); i += 2) {
         const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char* k) { return args[i] == k; });
         if (!isKnown) {
             o.unknown = args[i];
@@ -39,7 +39,6 @@ Options ParseOptions(const std::vector<std::string>& args, std::initializer_list
             break;
         }
         o.values[args[i]].push_back(args[i + 1]);
-        ++i;
     }
     return o;
 }

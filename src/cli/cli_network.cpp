@@ -41,6 +41,18 @@ bool ShowReports(const Context& c, const FtpReports& reports)
     return !reports.empty();
 }
 
+// The library's report of a fetch that failed on this side (a full or
+// failing disk) names no file; the command line says which one it was.
+bool ShowFetchReports(const Context& c, const FtpReports& reports, std::string_view file)
+{
+    for (const FtpReport& r : reports) {
+        if (r.kind == FtpReport::Kind::LibraryError && r.code == kFtpLocalWriteFault)
+            c.err << "pottiva-cli: The fetched file \"" << file
+                  << "\" could not be written to the disk. Nothing was added.\n";
+    }
+    return ShowReports(c, reports);
+}
+
 // Opens and connects a session with the settings of the program folder,
 // runs `f` on it and closes it.
 template <class F>
@@ -86,7 +98,7 @@ private:
 Result<std::string> FetchedText(FtpSession& session, std::string_view folder, std::string_view name,
                                 const fs::path& into, const Context& c, bool& failed)
 {
-    failed = ShowReports(c, session.hamtaFil(folder, name, into));
+    failed = ShowFetchReports(c, session.hamtaFil(folder, name, into), name);
     if (failed)
         return std::string();
     return ReadFileBytes(FileIn(into, name));
@@ -160,7 +172,7 @@ int DownloadCommand(const Context& c, const std::vector<std::string>& args)
             auto fetched = FetchPublishedRecipe(session, folder, *entry, scratch.path(), reports);
             if (!fetched)
                 return c.fail(fetched.error());
-            if (ShowReports(c, reports))
+            if (ShowFetchReports(c, reports, fetched->filename().string()))
                 return kNetworkFailure;
             auto merged = MergeDownloadedRecipe(c.folder, file, *fetched, *newName);
             if (!merged)

@@ -137,8 +137,12 @@ Result<void> AddBook(const fs::path& folder, std::string_view title, std::string
         return FileError("The book catalogue \"bocker.txt\" is missing.");
     // The empty book first: a catalogue entry without its file would list a
     // book that cannot be opened, while an unlisted empty file harms nothing.
-    if (auto made = AppendToFile(path, {}); !made)
+    if (auto made = AppendToFile(path, {}); !made) {
+        // The file did not exist before (checked under the lock): a failed
+        // flush must not leave it behind.
+        fs::remove(path, ec);
         return made;
+    }
     auto bytes = ReadFileBytes(catalogue);
     if (!bytes) {
         fs::remove(path, ec);

@@ -446,7 +446,9 @@ Result<void> AppendRecords(const fs::path& folder, const fs::path& bookPath, std
                          "Please edit or delete that recipe first.");
     }
     const book::Join join = book::JoinAfter(seen);
-    if (!join.ownStartTag) {
+    // A last line "[NAMN]" that is the name of the record cut short lends no
+    // start tag: after its missing lines the book ends with that record.
+    if (!join.ownStartTag && ending->missing.empty()) {
         const std::string startTag = std::string(tag::kName) + std::string(kCrLf);
         if (records.starts_with(startTag))
             records.remove_prefix(startTag.size());

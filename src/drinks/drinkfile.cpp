@@ -182,16 +182,16 @@ Pieces WithEdited(std::string_view bytes, const DrinkRecord& record, const Drink
     return out;
 }
 
-std::string AppendBytes(std::string_view tail, const Drink& drink)
+std::string AppendBytes(std::string_view bytes, const Drink& drink)
 {
     std::string out;
     // A last line without its line end would have the record glued onto it.
-    if (!tail.empty() && tail.back() != '\n')
+    if (!bytes.empty() && bytes.back() != '\n')
         out.append(kCrLf);
-    std::string_view last;
-    for (LineCursor cur(tail); !cur.atEnd();)
-        last = cur.next();
-    if (last != drinktag::kName)
+    // Only a "[NAMN]" that starts no record is lent to the new drink: a last
+    // line that reads "[NAMN]" right after a tag is the name of a drink, and
+    // the new one would become its ingredients.
+    if (!List(bytes, GlassFilter{}).selectFirst)
         AppendLine(out, drinktag::kName);
     AppendLine(out, drink.name);
     out += BodyBytes(drink);
@@ -331,11 +331,16 @@ Result<void> AppendDrink(const fs::path& folder, const Drink& drink)
     auto lock = FolderLock::acquire(folder);
     if (!lock)
         return lock.error();
+    // Whole: whether its last "[NAMN]" is a tag or a name shows only from the
+    // records before it. A drink file is small.
     const fs::path path = FileIn(folder, kDrinkFile);
-    auto tail = ReadLastLineBytes(path);
-    if (!tail)
-        return tail.error();
-    return AppendJournaled(folder, path, drinks::AppendBytes(*tail, drink));
+    std::error_code ec;
+    Result<std::string> bytes = std::string();
+    if (fs::exists(path, ec) || ec)
+        bytes = ReadFileBytes(path);
+    if (!bytes)
+        return bytes.error();
+    return AppendJournaled(folder, path, drinks::AppendBytes(*bytes, drink));
 }
 
 }  // namespace pottiva

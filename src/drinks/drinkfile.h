@@ -92,9 +92,8 @@ DrinkList List(std::string_view bytes, const GlassFilter& filter);
 std::optional<DrinkRecord> Find(std::string_view bytes, std::string_view name);
 Pieces WithoutRecord(std::string_view bytes, const DrinkRecord& record);
 Pieces WithEdited(std::string_view bytes, const DrinkRecord& record, const Drink& drink);
-// The bytes an append adds to a file whose end is `tail` (its last line
-// and what follows, or all of it).
-std::string AppendBytes(std::string_view tail, const Drink& drink);
+// The bytes an append adds to a file that holds `bytes`.
+std::string AppendBytes(std::string_view bytes, const Drink& drink);
 }  // namespace drinks
 
 }  // namespace pottiva

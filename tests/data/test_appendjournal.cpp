@@ -148,6 +148,24 @@ TEST_F(JournalTest, AnAppendEndsARecordCutShortFirst)
     }
 }
 
+// The last line reads "[NAMN]" but is the name of a record cut short, not
+// the trailing start tag: the record is ended and the new one brings its
+// own tag, or it would be read as the lines of the record before it.
+TEST_F(JournalTest, ARecordCutShortAfterItsNameTagLendsNoTag)
+{
+    for (const std::string end : {"[NAMN]\r\n[NAMN]\r\n", "[NAMN]\r\n[NAMN]", "[NAMN]\r\n[NAMN]\r"}) {
+        for (const std::string& before : {end, test::Rec(kApple) + end}) {
+            dir.write("BOOK.TXT", before);
+            const auto namesBefore = ReadRecipeNames(dir.path(), "BOOK.TXT").value();
+            ASSERT_TRUE(AppendRecipe(dir.path(), "BOOK.TXT", kCarrot).ok());
+            auto names = ReadRecipeNames(dir.path(), "BOOK.TXT").value();
+            ASSERT_EQ(names.size(), namesBefore.size() + 1) << before;
+            EXPECT_EQ(names.back(), "Carrot soup");
+            EXPECT_EQ(ReadRecipe(dir.path(), "BOOK.TXT", "Carrot soup").value(), kCarrot);
+        }
+    }
+}
+
 TEST_F(JournalTest, ARecordCutShortBeforeTheTrailingTagIsRefused)
 {
     const std::string before = test::Rec(kApple) + test::Rec(kBeef).substr(0, 70) + "\r\n[NAMN]\r\n";

@@ -239,6 +239,13 @@ TEST_F(DrinkFile, ANewDrinkUsesALoneTrailingTagAndStartsAnEmptyFile)
          kMojito + "[NAMN]\r\n" + body},
         {"into an empty file", std::string(), "[NAMN]\r\n" + body},
         {"into a missing file", std::nullopt, "[NAMN]\r\n" + body},
+        // The last "[NAMN]" is the name of a drink cut short, not a tag.
+        {"after a drink named [NAMN]", kMojito + "[NAMN]\r\n[NAMN]\r\n",
+         kMojito + "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n" + body},
+        {"after a drink named [NAMN] without its line end", "[NAMN]\r\n[NAMN]",
+         "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n" + body},
+        {"after a drink named [NAMN] and a lone [NAMN]", "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n",
+         "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n" + body},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "drinkar.txt");

@@ -431,7 +431,9 @@ TEST(WebRecipe, TenMegabytesOfNoise)
     while (page.size() < kWebPageMaxBytes - 4096)
         page += "<div class=\"comment\"><p>Lovely! <a href=\"#\">Reply</a></p></div>\n";
     page += "</body>" + Page(R"({"@type":"Recipe","name":"Found","recipeIngredient":["1 egg"]})");
-    r = ReadWebRecipe(page);
+    // Not the time limit's test: under the sanitizers, or on a busy machine,
+    // a page this size takes several times what a user's computer needs.
+    r = ReadWebRecipe(page, {}, {}, std::chrono::seconds(120));
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(r->recipe.name, "Found");
 }
