@@ -29,7 +29,8 @@ void ToPdf(QPrinter& printer, const QString& file)
 template <class D>
 void WhenShown(const std::function<void(D*)>& step)
 {
-    auto* poll = new QTimer;
+    // Owned by the application, so a dialog that never comes leaves no timer behind.
+    auto* poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
         if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
             poll->stop();
