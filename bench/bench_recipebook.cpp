@@ -198,9 +198,7 @@ void Append(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
-    // One size after the other, each operation beside its reference.
-    using Run = void (*)(benchmark::State&);
-    const std::pair<const char*, Run> operations[] = {
+    const bench::Operation operations[] = {
         {"PlainLineRead", &PlainLineRead},
         {"PlainLineCount", &PlainLineCount},
         {"ReadNames", &ReadNames},
@@ -212,16 +210,5 @@ int main(int argc, char** argv)
         {"ReplaceMiddle", &ReplaceMiddle},
         {"Append", &Append},
     };
-    for (const std::size_t size : bench::BenchSizes(argc, argv)) {
-        for (const auto& [name, run] : operations)
-            benchmark::RegisterBenchmark(name, run)
-                ->Arg(static_cast<std::int64_t>(size))
-                ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunEachSize(argc, argv, operations);
 }

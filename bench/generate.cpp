@@ -1,5 +1,6 @@
 #include "generate.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -94,6 +95,22 @@ std::vector<std::size_t> BenchSizes(int& argc, char** argv)
     if (sizes.empty())
         sizes = {1000, 20000, 100000, 300000};
     return sizes;
+}
+
+int RunEachSize(int argc, char** argv, std::span<const Operation> operations)
+{
+    for (const std::size_t size : BenchSizes(argc, argv)) {
+        for (const auto& [name, run] : operations)
+            benchmark::RegisterBenchmark(name, run)
+                ->Arg(static_cast<std::int64_t>(size))
+                ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace pottiva::bench

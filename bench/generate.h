@@ -1,7 +1,11 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pottiva::bench {
@@ -16,5 +20,11 @@ std::string GeneratedName(std::size_t index);
 // (taken out of argv before Google Benchmark reads it), else 1,000, 20,000,
 // 100,000 and 300,000 recipes.
 std::vector<std::size_t> BenchSizes(int& argc, char** argv);
+
+using Operation = std::pair<const char*, void (*)(benchmark::State&)>;
+// Runs every operation at each size, one size after the other, so each
+// operation is measured beside its reference and a small book measured after
+// the large ones does not carry their heap with it. Returns main's exit code.
+int RunEachSize(int argc, char** argv, std::span<const Operation> operations);
 
 }  // namespace pottiva::bench

@@ -227,25 +227,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // One size after the other, each operation beside its reference: a small
-    // book measured after the large ones would carry their heap with it.
-    using Run = void (*)(benchmark::State&);
-    const std::pair<const char*, Run> operations[] = {
+    const bench::Operation operations[] = {
         {"NamesAndSort", &NamesAndSort}, {"NamesAndByteSort", &NamesAndByteSort},
         {"OpenList", &OpenList},         {"OpenListAgain", &OpenListAgain},
         {"ScrollStep", &ScrollStep},     {"LetterJump", &LetterJump},
         {"ViewStep", &ViewStep},
     };
-    for (const std::size_t size : bench::BenchSizes(argc, argv)) {
-        for (const auto& [name, run] : operations)
-            benchmark::RegisterBenchmark(name, run)
-                ->Arg(static_cast<std::int64_t>(size))
-                ->Unit(benchmark::kMillisecond);
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunEachSize(argc, argv, operations);
 }
