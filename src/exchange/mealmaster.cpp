@@ -23,6 +23,8 @@ namespace pottiva {
 namespace {
 
 constexpr std::size_t kChunk = 256 * 1024;
+// The least a read asks for once the file has given what its size promised.
+constexpr std::size_t kMinRead = 4 * 1024;
 // No recipe has a longer line: a file that does is refused where the line
 // stands, since memory must not follow whatever a file holds and a line cut
 // in pieces would turn into other fields.
@@ -114,7 +116,6 @@ public:
         m_fd = std::move(file->fd);
         m_total = file->size;
         m_name = Shown(path);
-        m_buf.resize(kChunk);
         return {};
     }
 
@@ -180,11 +181,15 @@ private:
             m_end -= m_pos;
             m_pos = 0;
         }
-        if (m_buf.size() < m_end + kChunk)
-            m_buf.resize(m_end + kChunk);
+        // A small file takes a buffer of its own size, plus a byte to see its
+        // end by: a zeroed full chunk would cost more than reading it.
+        const std::uint64_t expected = m_total > m_read ? m_total - m_read + 1 : 1;
+        const std::size_t want = static_cast<std::size_t>(std::clamp<std::uint64_t>(expected, kMinRead, kChunk));
+        if (m_buf.size() < m_end + want)
+            m_buf.resize(m_end + want);
         ssize_t n;
         do {
-            n = ::read(m_fd.get(), m_buf.data() + m_end, kChunk);
+            n = ::read(m_fd.get(), m_buf.data() + m_end, want);
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
             m_failure = "The file \"" + m_name + "\" could not be read further: " + std::strerror(errno) + ".";
@@ -940,7 +945,6 @@ struct MealMasterImport::State {
 
 MealMasterImport::MealMasterImport(fs::path folder, std::string destinationFile) : m_state(std::make_unique<State>())
 {
-    m_state->batch.reserve(kBatch + kBatch / 4);
     m_state->folder = std::move(folder);
     m_state->destinationFile = std::move(destinationFile);
     m_state->destination = FileIn(m_state->folder, m_state->destinationFile);
@@ -969,6 +973,10 @@ Result<void> MealMasterImport::open(const fs::path& mealMasterFile)
     ::close(fd);
     if (auto ok = s.lines.open(mealMasterFile); !ok)
         return ok;
+    // Room for a full batch, or for what a small file can turn into: records
+    // come out at most about twice the size of the text they were made from.
+    s.batch.reserve(static_cast<std::size_t>(
+        std::min<std::uint64_t>(kBatch + kBatch / 4, 2 * s.lines.bytesTotal() + kMinRead)));
     // A header line must open the file. Blank lines and a few lines of
     // other text before it are passed over: archives often begin so.
     std::size_t before = 0;
