@@ -1,6 +1,7 @@
 // The drink file, on the logic of the drink list window.
 
 #include <iostream>
+#include <iterator>
 
 #include "cli/command.h"
 #include "data/codec.h"
@@ -38,6 +39,40 @@ int ListDrinkNames(const Context& c, const std::vector<std::string>& args)
     return kOk;
 }
 
+// The layout `drink` prints and `add-drink` and `edit-drink` read.
+Result<Drink> DrinkFromInput(std::istream& in)
+{
+    const std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto bytes = Utf8ToCp1252(utf8);
+    if (!bytes)
+        return bytes.error();
+    const auto lines = SplitLines(*bytes);
+    auto bad = [](const std::string& why) {
+        return Refused("The drink on standard input is not in the drink file's layout: " + why);
+    };
+    if (lines.size() < 2 || lines[0] != drinktag::kName)
+        return bad("line 1 must read \"[NAMN]\" and line 2 hold the name.");
+    Drink d;
+    d.name = lines[1];
+    std::size_t i = 2;
+    while (i < lines.size() && lines[i] != drinktag::kMethod && lines[i] != drinktag::kGlass)
+        d.ingredients.push_back(lines[i++]);
+    if (i == lines.size() || lines[i] != drinktag::kMethod)
+        return bad("the line \"[G\xC3\x96RA]\" must follow the ingredients.");
+    ++i;
+    while (i < lines.size() && lines[i] != drinktag::kGlass)
+        d.method.push_back(lines[i++]);
+    if (i == lines.size())
+        return bad("the line \"[GLAS]\" is missing.");
+    ++i;
+    if (lines.size() - i != 1)
+        return bad("exactly one line, the glass, must follow \"[GLAS]\".");
+    d.glass = lines[i];
+    if (auto ok = CheckDrink(d); !ok)
+        return ok.error();
+    return d;
+}
+
 }  // namespace
 
 void RegisterDrinkCommands(CommandTable& table)
@@ -60,6 +95,40 @@ void RegisterDrinkCommands(CommandTable& table)
                        for (const auto& l : *lines)
                            c.line(l);
                        return kOk;
+                   }},
+                  {"add-drink", "", "append the drink read from standard input (the layout drink prints)", 0, 0,
+                   [](const Context& c, const auto&) {
+                       auto d = DrinkFromInput(c.in);
+                       if (!d)
+                           return c.fail(d.error());
+                       auto done = AppendDrink(c.folder, *d);
+                       return done ? kOk : c.fail(done.error());
+                   }},
+                  {"edit-drink", "NAME",
+                   "write the named drink anew with the ingredients, instructions and glass on standard input (same "
+                   "layout, same name)",
+                   1, 1,
+                   [](const Context& c, const auto& a) {
+                       auto name = Arg(a[0]);
+                       if (!name)
+                           return c.fail(name.error());
+                       auto d = DrinkFromInput(c.in);
+                       if (!d)
+                           return c.fail(d.error());
+                       if (d->name != *name) {
+                           return c.fail(Refused("A drink keeps its name: the drink on standard input is named \""
+                                                 + Cp1252ToUtf8(d->name) + "\", not \"" + a[0] + "\"."));
+                       }
+                       auto done = EditDrink(c.folder, *d);
+                       return done ? kOk : c.fail(done.error());
+                   }},
+                  {"delete-drink", "NAME", "delete the named drink", 1, 1,
+                   [](const Context& c, const auto& a) {
+                       auto name = Arg(a[0]);
+                       if (!name)
+                           return c.fail(name.error());
+                       auto done = DeleteDrink(c.folder, *name);
+                       return done ? kOk : c.fail(done.error());
                    }},
               });
 }

@@ -72,3 +72,56 @@ TEST_F(DrinksCli, PrintsOneRecordAsTheFileHoldsIt)
     EXPECT_EQ(run({"drink", "Red"}), 3);
     EXPECT_FALSE(dir.exists("drinkar.txt"));
 }
+
+TEST_F(DrinksCli, AddsEditsAndDeletesInTheLayoutItPrints)
+{
+    const auto runWith = [&](std::vector<std::string> args, const std::string& input) {
+        args.insert(args.begin(), {"--folder", dir.path().string()});
+        std::istringstream in(input);
+        std::ostringstream o, e;
+        const int status = RunCli(args, in, o, e);
+        out = o.str();
+        err = e.str();
+        return status;
+    };
+    const std::string mojito = "[NAMN]\nMojito\n4 cl rum\nmint\n[G\xC3\x96RA]\nMuddle.\nStir.\n[GLAS]\nHighball\n";
+    ASSERT_EQ(runWith({"add-drink"}, mojito), 0) << err;
+    EXPECT_EQ(dir.read("drinkar.txt"),
+              kDrinks + "Mojito\r\n4 cl rum\r\nmint\r\n[G\xD6RA]\r\nMuddle.\r\nStir.\r\n[GLAS]\r\nHighball\r\n");
+    ASSERT_EQ(run({"drink", "Mojito"}), 0);
+    EXPECT_EQ(out, mojito);
+
+    ASSERT_EQ(runWith({"edit-drink", "Red"}, "[NAMN]\nRed\nport\n[G\xC3\x96RA]\nPour.\n[GLAS]\nCordial\n"), 0) << err;
+    ASSERT_EQ(run({"drink", "Red"}), 0);
+    EXPECT_EQ(out, "[NAMN]\nRed\nport\n[G\xC3\x96RA]\nPour.\n[GLAS]\nCordial\n");
+
+    ASSERT_EQ(run({"delete-drink", "L\xC3\xA4sk"}), 0) << err;
+    ASSERT_EQ(run({"drinks"}), 0);
+    EXPECT_EQ(out, "Red\nEspresso\nMojito\n");
+
+    // Whatever is refused leaves the file as it was.
+    const std::string before = dir.read("drinkar.txt");
+    struct Refusal {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        const char* named;
+    };
+    const Refusal refusals[] = {
+        {{"add-drink"}, "Mojito\n[G\xC3\x96RA]\n[GLAS]\nWine\n", 2, "[NAMN]"},
+        {{"add-drink"}, "[NAMN]\nMojito\nrum\n[GLAS]\nWine\n", 2, "[G\xC3\x96RA]"},
+        {{"add-drink"}, "[NAMN]\nMojito\n[G\xC3\x96RA]\nStir.\n", 2, "[GLAS]"},
+        {{"add-drink"}, "[NAMN]\nMojito\n[G\xC3\x96RA]\n[GLAS]\nWine\nMore\n", 2, "glass"},
+        {{"add-drink"}, "[NAMN]\n\n[G\xC3\x96RA]\n[GLAS]\nWine\n", 2, ""},
+        {{"add-drink"}, "[NAMN]\n[GLAS]\n[G\xC3\x96RA]\n[GLAS]\nWine\n", 2, "[GLAS]"},
+        {{"edit-drink", "Red"}, "[NAMN]\nRose\n[G\xC3\x96RA]\n[GLAS]\nWine\n", 2, "Rose"},
+        {{"edit-drink", "Rose"}, "[NAMN]\nRose\n[G\xC3\x96RA]\n[GLAS]\nWine\n", 1, "Rose"},
+        {{"delete-drink", "Rose"}, "", 1, "Rose"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.input);
+        EXPECT_EQ(runWith(r.args, r.input), r.status);
+        EXPECT_NE(err.find(r.named), std::string::npos) << err;
+        EXPECT_EQ(dir.read("drinkar.txt"), before);
+    }
+}

@@ -47,7 +47,9 @@ void Fill(const test::TempFolder& dir, const test::TempFolder& inputs, const tes
     dir.write("typer.txt", "Accessories\r\nFirst Course\r\n");
     dir.write("sok.txt", "onion\r\nstock\r\n");
     dir.write("bilder.txt", "Tea\r\ntea.gif\r\n");
+    dir.write("drinkar.txt", "[NAMN]\r\nSour\r\nlemon\r\n[G\xD6RA]\r\nShake.\r\n[GLAS]\r\nSour\r\n");
     inputs.write("recipe.in", kInput);
+    inputs.write("drink.in", "[NAMN]\nSour\n4 cl whisky\n[G\xC3\x96RA]\nShake hard.\n[GLAS]\nOldfashioned\n");
     inputs.write("two.mmf", test::Fixture("two-recipes.mmf"));
     inputs.write("middle.pvx", test::Fixture("middle.pvx"));
     inputs.write("page.html", test::Fixture("web/jsonld-alone.html"));
@@ -69,7 +71,7 @@ struct Outcome {
 };
 
 Outcome RunFailing(const test::TempFolder& dir, const test::TempFolder& inputs, const std::vector<std::string>& args,
-                   long failAt, const char* errnoName, const char* log)
+                   const std::string& inputName, long failAt, const char* errnoName, const char* log)
 {
     std::vector<std::string> argv = {POTTIVA_CLI_EXE, "--folder", dir.path().string()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -97,7 +99,7 @@ Outcome RunFailing(const test::TempFolder& dir, const test::TempFolder& inputs, 
     const fs::path errFile = inputs / "err.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const fs::path input = inputs / "recipe.in";
+    const fs::path input = inputs / inputName;
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -128,6 +130,7 @@ TEST(CliFailingDisk, EveryFailedCallLeavesEveryFileAsItWas)
         std::vector<std::string> args;
         // Files outside the folder that a failure may name instead.
         std::vector<std::string> alsoNamed = {};
+        std::string input = "recipe.in";  // standard input
     };
     const std::vector<Command> commands = {
         {{"add"}},
@@ -145,6 +148,9 @@ TEST(CliFailingDisk, EveryFailedCallLeavesEveryFileAsItWas)
         // The server's two index files and the recipe are fetched into a
         // scratch folder of their own first.
         {{"download", "Soups", "Carrot and ginger soup"}, {"network.txt", "netindex.txt", "20240305101500.pvx"}},
+        {{"add-drink"}, {}, "drink.in"},
+        {{"edit-drink", "Sour"}, {}, "drink.in"},
+        {{"delete-drink", "Sour"}},
     };
     // One folder of inputs for every run, so that a path to one of them reads
     // the same in every outcome.
@@ -170,7 +176,7 @@ TEST(CliFailingDisk, EveryFailedCallLeavesEveryFileAsItWas)
                     a = (inputs / a.substr(3)).string();
             }
             step.before = Snapshot(dir);
-            step.outcome = RunFailing(dir, inputs, args, failAt, errnoName, log);
+            step.outcome = RunFailing(dir, inputs, args, row.input, failAt, errnoName, log);
             step.after = Snapshot(dir);
             std::erase_if(step.after, [](const auto& file) { return Bookkeeping(file.first); });
             std::erase_if(step.before, [](const auto& file) { return Bookkeeping(file.first); });

@@ -53,6 +53,14 @@ def cookbook(count, prefix="Recipe"):
     return "".join(record(f"{prefix} {i:05d}", i) for i in range(count)).encode("cp1252")
 
 
+def drinkfile(count):
+    out = []
+    for i in range(count):
+        out += ["[NAMN]", f"Drink {i:05d}", f"{2 + i % 5} cl gin", "tonic", "[G\u00d6RA]", "Stir with ice.", "[GLAS]",
+                "Highball"]
+    return "".join(line + CRLF for line in out).encode("cp1252")
+
+
 def mealmaster(count):
     # Our own recipes in the Meal-Master layout, enough for many batches.
     out = []
@@ -77,6 +85,8 @@ def mealmaster(count):
 
 RECIPE_INPUT = "[NAMN]\n{}\n[PORTIONER]\n2\n[TID]\n5\n[IND]\n1 slice bread\n[G\u00d6RA]\nToast it.\n[TYP]\nHot dish\n"
 
+DRINK_INPUT = "[NAMN]\n{}\n4 cl whisky\n2 cl lemon juice\n[G\u00d6RA]\nShake hard.\n[GLAS]\nSour\n"
+
 
 def make_base(base, inputs, ftp_settings):
     base.mkdir()
@@ -88,7 +98,7 @@ def make_base(base, inputs, ftp_settings):
         "typer.txt": b"Hot dish\r\nSoups\r\nImported\r\n",
         "sok.txt": b"ingredient\r\nwater\r\n",
         "bilder.txt": b"Recipe 00001\r\npic1.gif\r\n",
-        "drinkar.txt": b"[NAMN]\r\nGin tonic\r\n4 cl gin\r\n[G\xd6RA]\r\nStir.\r\n[GLAS]\r\nHighball\r\n",
+        "drinkar.txt": drinkfile(40000),
         "settings.ini": ftp_settings.encode(),
     }
     for name, data in files.items():
@@ -100,6 +110,8 @@ def make_base(base, inputs, ftp_settings):
     (inputs / "big.mmf").write_bytes(mealmaster(6000))
     (inputs / "many.pvx").write_bytes(cookbook(4000, "Exchanged"))
     (inputs / "soup.gif").write_bytes(b"GIF89a")
+    (inputs / "drink.in").write_bytes(DRINK_INPUT.format("Sour").encode("utf-8"))
+    (inputs / "edit.in").write_bytes(DRINK_INPUT.format("Drink 20000").encode("utf-8"))
 
 
 def commands(inputs):
@@ -115,6 +127,9 @@ def commands(inputs):
         "delete-book": (["delete-book", "Sommar"], None),
         "set-picture": (["set-picture", "Recipe 00001", str(inputs / "soup.gif")], None),
         "use": (["use", "Sommar"], None),
+        "add-drink": (["add-drink"], inputs / "drink.in"),
+        "edit-drink": (["edit-drink", "Drink 20000"], inputs / "edit.in"),
+        "delete-drink": (["delete-drink", "Drink 20000"], None),
     }
 
 
@@ -244,7 +259,8 @@ def main():
                     counts["new"] += 1
                 else:
                     counts["part"] += 1
-                for step, step_in in ((["names"], None), (["add"], inputs / "after.in"), (["show", "After the kill"], None)):
+                for step, step_in in ((["names"], None), (["add"], inputs / "after.in"), (["show", "After the kill"], None),
+                                 (["drinks"], None)):
                     r = run(cli, folder, step, step_in)
                     if r.returncode != 0:
                         problems.append(f"after the kill, {' '.join(step)} failed: {r.stderr.decode(errors='replace')}")
