@@ -975,8 +975,8 @@ Result<void> MealMasterImport::open(const fs::path& mealMasterFile)
         return ok;
     // Room for a full batch, or for what a small file can turn into: records
     // come out at most about twice the size of the text they were made from.
-    s.batch.reserve(static_cast<std::size_t>(
-        std::min<std::uint64_t>(kBatch + kBatch / 4, 2 * s.lines.bytesTotal() + kMinRead)));
+    s.batch.reserve(
+        static_cast<std::size_t>(std::min<std::uint64_t>(kBatch + kBatch / 4, 2 * s.lines.bytesTotal() + kMinRead)));
     // A header line must open the file. Blank lines and a few lines of
     // other text before it are passed over: archives often begin so.
     std::size_t before = 0;
