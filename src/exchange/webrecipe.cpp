@@ -26,6 +26,11 @@ using webhtml::ReadLimit;
 constexpr int kMaxJsonDepth = 64;
 // Microdata items inside items, likewise.
 constexpr int kMaxItemDepth = 32;
+// An item is written out once for every property that names it, at every
+// level: a small page whose elements each carry a few property names would
+// make billions of copies. Past this many items written, nested items are
+// left out, as too deep ones are.
+constexpr std::size_t kMaxItemsWritten = 5000;
 // A name longer than this is cut at a word.
 constexpr std::size_t kMaxNameBytes = 250;
 constexpr std::size_t kMaxAddressBytes = 2000;
@@ -469,7 +474,8 @@ bool GivenTwice(const MicroItem& item, const MicroValue& v)
     return false;
 }
 
-json ItemJson(const MicroItem& item, int depth, ReadLimit& limit)
+// `written` counts the items written so far for the page.
+json ItemJson(const MicroItem& item, int depth, std::size_t& written, ReadLimit& limit)
 {
     json o = json::object();
     o["@type"] = item.types;
@@ -477,12 +483,18 @@ json ItemJson(const MicroItem& item, int depth, ReadLimit& limit)
     // not searched for values within values.
     const bool nested = item.values.size() <= 500;
     for (const MicroValue& v : item.values) {
-        if (v.item != nullptr && depth >= kMaxItemDepth)
+        if (limit.passed())
+            break;
+        if (v.item != nullptr && (depth >= kMaxItemDepth || written >= kMaxItemsWritten))
             continue;
         if (nested && GivenTwice(item, v))
             continue;
-        o[v.name].push_back(v.item != nullptr ? ItemJson(*v.item, depth + 1, limit)
-                                              : json(PropertyText(v.node, limit)));
+        if (v.item != nullptr) {
+            ++written;
+            o[v.name].push_back(ItemJson(*v.item, depth + 1, written, limit));
+        } else {
+            o[v.name].push_back(PropertyText(v.node, limit));
+        }
     }
     return o;
 }
@@ -812,9 +824,10 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
     const json* recipe = WithContent(inBlocks);
     int rounds = 2;
     if (recipe == nullptr && doc) {
+        std::size_t written = 0;
         for (const MicroItem& item : parts.items) {
             if (IsRecipeItem(item))
-                microdata.push_back(ItemJson(item, 0, limit));
+                microdata.push_back(ItemJson(item, 0, written, limit));
         }
         std::vector<const json*> items;
         for (const json& item : microdata)

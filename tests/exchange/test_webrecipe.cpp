@@ -411,6 +411,18 @@ TEST(WebRecipe, NestingAsDeepAsThePageGoes)
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(r->recipe.name, "Nest");
     EXPECT_FALSE(r->recipe.method.empty());
+
+    // Items that each name the next with four properties: written out in
+    // full, the 24 levels would make 4^24 copies. The reader stops copying
+    // and keeps the recipe.
+    items = "<div itemscope itemtype=\"https://schema.org/Recipe\"><b itemprop=\"name\">Copies</b>"
+            "<i itemprop=\"recipeIngredient\">1 egg</i>";
+    for (int i = 0; i < 24; ++i)
+        items += "<div itemprop=\"a b c recipeInstructions\" itemscope><span itemprop=\"text\">step</span>";
+    r = ReadWebRecipe(items);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "Copies");
+    EXPECT_EQ(r->recipe.ingredients, std::vector<std::string>{"1 egg"});
 }
 
 TEST(WebRecipe, TenMegabytesOfNoise)
