@@ -32,7 +32,7 @@ namespace pottiva {
 namespace {
 
 // A label that acts on a click, for the home page address in the strip.
-class ClickLabel final : public QLabel {
+class AddressLabel final : public QLabel {
 public:
     using QLabel::QLabel;
     std::function<void()> onClick;
@@ -197,7 +197,7 @@ void Huvud::buildToolbarStrip()
     else
         m_banner->setStyleSheet(QStringLiteral("background: #5a2d0c;"));
 
-    auto* label = new ClickLabel(band);
+    auto* label = new AddressLabel(band);
     label->setObjectName(QStringLiteral("Label1"));
     label->setText(QString::fromStdString(m_context->state().settings.homePageUrl));
     QFont f(QStringLiteral("Arial"));

@@ -23,9 +23,9 @@ Result<std::string> ToFile(const QString& text)
     return Utf8ToCp1252(text.toStdString());
 }
 
-QString FromMessage(const std::string& utf8)
+QString FromMessage(std::string_view utf8)
 {
-    return QString::fromStdString(utf8);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 }  // namespace pottiva

@@ -16,6 +16,6 @@ QStringList FromFile(const std::vector<std::string>& lines);
 // Refuses characters that Windows-1252 cannot hold, naming them.
 Result<std::string> ToFile(const QString& text);
 // A message of the logic (UTF-8) for a message box.
-QString FromMessage(const std::string& utf8);
+QString FromMessage(std::string_view utf8);
 
 }  // namespace pottiva

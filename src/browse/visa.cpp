@@ -1,4 +1,5 @@
 #include "browse/visa.h"
+#include "app/controls.h"
 #include "browse/visabild.h"
 
 #include <QDir>
@@ -32,15 +33,6 @@ const ToolSpec kTools[] = {
     {"Delete", "tb_delete.gif", &Visa::deleteRecipe}, {"Upload", "tb_upload.gif", &Visa::upload},
     {"HTML", "tb_html.gif", &Visa::saveHtml},
 };
-
-QFont Font(const char* family, double points, bool bold = false, bool italic = false)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
 
 // The cookbook an opener named for the recipe to show, or the open one.
 const std::string& BookToShow(const AppState& s)
@@ -130,7 +122,7 @@ void Visa::buildControls()
     m_name->setGeometry(PxRect(300, 360, 3555, 735));
     m_name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_name->setWordWrap(true);
-    m_name->setFont(Font("Arial", 12, true, true));
+    m_name->setFont(NamedFont("Arial", 12, true, true));
     QPalette red = m_name->palette();
     red.setColor(QPalette::WindowText, Qt::red);
     m_name->setPalette(red);
@@ -158,7 +150,7 @@ void Visa::buildControls()
     m_ingredients->setTextFormat(Qt::PlainText);
     m_ingredients->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ingredients->setWordWrap(true);
-    m_ingredients->setFont(Font("Times New Roman", 12, true));
+    m_ingredients->setFont(NamedFont("Times New Roman", 12, true));
     m_ingredients->setGeometry(0, 0, m_panel->width(), kIngredientLabelStartPx);
 
     m_scroll = new QScrollBar(Qt::Vertical, m_book);
@@ -207,7 +199,7 @@ void Visa::buildControls()
     m_zoomIn->setAccessibleName(QStringLiteral("Larger recipe text"));
     m_zoomIn->setObjectName(QStringLiteral("Command9"));
     m_zoomIn->setToolTip(QStringLiteral("Zoom in"));
-    m_zoomIn->setFont(Font("Courier New", 9.75, true));
+    m_zoomIn->setFont(NamedFont("Courier New", 9.75, true));
     // As high as the step to "-", which it would otherwise cover.
     m_zoomIn->setGeometry(PxRect(60, 720, 375, 360));
     connect(m_zoomIn, &QPushButton::clicked, this, &Visa::zoomIn);
@@ -215,7 +207,7 @@ void Visa::buildControls()
     m_zoomOut->setAccessibleName(QStringLiteral("Normal recipe text"));
     m_zoomOut->setObjectName(QStringLiteral("Command10"));
     m_zoomOut->setToolTip(QStringLiteral("Zoom out"));
-    m_zoomOut->setFont(Font("Courier New", 9.75, true));
+    m_zoomOut->setFont(NamedFont("Courier New", 9.75, true));
     m_zoomOut->setGeometry(PxRect(60, 1080, 375, 360));
     connect(m_zoomOut, &QPushButton::clicked, this, &Visa::zoomOut);
 
@@ -404,7 +396,7 @@ void Visa::applyZoom()
     QFont f = m_ingredients->font();
     f.setPointSizeF(m_zoom.ingredientPoints);
     m_ingredients->setFont(f);
-    QFont g = Font("Times New Roman", m_zoom.methodPoints);
+    QFont g = NamedFont("Times New Roman", m_zoom.methodPoints);
     m_method->setFont(g);
 }
 

@@ -18,9 +18,9 @@ namespace pottiva {
 
 namespace {
 
-constexpr int kButtonLeft = 318;
-constexpr int kButtonWidth = 94;
-constexpr int kButtonHeight = 27;
+constexpr int kDrinksButtonLeft = 318;
+constexpr int kDrinksButtonWidth = 94;
+constexpr int kDrinksButtonHeight = 27;
 constexpr int kButtonStep = 34;
 
 // The drink's name as the file holds it rides along with its list entry.
@@ -56,7 +56,7 @@ drinkar::drinkar(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
     auto button = [this](const char* name, const QString& caption, int row) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(kButtonLeft, 8 + kButtonStep * row, kButtonWidth, kButtonHeight);
+        b->setGeometry(kDrinksButtonLeft, 8 + kButtonStep * row, kDrinksButtonWidth, kDrinksButtonHeight);
         return b;
     };
     m_open = button("Command1", QStringLiteral("Open"), 0);

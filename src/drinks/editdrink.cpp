@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/controls.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/typedwork.h"
@@ -21,15 +22,6 @@ constexpr int kHeight = 4830;
 // What the glass picture shows until a glass is known.
 constexpr std::string_view kDefaultPicture = "inget.bmp";
 
-QFont Font(const char* family, double points, bool bold = false, bool italic = false)
-{
-    QFont f(QString::fromLatin1(family));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
-
 }  // namespace
 
 editdrink::editdrink(AppContext& context, std::string name, QWidget* parent)
@@ -42,7 +34,7 @@ editdrink::editdrink(AppContext& context, std::string name, QWidget* parent)
     m_title->setObjectName(QStringLiteral("Label1"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setGeometry(PxRect(120, 120, kWidth - 240, 495));
-    m_title->setFont(Font("Times New Roman", 18, true, true));
+    m_title->setFont(NamedFont("Times New Roman", 18, true, true));
     QPalette blue = m_title->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);
     m_title->setPalette(blue);
@@ -51,7 +43,7 @@ editdrink::editdrink(AppContext& context, std::string name, QWidget* parent)
     m_ingredients = new QPlainTextEdit(this);
     m_ingredients->setObjectName(QStringLiteral("Text1"));
     m_ingredients->setGeometry(PxRect(120, 960, 3960, 1455));
-    m_ingredients->setFont(Font("Times New Roman", 13.5));
+    m_ingredients->setFont(NamedFont("Times New Roman", 13.5));
     ingredientsLabel->setBuddy(m_ingredients);
     m_ingredients->setAccessibleName(QStringLiteral("Ingredients"));
 

@@ -25,7 +25,7 @@ namespace {
 
 // The outer heights count a caption and borders of this size.
 constexpr int kCaptionTwips = 405;
-constexpr int kWidth = 6600;
+constexpr int kNewDrinkWidth = 6600;
 constexpr int kInsertRowTop = 3570;
 
 }  // namespace
@@ -100,7 +100,7 @@ nydrink::nydrink(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
     // target, the glasses with "(Unknown)" chosen.
     for (std::size_t i = 0; i < m_special.size(); ++i)
         m_special[i]->setText(QString(kSpecialCharacters[i]));
-    setFixedSize(Px(kWidth), Px(kHeight - kCaptionTwips));
+    setFixedSize(Px(kNewDrinkWidth), Px(kHeight - kCaptionTwips));
     for (QWidget* box : std::initializer_list<QWidget*>{m_name, m_ingredients, m_method})
         box->installEventFilter(this);
     m_ctx.state().insertTarget = InsertTarget::DrinkName;

@@ -24,9 +24,9 @@ constexpr int kCardLeft = 120;
 constexpr int kCardTop = 120;
 constexpr int kCardWidth = 7200;
 constexpr int kCardHeight = 5040;
-constexpr int kButtonTop = 5280;
-constexpr int kWidth = 7440;
-constexpr int kHeight = 5775;
+constexpr int kShowDrinkButtonTop = 5280;
+constexpr int kShowDrinkWidth = 7440;
+constexpr int kShowDrinkHeight = 5775;
 // Every paragraph from the name on stands this far in from both sides.
 constexpr int kIndent = 1500;
 
@@ -50,7 +50,7 @@ VisaDrink::VisaDrink(AppContext& context, std::string name, QWidget* parent)
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("View drink recipe"));
     setProperty("centerAbove", 400);
-    setFixedSize(Px(kWidth), Px(kHeight));
+    setFixedSize(Px(kShowDrinkWidth), Px(kShowDrinkHeight));
 
     m_wait = new QFrame(this);
     m_wait->setObjectName(QStringLiteral("Picture1"));
@@ -89,10 +89,10 @@ VisaDrink::VisaDrink(AppContext& context, std::string name, QWidget* parent)
 
     m_print = new QPushButton(QStringLiteral("Print"), this);
     m_print->setObjectName(QStringLiteral("Command1"));
-    m_print->setGeometry(PxRect(kCardLeft, kButtonTop, 1215, 375));
+    m_print->setGeometry(PxRect(kCardLeft, kShowDrinkButtonTop, 1215, 375));
     m_close = new QPushButton(QStringLiteral("Close"), this);
     m_close->setObjectName(QStringLiteral("Command2"));
-    m_close->setGeometry(PxRect(kCardLeft + kCardWidth - 1215, kButtonTop, 1215, 375));
+    m_close->setGeometry(PxRect(kCardLeft + kCardWidth - 1215, kShowDrinkButtonTop, 1215, 375));
     connect(m_print, &QPushButton::clicked, this, &VisaDrink::print);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 

@@ -6,24 +6,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/controls.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
 
 namespace pottiva {
-
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(PxRect(left, top, width, 375));
-    return b;
-}
-
-}  // namespace
 
 listan::listan(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
@@ -49,9 +38,9 @@ listan::listan(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(co
     m_word->setGeometry(PxRect(2940, 360, 1815, 315));
     addLabel->setBuddy(m_word);
 
-    m_add = Button(this, "Command1", QStringLiteral("&Add"), 2940, 780, 1815);
+    m_add = PlacedButton(this, "Command1", QStringLiteral("&Add"), 2940, 780, 1815);
     m_add->setDefault(true);
-    m_delete = Button(this, "Command2", QStringLiteral("&Delete"), 2940, 1260, 1815);
+    m_delete = PlacedButton(this, "Command2", QStringLiteral("&Delete"), 2940, 1260, 1815);
 
     auto* countLabel = new QLabel(QStringLiteral("Number of ingredients:"), this);
     countLabel->setObjectName(QStringLiteral("Label4"));
@@ -62,8 +51,8 @@ listan::listan(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(co
     m_count->setFrameShape(QFrame::Box);
     m_count->setAlignment(Qt::AlignCenter);
 
-    m_ok = Button(this, "Command3", QStringLiteral("&Ok"), 2940, 3225, 1815);
-    m_cancel = Button(this, "Command4", QStringLiteral("&Cancel"), 2940, 3705, 1815);
+    m_ok = PlacedButton(this, "Command3", QStringLiteral("&Ok"), 2940, 3225, 1815);
+    m_cancel = PlacedButton(this, "Command4", QStringLiteral("&Cancel"), 2940, 3705, 1815);
     connect(m_add, &QPushButton::clicked, this, &listan::add);
     connect(m_delete, &QPushButton::clicked, this, &listan::remove);
     connect(m_ok, &QPushButton::clicked, this, &listan::accept);

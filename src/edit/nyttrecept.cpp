@@ -31,9 +31,9 @@ namespace {
 
 // The window's outer heights count a caption and borders of this size; the
 // inner area, where the controls stand, is the rest.
-constexpr int kCaptionTwips = 405;
-constexpr int kWidth = 7335;
-constexpr int kInsertRowTop = 4620;
+constexpr int kNewRecipeCaptionTwips = 405;
+constexpr int kNewRecipeWidth = 7335;
+constexpr int kNewRecipeInsertRowTop = 4620;
 
 const QString kPictureTitle = QStringLiteral("V\u00e4lj bild f\u00f6r recept");
 
@@ -97,12 +97,12 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("TabStrip1"));
     m_tabs->addTab(QStringLiteral("Ingredients"));
     m_tabs->addTab(QStringLiteral("To do"));
-    m_tabs->setGeometry(PxRect(120, 1560, kWidth - 240, 330));
+    m_tabs->setGeometry(PxRect(120, 1560, kNewRecipeWidth - 240, 330));
     m_tabs->setExpanding(false);
 
     m_ingredients = new QPlainTextEdit(this);
     m_ingredients->setObjectName(QStringLiteral("t4"));
-    m_ingredients->setGeometry(PxRect(120, 1890, kWidth - 240, 1980));
+    m_ingredients->setGeometry(PxRect(120, 1890, kNewRecipeWidth - 240, 1980));
     m_ingredients->setFont(edit::SansSerif(9.75));
     m_ingredients->setAccessibleName(QStringLiteral("Ingredients"));
     m_method = new QPlainTextEdit(this);
@@ -130,11 +130,11 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent)
 
     auto* insertLabel = new QLabel(QStringLiteral("Insert:"), this);
     insertLabel->setObjectName(QStringLiteral("Label2"));
-    insertLabel->setGeometry(PxRect(120, kInsertRowTop + 75, 720, 255));
+    insertLabel->setGeometry(PxRect(120, kNewRecipeInsertRowTop + 75, 720, 255));
     for (int i = 0; i < 5; ++i) {
         auto* b = new QPushButton(kSpecialCharacters[static_cast<std::size_t>(i)], this);
         b->setObjectName(QStringLiteral("Command%1").arg(6 + i));
-        b->setGeometry(PxRect(840 + 600 * i, kInsertRowTop, 495, 405));
+        b->setGeometry(PxRect(840 + 600 * i, kNewRecipeInsertRowTop, 495, 405));
         b->setFont(edit::SansSerif(12, true));
         // Tab reaches it; a click leaves the focus in the box being typed in.
         b->setFocusPolicy(Qt::TabFocus);
@@ -159,7 +159,7 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent)
         box->installEventFilter(this);
     m_ctx.state().insertTarget = InsertTarget::None;
 
-    setFixedSize(Px(kWidth), Px(kHeight - kCaptionTwips));
+    setFixedSize(Px(kNewRecipeWidth), Px(kHeight - kNewRecipeCaptionTwips));
 
     m_menuHold = new CookbookMenuHold(m_ctx, this, true);
     OnActivation(this);
@@ -187,7 +187,7 @@ void NyttRecept::showTab(int index)
 
 void NyttRecept::setOuterHeight(int twips)
 {
-    setFixedHeight(Px(twips - kCaptionTwips));
+    setFixedHeight(Px(twips - kNewRecipeCaptionTwips));
     if (QMdiSubWindow* frame = FrameOf(this))
         frame->adjustSize();
 }

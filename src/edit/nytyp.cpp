@@ -6,24 +6,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/controls.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
 
 namespace pottiva {
-
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int top)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(PxRect(2880, top, 1935, 375));
-    return b;
-}
-
-}  // namespace
 
 nytyp::nytyp(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
@@ -50,10 +39,10 @@ nytyp::nytyp(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(cont
     NameByLabel(existing, m_list);
     newGroup->setBuddy(m_name);
 
-    m_add = Button(this, "Command1", QStringLiteral("Add"), 780);
-    m_delete = Button(this, "Command4", QStringLiteral("Delete"), 1260);
-    m_ok = Button(this, "Command2", QStringLiteral("Ok"), 2490);
-    m_cancel = Button(this, "Command3", QStringLiteral("Cancel"), 2970);
+    m_add = PlacedButton(this, "Command1", QStringLiteral("Add"), 2880, 780, 1935);
+    m_delete = PlacedButton(this, "Command4", QStringLiteral("Delete"), 2880, 1260, 1935);
+    m_ok = PlacedButton(this, "Command2", QStringLiteral("Ok"), 2880, 2490, 1935);
+    m_cancel = PlacedButton(this, "Command3", QStringLiteral("Cancel"), 2880, 2970, 1935);
     connect(m_add, &QPushButton::clicked, this, &nytyp::add);
     connect(m_delete, &QPushButton::clicked, this, &nytyp::remove);
     connect(m_ok, &QPushButton::clicked, this, &nytyp::accept);

@@ -19,7 +19,7 @@ namespace pottiva {
 
 namespace {
 
-constexpr int kWidth = 7335;
+constexpr int kEditRecipeWidth = 7335;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
     QLabel* nameLabel = edit::Caption(this, QStringLiteral("Recipe name:"), 120, 120, 2400);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("t1"));
-    m_name->setGeometry(PxRect(120, 360, kWidth - 240, 435));
+    m_name->setGeometry(PxRect(120, 360, kEditRecipeWidth - 240, 435));
     m_name->setFont(edit::SansSerif(13.5, true));
     // The name cannot change here, and the field shows it: text on the
     // window's own ground, no frame, nothing to type into. It can still be
@@ -70,13 +70,13 @@ RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
     QLabel* ingredientsLabel = edit::Caption(this, QStringLiteral("Ingredients:"), 120, 1590, 2400);
     m_ingredients = new QPlainTextEdit(this);
     m_ingredients->setObjectName(QStringLiteral("t4"));
-    m_ingredients->setGeometry(PxRect(120, 1830, kWidth - 240, 1575));
+    m_ingredients->setGeometry(PxRect(120, 1830, kEditRecipeWidth - 240, 1575));
     ingredientsLabel->setBuddy(m_ingredients);
 
     QLabel* methodLabel = edit::Caption(this, QStringLiteral("To do."), 120, 3525, 2400);
     m_method = new QPlainTextEdit(this);
     m_method->setObjectName(QStringLiteral("t5"));
-    m_method->setGeometry(PxRect(120, 3765, kWidth - 240, 1575));
+    m_method->setGeometry(PxRect(120, 3765, kEditRecipeWidth - 240, 1575));
     m_method->setFont(edit::SansSerif(8.25));
     methodLabel->setBuddy(m_method);
     for (QPlainTextEdit* box : {m_ingredients, m_method}) {
@@ -93,7 +93,7 @@ RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
     connect(m_picture, &QPushButton::clicked, this, &RedigeraRecept::choosePicture);
     connect(m_help, &QPushButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("recipes.html")); });
 
-    setFixedSize(Px(kWidth), Px(5955));
+    setFixedSize(Px(kEditRecipeWidth), Px(5955));
     load();
     MarkUnchanged(this, m_save);
     // The name cannot change: the first thing to edit is the servings.

@@ -20,11 +20,6 @@ namespace {
 constexpr std::size_t kRecipesPerStep = 100;
 constexpr int kBarSteps = 1000;
 
-QString Q(std::string_view text)
-{
-    return FromMessage(std::string(text));
-}
-
 QString CountText(std::size_t recipes)
 {
     return QStringLiteral("%1 recipes imported").arg(recipes);
@@ -42,13 +37,13 @@ void StartMealMasterImport(AppContext& context)
     Desktop& d = context.desktop();
     QWidget* parent = context.area() != nullptr ? context.area()->window() : nullptr;
     const QString file =
-        d.openFile(parent, Q(kMealMasterDialogTitle), DialogFilter(kMealMasterDialogFilter), QString());
+        d.openFile(parent, FromMessage(kMealMasterDialogTitle), DialogFilter(kMealMasterDialogFilter), QString());
     if (file.isEmpty())
         return;
     const std::string title = context.state().destinationBook;
     auto destination = MealMasterDestination(context.folder(), title);
     if (!destination) {
-        ShowError(context, parent, destination.error(), Q(kMealMasterErrorTitle));
+        ShowError(context, parent, destination.error(), FromMessage(kMealMasterErrorTitle));
         return;
     }
     auto job = std::make_unique<MealMasterImport>(context.folder(), *destination);
@@ -56,7 +51,7 @@ void StartMealMasterImport(AppContext& context)
         // "Sorry, not a Meal Master document!" is a plain message; a file
         // or book that cannot be used is an error.
         const bool refused = opened.error().code == ErrorCode::Refused;
-        d.message(parent, FromMessage(opened.error().message), Q(kMealMasterErrorTitle),
+        d.message(parent, FromMessage(opened.error().message), FromMessage(kMealMasterErrorTitle),
                   refused ? Desktop::Icon::None : Desktop::Icon::Exclamation, !refused);
         return;
     }

@@ -10,15 +10,6 @@
 
 namespace pottiva {
 
-namespace {
-
-QString Q(std::string_view text)
-{
-    return FromMessage(std::string(text));
-}
-
-}  // namespace
-
 void SaveShownRecipeAsHtml(AppContext& context)
 {
     Visa* view = context.find<Visa>();
@@ -27,9 +18,9 @@ void SaveShownRecipeAsHtml(AppContext& context)
     // The page is made of what the view shows when the button is pressed.
     const Visa::Shown shown = view->shownTexts();
     Desktop& d = context.desktop();
-    const QString target =
-        d.saveFile(view, QStringLiteral("Save as HTML page"), DialogFilter(kHtmlDialogFilter), Q(kHtmlDefaultExtension),
-                   QString::fromStdString(HtmlInitialName(shown.name.toStdString())));
+    const QString target = d.saveFile(view, QStringLiteral("Save as HTML page"), DialogFilter(kHtmlDialogFilter),
+                                      FromMessage(kHtmlDefaultExtension),
+                                      QString::fromStdString(HtmlInitialName(shown.name.toStdString())));
     if (target.isEmpty())
         return;
     if (auto fits = CheckHtmlFileName(fs::path(QFile::encodeName(target).toStdString())); !fits) {

@@ -19,11 +19,6 @@ namespace pottiva {
 
 namespace {
 
-QString Q(std::string_view text)
-{
-    return FromMessage(std::string(text));
-}
-
 const QString kPrompt = QStringLiteral(
     "Type the address of a web page with a recipe (https://...), or the name of a page saved on this computer.\n\n"
     "Leave it empty to choose a saved page.");
@@ -55,13 +50,13 @@ void StartWebImport(AppContext& context)
     QWidget* parent = context.area() != nullptr ? context.area()->window() : nullptr;
     // The cookbook open when the user asked, whatever happens meanwhile.
     const std::string book = context.state().currentFile;
-    const auto answer = d.inputBox(parent, kPrompt, Q(kWebImportTitle));
+    const auto answer = d.inputBox(parent, kPrompt, FromMessage(kWebImportTitle));
     if (!answer)
         return;
     QString source = answer->trimmed();
     bool web = false;
     if (source.isEmpty()) {
-        source = d.openFile(parent, Q(kWebImportTitle), DialogFilter(kWebPageDialogFilter), QString());
+        source = d.openFile(parent, FromMessage(kWebImportTitle), DialogFilter(kWebPageDialogFilter), QString());
         if (source.isEmpty())
             return;
     } else if (MeansWebAddress(source)) {
@@ -90,7 +85,7 @@ WebImport::WebImport(AppContext& context, const QString& source, bool web, std::
     : QWidget(nullptr), m_ctx(context), m_book(std::move(bookFile)), m_job(std::make_shared<Job>())
 {
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(Q(kWebImportTitle));
+    setWindowTitle(FromMessage(kWebImportTitle));
     setFixedSize(Px(5040), Px(1860));
     setProperty("centerAbove", 400);
     // Nothing switches the cookbook or starts another import meanwhile.

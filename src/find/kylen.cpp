@@ -12,6 +12,7 @@
 #include <set>
 
 #include "app/checklist.h"
+#include "app/controls.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/recipebook.h"
@@ -33,14 +34,6 @@ const QString& FridgeFilter()
 {
     static const QString filter = QStringLiteral("Kylsk\u00E5p-filer (*.kyl);;Alla filer (*.*)");
     return filter;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(PxRect(left, top, width, 375));
-    return b;
 }
 
 fs::path ChosenPath(const QString& file)
@@ -84,18 +77,18 @@ void kylen::buildControls()
     m_pantry->setObjectName(QStringLiteral("List1"));
     m_pantry->setGeometry(PxRect(120, 375, 3120, 3390));
     mark->setBuddy(m_pantry);
-    m_load = Button(m_leftPanel, "Command6", QStringLiteral("Open another fridge"), 120, 3885, 3120);
-    m_save = Button(m_leftPanel, "Command7", QStringLiteral("Save this fridge"), 120, 4305, 3120);
-    m_untick = Button(m_leftPanel, "Command2", QStringLiteral("Delete all"), 120, 4725, 3120);
+    m_load = PlacedButton(m_leftPanel, "Command6", QStringLiteral("Open another fridge"), 120, 3885, 3120);
+    m_save = PlacedButton(m_leftPanel, "Command7", QStringLiteral("Save this fridge"), 120, 4305, 3120);
+    m_untick = PlacedButton(m_leftPanel, "Command2", QStringLiteral("Delete all"), 120, 4725, 3120);
 
-    m_search = Button(this, "Command3", QStringLiteral("Search"), 3375, 120, 3120);
+    m_search = PlacedButton(this, "Command3", QStringLiteral("Search"), 3375, 120, 3120);
     m_results = new QListWidget(this);
     m_results->setObjectName(QStringLiteral("List3"));
     m_results->setGeometry(PxRect(3375, 600, 3120, 3645));
     m_results->setAccessibleName(QStringLiteral("Recipes you can cook"));
-    m_open = Button(this, "Command9", QStringLiteral("&Open"), 3375, 4305, 1500);
-    m_close = Button(this, "Command4", QStringLiteral("&Close"), 4995, 4305, 1500);
-    m_help = Button(this, "Command11", QStringLiteral("Help"), 3375, 4725, 3120);
+    m_open = PlacedButton(this, "Command9", QStringLiteral("&Open"), 3375, 4305, 1500);
+    m_close = PlacedButton(this, "Command4", QStringLiteral("&Close"), 4995, 4305, 1500);
+    m_help = PlacedButton(this, "Command11", QStringLiteral("Help"), 3375, 4725, 3120);
 
     // The progress panel covers the whole window while a search runs.
     auto* panel = new QFrame(this);

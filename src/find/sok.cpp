@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/controls.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/sidefiles.h"
@@ -20,22 +21,6 @@
 namespace pottiva {
 
 namespace {
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(PxRect(left, top, width, 255));
-    return l;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(PxRect(left, top, width, 375));
-    return b;
-}
 
 // The dish types as a sorted drop-down list holds them.
 std::vector<std::string> SortedTypes(std::vector<std::string> types)
@@ -69,28 +54,28 @@ void Sok::buildControls()
     options->setObjectName(QStringLiteral("Frame3"));
     options->setGeometry(PxRect(120, 120, 4335, 4500));
 
-    auto* typeLabel = Label(options, "Label1(4)", QStringLiteral("Search for dishes that are:"), 240, 300, 3855);
+    auto* typeLabel = PlacedLabel(options, "Label1(4)", QStringLiteral("Search for dishes that are:"), 240, 300, 3855);
     m_type = new QComboBox(options);
     m_type->setObjectName(QStringLiteral("combo1"));
     m_type->setGeometry(PxRect(240, 555, 2655, 315));
     typeLabel->setBuddy(m_type);
 
-    auto* timeLabel = Label(options, "Label1(2)", QStringLiteral("Maximum cooking time:"), 240, 990, 3855);
+    auto* timeLabel = PlacedLabel(options, "Label1(2)", QStringLiteral("Maximum cooking time:"), 240, 990, 3855);
     m_maxTime = new QComboBox(options);
     m_maxTime->setObjectName(QStringLiteral("Combo2"));
     m_maxTime->setGeometry(PxRect(240, 1245, 975, 315));
     timeLabel->setBuddy(m_maxTime);
-    Label(options, "Label1(3)", QStringLiteral("minutes"), 1320, 1275, 855);
-    m_hours = Button(options, "Command4", QStringLiteral("?"), 2280, 1215, 375);
+    PlacedLabel(options, "Label1(3)", QStringLiteral("minutes"), 1320, 1275, 855);
+    m_hours = PlacedButton(options, "Command4", QStringLiteral("?"), 2280, 1215, 375);
     m_hours->setToolTip(QStringLiteral("Minutes in hours"));
 
     auto* ingredientsLabel =
-        Label(options, "Label3", QStringLiteral("Dish must contain the ingredient(s):"), 240, 1710, 3855);
+        PlacedLabel(options, "Label3", QStringLiteral("Dish must contain the ingredient(s):"), 240, 1710, 3855);
     m_ingredients = new QListWidget(options);
     m_ingredients->setObjectName(QStringLiteral("List2"));
     m_ingredients->setGeometry(PxRect(240, 1965, 3855, 1935));
     ingredientsLabel->setBuddy(m_ingredients);
-    m_clear = Button(options, "Command5", QStringLiteral("Clear"), 240, 3990, 1215);
+    m_clear = PlacedButton(options, "Command5", QStringLiteral("Clear"), 240, 3990, 1215);
 
     auto* results = new QGroupBox(QStringLiteral("Results"), this);
     results->setObjectName(QStringLiteral("Frame2"));
@@ -99,12 +84,12 @@ void Sok::buildControls()
     m_hits->setObjectName(QStringLiteral("List1"));
     m_hits->setGeometry(PxRect(120, 300, 2880, 3240));
     m_hits->setAccessibleName(QStringLiteral("Results"));
-    m_count = Label(results, "Label2", QStringLiteral("0 hits"), 120, 3630, 2880);
+    m_count = PlacedLabel(results, "Label2", QStringLiteral("0 hits"), 120, 3630, 2880);
 
-    m_search = Button(this, "Command2", QStringLiteral("Search"), 4575, 4245, 975);
+    m_search = PlacedButton(this, "Command2", QStringLiteral("Search"), 4575, 4245, 975);
     m_search->setDefault(true);
-    m_open = Button(this, "Command1", QStringLiteral("Open"), 5647, 4245, 975);
-    m_close = Button(this, "Command3", QStringLiteral("Close"), 6720, 4245, 975);
+    m_open = PlacedButton(this, "Command1", QStringLiteral("Open"), 5647, 4245, 975);
+    m_close = PlacedButton(this, "Command3", QStringLiteral("Close"), 6720, 4245, 975);
 
     connect(m_search, &QPushButton::clicked, this, &Sok::search);
     connect(m_clear, &QPushButton::clicked, this, &Sok::clearIngredients);

@@ -33,11 +33,6 @@ namespace pottiva {
 
 namespace {
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 constexpr int kTagRole = Qt::UserRole;  // the node's number, "Root" on the root
 constexpr int kBytesRole = Qt::UserRole + 1;  // the name and the stamp as the server sent them
 
@@ -391,7 +386,7 @@ void frmDownload::download()
             if (!file) {
                 // Refused before anything was fetched: a stamp that is no
                 // file name.
-                ShowError(m_ctx, this, file.error(), Text(kDownloadTitle));
+                ShowError(m_ctx, this, file.error(), FromMessage(kDownloadTitle));
                 return;
             }
             merge(entry.name, *file, book, check);
@@ -404,7 +399,7 @@ void frmDownload::merge(const std::string& name, const fs::path& fetched, const 
         fs::path path;
         ~Cleanup() { Remove(path); }
     } cleanup{fetched};
-    const QString title = Text(kDownloadTitle);
+    const QString title = FromMessage(kDownloadTitle);
 
     if (!Arrived(fetched)) {
         m_ctx.desktop().message(this,
@@ -428,7 +423,7 @@ void frmDownload::merge(const std::string& name, const fs::path& fetched, const 
     if (auto current = MappedFile::open(FileIn(m_ctx.folder(), m_ctx.state().currentFile))) {
         while (NameOccurs(current->bytes(), chosen)) {
             const std::optional<QString> answer =
-                m_ctx.desktop().inputBox(this, Text(kNameExistsPrompt), title, FromFile(chosen));
+                m_ctx.desktop().inputBox(this, FromMessage(kNameExistsPrompt), title, FromFile(chosen));
             // Cancel ends the download; an empty answer would only bring the
             // question back for ever.
             if (!answer) {
@@ -459,7 +454,7 @@ void frmDownload::merge(const std::string& name, const fs::path& fetched, const 
     if (check)
         words = DownloadedIngredientWords(*lines, m_vocabulary);
     Remove(fetched);
-    m_ctx.desktop().message(this, Text(kDownloadDone), title);
+    m_ctx.desktop().message(this, FromMessage(kDownloadDone), title);
     m_ctx.show<frmAdd>()->addWords(FromFile(words));
 }
 

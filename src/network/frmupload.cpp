@@ -16,15 +16,6 @@
 
 namespace pottiva {
 
-namespace {
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
-
 frmUpload::frmUpload(AppContext& context, QWidget* parent)
     : QWidget(parent), m_ctx(context), m_file(context.state().currentFile), m_recipe(context.state().recipeToSend)
 {
@@ -118,7 +109,7 @@ void frmUpload::sent(const UploadOutcome& outcome)
         return;
     std::error_code ec;
     fs::remove(local(outcome.fileName), ec);
-    m_ctx.desktop().message(this, Text(kUploadThanks), Text(kUploadThanksTitle));
+    m_ctx.desktop().message(this, FromMessage(kUploadThanks), FromMessage(kUploadThanksTitle));
     m_ctx.close(window::frmUpload);
 }
 

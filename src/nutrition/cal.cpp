@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/controls.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 
@@ -21,24 +22,11 @@ namespace {
 // Each ingredient of the list keeps its name as the table holds it.
 constexpr int kNameRole = Qt::UserRole;
 
-constexpr int kWidth = 9960;
-constexpr int kHeight = 4740;
+constexpr int kCalcWidth = 9960;
+constexpr int kCalcHeight = 4740;
 constexpr int kTotalsLeft = 6630;
 constexpr int kTotalsTop = 480;
 constexpr int kTotalsRow = 330;
-
-QPushButton* Button(const QString& text, const char* name, QWidget* parent, int left, int top, int width)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(PxRect(left, top, width, 375));
-    return b;
-}
-
-QString Text(std::string_view cp1252)
-{
-    return FromFile(cp1252);
-}
 
 std::string NameOf(const QListWidgetItem* item)
 {
@@ -53,7 +41,7 @@ cal::cal(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("The (kcal)culator"));
-    setFixedSize(Px(kWidth), Px(kHeight));
+    setFixedSize(Px(kCalcWidth), Px(kCalcHeight));
     setProperty("centerAbove", 400);
     buildControls();
     OnActivation(this);
@@ -84,7 +72,7 @@ void cal::buildControls()
     m_amount->setMaxLength(kAmountMaxLength);
     m_amount->installEventFilter(this);
     amountLabel->setBuddy(m_amount);
-    m_add = Button(QStringLiteral("Add"), "Command1", this, 2640, 3750, 615);
+    m_add = PlacedButton(this, "Command1", QStringLiteral("Add"), 2640, 3750, 615);
     m_add->setDefault(true);
 
     m_names = new QListWidget(this);
@@ -107,8 +95,8 @@ void cal::buildControls()
     };
     connect(m_names, &QListWidget::currentRowChanged, this, follow(m_amounts));
     connect(m_amounts, &QListWidget::currentRowChanged, this, follow(m_names));
-    m_delete = Button(QStringLiteral("Delete"), "Command2", this, 3420, 3750, 1455);
-    m_clear = Button(QStringLiteral("Clear"), "Command3", this, 4995, 3750, 1455);
+    m_delete = PlacedButton(this, "Command2", QStringLiteral("Delete"), 3420, 3750, 1455);
+    m_clear = PlacedButton(this, "Command3", QStringLiteral("Clear"), 4995, 3750, 1455);
 
     auto* heading = new QLabel(QStringLiteral("Total values"), this);
     heading->setObjectName(QStringLiteral("Label5"));
@@ -118,7 +106,7 @@ void cal::buildControls()
     heading->setFont(bold);
     for (std::size_t i = 0; i < kNutritionValueCount; ++i) {
         const int top = kTotalsTop + static_cast<int>(i) * kTotalsRow;
-        auto* label = new QLabel(Text(kTotalLabels[i]), this);
+        auto* label = new QLabel(FromFile(kTotalLabels[i]), this);
         label->setObjectName(QStringLiteral("Label4(%1)").arg(i));
         label->setGeometry(PxRect(kTotalsLeft, top, 1590, 255));
         auto* total = new QLabel(this);
@@ -136,9 +124,9 @@ void cal::buildControls()
         m_totals[i] = total;
     }
 
-    m_help = Button(QStringLiteral("Help"), "Command6", this, kTotalsLeft, 4200, 1515);
-    m_close = Button(QStringLiteral("Close"), "Command5", this, kTotalsLeft + 1695, 4200, 1515);
-    m_count = Button(QStringLiteral("R\u00e4kna!"), "Command4", this, 3420, 4200, 1455);
+    m_help = PlacedButton(this, "Command6", QStringLiteral("Help"), kTotalsLeft, 4200, 1515);
+    m_close = PlacedButton(this, "Command5", QStringLiteral("Close"), kTotalsLeft + 1695, 4200, 1515);
+    m_count = PlacedButton(this, "Command4", QStringLiteral("R\u00e4kna!"), 3420, 4200, 1455);
     m_count->hide();
 
     m_clearAmount = new QTimer(this);
@@ -182,7 +170,7 @@ void cal::loadNames()
 void cal::showEmptyTotals()
 {
     for (std::size_t i = 0; i < kNutritionValueCount; ++i)
-        m_totals[i]->setText(Text(EmptyTotalText(i)));
+        m_totals[i]->setText(FromFile(EmptyTotalText(i)));
 }
 
 void cal::selectEntry(int row)
@@ -202,12 +190,12 @@ void cal::add()
     const QString typed = m_amount->text();
     auto amount = ToFile(typed);
     if (!amount) {
-        ShowError(m_ctx, this, amount.error(), Text(kDigitsOnlyTitle));
+        ShowError(m_ctx, this, amount.error(), FromFile(kDigitsOnlyTitle));
         return;
     }
     const std::string name = NameOf(chosen.first());
     if (auto added = m_meal.add(name, *amount); !added) {
-        ShowError(m_ctx, this, added.error(), Text(kDigitsOnlyTitle));
+        ShowError(m_ctx, this, added.error(), FromFile(kDigitsOnlyTitle));
         return;
     }
     m_names->addItem(FromFile(name));
@@ -249,7 +237,7 @@ void cal::recalculate()
     }
     const auto texts = TotalTexts(count->totals);
     for (std::size_t i = 0; i < kNutritionValueCount; ++i)
-        m_totals[i]->setText(Text(texts[i]));
+        m_totals[i]->setText(FromFile(texts[i]));
     // The count walks the meal entry by entry and leaves the last selected.
     if (m_names->count() > 0)
         selectEntry(m_names->count() - 1);
@@ -266,7 +254,7 @@ void cal::judgeAmountText(const QString& text)
         return;
     if (!IsRefusedAmountText(text.toUtf8().toStdString()))
         return;
-    m_ctx.desktop().message(this, Text(kDigitsOnlyMessage), Text(kDigitsOnlyTitle), Desktop::Icon::None, true);
+    m_ctx.desktop().message(this, FromFile(kDigitsOnlyMessage), FromFile(kDigitsOnlyTitle), Desktop::Icon::None, true);
     // Started once the message is answered, so the box is emptied after
     // the refused character has gone in.
     m_clearAmount->start();

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/controls.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "nutrition/indexgrid.h"
@@ -33,14 +34,6 @@ constexpr int kGridLeft = 3000;
 constexpr int kGridTop = 480;
 constexpr int kLegendTop = 4080;
 constexpr int kLegendRow = 360;
-
-QLabel* Label(const QString& text, const char* name, QWidget* parent, int left, int top, int width)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(PxRect(left, top, width, 255));
-    return l;
-}
 
 }  // namespace
 
@@ -105,7 +98,7 @@ Indx* Indx::open(AppContext& context)
 
 void Indx::buildControls()
 {
-    auto* fontLabel = Label(QStringLiteral("&Font:"), "Label1(0)", this, 120, 120, 600);
+    auto* fontLabel = PlacedLabel(this, "Label1(0)", QStringLiteral("&Font:"), 120, 120, 600);
     m_sizes = new QComboBox(this);
     m_sizes->setObjectName(QStringLiteral("Combo1"));
     m_sizes->setGeometry(PxRect(720, 60, 855, 315));
@@ -116,7 +109,7 @@ void Indx::buildControls()
     connect(m_sizes, &QComboBox::currentIndexChanged, this,
             [this](int index) { applyFontSize(m_sizes->itemData(index).toInt()); });
 
-    auto* findLabel = Label(QStringLiteral("Find:"), "Label1(1)", this, 1800, 120, 555);
+    auto* findLabel = PlacedLabel(this, "Label1(1)", QStringLiteral("Find:"), 1800, 120, 555);
     m_findText = new QLineEdit(this);
     m_findText->setObjectName(QStringLiteral("Text1"));
     m_findText->setGeometry(PxRect(2400, 60, 2295, 315));
@@ -131,7 +124,7 @@ void Indx::buildControls()
         find();
     });
 
-    Label(QStringLiteral("(All data is given per 100 metric gram)"), "Label1(2)", this, 5760, 120, 4200);
+    PlacedLabel(this, "Label1(2)", QStringLiteral("(All data is given per 100 metric gram)"), 5760, 120, 4200);
 
     // The names stand in the fixed column (the row headings), so they stay
     // in sight while the values scroll sideways.
@@ -187,7 +180,7 @@ void Indx::buildControls()
         p.setColor(QPalette::Window, PieQColor(s.slice));
         box->setPalette(p);
         box->setAccessibleName(QString::fromLatin1(s.text));
-        Label(QString::fromLatin1(s.text), s.label, this, left + 330, top, 1320);
+        PlacedLabel(this, s.label, QString::fromLatin1(s.text), left + 330, top, 1320);
     }
 
     setTabOrder(m_sizes, m_findText);
