@@ -47,9 +47,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const std::size_t before = static_cast<std::size_t>(std::count(names.begin(), names.end(), kAdded.name));
     if (AppendRecipe(scratch.path(), "bok.txt", kAdded)) {
-        const auto read = ReadRecipe(scratch.path(), "bok.txt", kAdded.name, before);
+        // The new record comes last and the others keep their names, but for
+        // one: a book cut between the CR and LF of its last line gets its LF
+        // first, which takes the CR off the end of that line, maybe a name.
+        const auto after = ReadRecipeNames(scratch.path(), "bok.txt");
+        POTTIVA_FUZZ_CHECK(after.ok() && after->size() == names.size() + 1 && after->back() == kAdded.name);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const bool lostCr = bytes.ends_with('\r') && names[i] == (*after)[i] + '\r';
+            POTTIVA_FUZZ_CHECK((*after)[i] == names[i] || (i + 1 == names.size() && lostCr));
+        }
+        const auto occurrence = static_cast<std::size_t>(std::count(after->begin(), after->end(), kAdded.name));
+        const auto read = ReadRecipe(scratch.path(), "bok.txt", kAdded.name, occurrence - 1);
         POTTIVA_FUZZ_CHECK(read.ok());
         POTTIVA_FUZZ_CHECK(*read == kAdded);
     } else {
