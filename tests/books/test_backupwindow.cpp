@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeView>
-#include <QtTest>
 #include <memory>
 
 #include "app/appcontext.h"

@@ -6,7 +6,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 #include "app/appcontext.h"

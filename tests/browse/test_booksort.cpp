@@ -1,7 +1,7 @@
 // The order of the recipe list and the view's steps: the quick sort gives
 // exactly the order of the collator's sort keys, and a cookbook's names are
 // read again exactly when the file changed.
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
-#include <QtTest>
+#include <QTest>
 
 #include "app/twips.h"
 #include "browse/recept.h"

@@ -4,8 +4,8 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include "app/twips.h"
 #include "browse/recept.h"

@@ -6,8 +6,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "data/textfile.h"
 #include "edit/frmadd.h"

@@ -7,7 +7,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 #include "app/huvud.h"
 #include "data/recipebook.h"

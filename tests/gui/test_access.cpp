@@ -16,8 +16,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTextEdit>
-#include <QtTest>
 
 #include "app/helpwindow.h"
 #include "app/huvud.h"

@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QtTest>
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+#include <QCollator>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QImage>
@@ -9,8 +10,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 #include <algorithm>
 #include <cmath>
 

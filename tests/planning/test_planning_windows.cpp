@@ -3,8 +3,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QToolButton>
-#include <QtTest>
 
 #include "app/welcome.h"
 #include "browse/visa.h"

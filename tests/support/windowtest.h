@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <type_traits>
