@@ -18,11 +18,6 @@ constexpr std::string_view kNewFile = "new";
 // A journal is a few dozen bytes; anything longer is not one of ours.
 constexpr std::size_t kMaxJournal = 4096;
 
-std::string Shown(const fs::path& p)
-{
-    return p.filename().string();
-}
-
 void SyncFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -174,7 +169,7 @@ Result<void> AppendJournaled(const fs::path& folder, const fs::path& target, std
         e.created = true;
     } else {
         const int err = errno;
-        return FileError("\"" + Shown(target) + "\" could not be opened for writing (" + std::strerror(err)
+        return FileError("\"" + ShownName(target) + "\" could not be opened for writing (" + std::strerror(err)
                          + "). Nothing was added.");
     }
     if (e.name.find('\n') != std::string::npos)
@@ -189,7 +184,7 @@ Result<void> AppendJournaled(const fs::path& folder, const fs::path& target, std
         FileDescriptor fd(::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (!fd) {
             const int err = errno;
-            return FileError("\"" + Shown(target) + "\" could not be written: its undo record \""
+            return FileError("\"" + ShownName(target) + "\" could not be written: its undo record \""
                              + std::string(kAppendJournalFile) + "\" could not be made (" + std::strerror(err)
                              + "). Nothing was added.");
         }
@@ -203,7 +198,7 @@ Result<void> AppendJournaled(const fs::path& folder, const fs::path& target, std
         if (err != 0) {
             fd.reset();
             ::unlink(journal.c_str());
-            return FileError("\"" + Shown(target) + "\" could not be written: its undo record \""
+            return FileError("\"" + ShownName(target) + "\" could not be written: its undo record \""
                              + std::string(kAppendJournalFile) + "\" could not be saved (" + std::strerror(err)
                              + "). Nothing was added.");
         }
@@ -226,7 +221,7 @@ Result<void> AppendJournaled(const fs::path& folder, const fs::path& target, std
             ::close(fd);
         if (!emptied) {
             RollBackAppendJournal(folder);
-            return FileError("\"" + Shown(target) + "\" could not be written: its undo record \""
+            return FileError("\"" + ShownName(target) + "\" could not be written: its undo record \""
                              + std::string(kAppendJournalFile) + "\" could not be removed (" + std::strerror(err)
                              + "). Nothing was added.");
         }

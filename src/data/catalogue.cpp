@@ -12,7 +12,7 @@ namespace pottiva {
 
 namespace {
 
-constexpr std::string_view kScratch = "bocker.new";
+constexpr std::string_view kCatalogueScratch = "bocker.new";
 
 // The scratch files of the rewrites that a new book's name could meet. A
 // book under one of these names would be cut short or renamed away by the
@@ -208,7 +208,8 @@ Result<void> DeleteBook(const fs::path& folder, std::string_view title)
         out.append(second);
         out.append(kCrLf);
     }
-    if (auto written = WriteFileAtomic(FileIn(folder, kCatalogueFile), out, FileIn(folder, kScratch)); !written)
+    if (auto written = WriteFileAtomic(FileIn(folder, kCatalogueFile), out, FileIn(folder, kCatalogueScratch));
+        !written)
         return written;
     // Only once the catalogue no longer lists it does the book go. A name that
     // would reach outside the program folder is left alone.

@@ -1,4 +1,5 @@
 #include "data/leadingnumber.h"
+#include "data/asciichars.h"
 
 namespace pottiva {
 
@@ -25,16 +26,6 @@ constexpr std::uint64_t kPowersOfTen[] = {
     100'000'000'000'000'000ULL,
     1'000'000'000'000'000'000ULL,
 };
-
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 }  // namespace
 

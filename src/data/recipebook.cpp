@@ -14,7 +14,7 @@ namespace {
 
 // One scratch name for every cookbook: the folder lock keeps two rewrites
 // from ever writing it at once.
-constexpr std::string_view kScratch = "recept.tmp";
+constexpr std::string_view kBookScratch = "recept.tmp";
 
 bool IsTagLine(std::string_view line)
 {
@@ -505,7 +505,8 @@ Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::st
     const auto pos = book::Find(bytes->bytes(), name, occurrence);
     if (!pos)
         return NoSuchRecipe(name, file);
-    return WriteFileAtomic(FileIn(folder, file), book::WithoutRecord(bytes->bytes(), *pos), FileIn(folder, kScratch));
+    return WriteFileAtomic(FileIn(folder, file), book::WithoutRecord(bytes->bytes(), *pos),
+                           FileIn(folder, kBookScratch));
 }
 
 Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
@@ -523,7 +524,7 @@ Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::s
     if (!pos)
         return NoSuchRecipe(oldName, file);
     return WriteFileAtomic(FileIn(folder, file), book::WithReplaced(bytes->bytes(), *pos, recipe),
-                           FileIn(folder, kScratch));
+                           FileIn(folder, kBookScratch));
 }
 
 Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile, std::string_view name,

@@ -16,11 +16,6 @@ namespace {
 
 long long g_diskFullAfter = -1;
 
-std::string Shown(const fs::path& p)
-{
-    return p.filename().string();
-}
-
 std::string SystemReason(int err)
 {
     return std::strerror(err);
@@ -116,14 +111,14 @@ void FileDescriptor::reset(int fd)
 
 Error ReadFailed(const fs::path& path, int err)
 {
-    return FileError("The file \"" + Shown(path) + "\" could not be read: " + SystemReason(err) + ".");
+    return FileError("The file \"" + ShownName(path) + "\" could not be read: " + SystemReason(err) + ".");
 }
 
 namespace {
 
 Error TooLarge(const fs::path& path, std::uint64_t limit)
 {
-    return FileError("The file \"" + Shown(path) + "\" is larger than " + std::to_string(limit >> 20)
+    return FileError("The file \"" + ShownName(path) + "\" is larger than " + std::to_string(limit >> 20)
                      + " MB, far more than such a file holds, so it was not read.");
 }
 
@@ -140,16 +135,16 @@ Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing, std::
         if (err == ENOENT && missing == IfMissing::Empty)
             return file;
         if (err == ENOENT)
-            return FileError("The file \"" + Shown(path) + "\" is missing.");
+            return FileError("The file \"" + ShownName(path) + "\" is missing.");
         return ReadFailed(path, err);
     }
     struct stat st { };
     if (::fstat(file.fd.get(), &st) != 0)
         return ReadFailed(path, errno);
     if (S_ISDIR(st.st_mode))
-        return FileError("\"" + Shown(path) + "\" is a folder, not a file.");
+        return FileError("\"" + ShownName(path) + "\" is a folder, not a file.");
     if (!S_ISREG(st.st_mode))
-        return FileError("\"" + Shown(path) + "\" is a device or a pipe, not a file, so it was not read.");
+        return FileError("\"" + ShownName(path) + "\" is a device or a pipe, not a file, so it was not read.");
     file.size = static_cast<std::uint64_t>(st.st_size);
     if (file.size > limit)
         return TooLarge(path, limit);
@@ -433,7 +428,7 @@ Result<ReplacementFile> ReplacementFile::create(const fs::path& target, const fs
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int err = errno;
-        return FileError("\"" + Shown(target) + "\" could not be saved: the scratch file \"" + Shown(scratch)
+        return FileError("\"" + ShownName(target) + "\" could not be saved: the scratch file \"" + ShownName(scratch)
                          + "\" could not be created (" + SystemReason(err) + "). The file was not changed.");
     }
     return ReplacementFile(target, scratch, FileDescriptor(fd));
@@ -489,7 +484,7 @@ Result<void> ReplacementFile::commit()
     }
     if (!ok) {
         ::unlink(m_scratch.c_str());
-        return FileError("\"" + Shown(m_target) + "\" could not be saved (" + SystemReason(err)
+        return FileError("\"" + ShownName(m_target) + "\" could not be saved (" + SystemReason(err)
                          + "). The file was not changed.");
     }
     SyncFolderOf(m_target);
@@ -501,7 +496,7 @@ Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush 
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int err = errno;
-        return FileError("\"" + Shown(target) + "\" could not be opened for writing (" + SystemReason(err)
+        return FileError("\"" + ShownName(target) + "\" could not be opened for writing (" + SystemReason(err)
                          + "). Nothing was added.");
     }
     struct stat st { };
@@ -516,7 +511,7 @@ Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush 
         (void)::ftruncate(fd, st.st_size);
     ::close(fd);
     if (!ok) {
-        return FileError("\"" + Shown(target) + "\" could not be written (" + SystemReason(err)
+        return FileError("\"" + ShownName(target) + "\" could not be written (" + SystemReason(err)
                          + "). Nothing was added.");
     }
     return {};

@@ -17,6 +17,12 @@ namespace fs = std::filesystem;
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
+// A file as messages name it: its own name, without the folder.
+inline std::string ShownName(const fs::path& p)
+{
+    return p.filename().string();
+}
+
 // A name from a data file (Windows-1252 bytes) as a path in the program folder.
 fs::path FileIn(const fs::path& folder, std::string_view cp1252Name);
 

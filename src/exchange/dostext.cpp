@@ -1,4 +1,5 @@
 #include "exchange/dostext.h"
+#include "data/asciichars.h"
 
 #include <array>
 #include <cstdint>
@@ -213,11 +214,6 @@ bool IsAsciiLetter(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsDigit(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsLetter(unsigned char c, const Table& t)
 {
     return IsAsciiLetter(c) || (c >= 0x80 && (t[c - 0x80] == Up || t[c - 0x80] == Lo));
@@ -228,7 +224,7 @@ bool IsSmall(unsigned char c, const Table& t)
     return (c >= 'a' && c <= 'z') || (c >= 0x80 && t[c - 0x80] == Lo);
 }
 
-bool IsBlank(unsigned char c)
+bool IsLineSpace(unsigned char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
@@ -272,7 +268,7 @@ int Score(std::string_view text, const Table& t)
                 break;
             if (letterBefore || letterAfter)
                 score += letterBefore && letterAfter ? 2 : 1;
-            else if (t[b - 0x80] == Lo && IsBlank(prev) && IsBlank(next))
+            else if (t[b - 0x80] == Lo && IsLineSpace(prev) && IsLineSpace(next))
                 score += 1;  // a word of its own: "à la mode"
             break;
         case Deg:
@@ -287,10 +283,10 @@ int Score(std::string_view text, const Table& t)
             break;
         case Pun: score += 1; break;
         case Dash:
-            score +=
-                (IsBlank(prev) && IsBlank(next)) || (letterBefore && letterAfter) || (IsDigit(prev) && IsDigit(next))
-                    ? 2
-                    : 1;
+            score += (IsLineSpace(prev) && IsLineSpace(next)) || (letterBefore && letterAfter)
+                             || (IsDigit(prev) && IsDigit(next))
+                         ? 2
+                         : 1;
             break;
         case Ell: score += letterBefore || prev == '.' ? 1 : 0; break;
         case Apo: score += letterBefore && letterAfter ? 2 : 1; break;

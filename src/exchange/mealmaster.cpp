@@ -1,4 +1,5 @@
 #include "exchange/mealmaster.h"
+#include "data/asciichars.h"
 
 #include "data/leadingnumber.h"
 
@@ -37,11 +38,6 @@ constexpr std::size_t kMaxRecipe = 4 * 1024 * 1024;
 constexpr std::size_t kBatch = 4 * 1024 * 1024;
 // The most one step reads.
 constexpr std::uint64_t kStepBytes = 1024 * 1024;
-
-std::string Shown(const fs::path& p)
-{
-    return p.filename().string();
-}
 
 // The offset of the first CR or LF in [from, to), or `to`. Eight bytes at a
 // time: lines are short and many, and this is the import's innermost loop.
@@ -96,6 +92,12 @@ std::size_t Dropped(char* bytes, std::size_t size)
     return static_cast<std::size_t>(out - bytes);
 }
 
+}  // namespace
+
+// Named, not anonymous: the import's state, a class of the public header,
+// holds one.
+namespace mealmaster_lines {
+
 // Reads a file in chunks and hands out its lines as the original program's
 // line reading did: a line ends at CR LF, at a lone CR or at a lone LF. The
 // DOS paragraph mark 0x14 and the end-of-file byte 0x1A are dropped wherever
@@ -115,7 +117,7 @@ public:
             return file.error();
         m_fd = std::move(file->fd);
         m_total = file->size;
-        m_name = Shown(path);
+        m_name = ShownName(path);
         return {};
     }
 
@@ -216,6 +218,11 @@ private:
     std::uint64_t m_total = 0;
     std::string m_failure;
 };
+
+}  // namespace mealmaster_lines
+using mealmaster_lines::ChunkedLines;
+
+namespace {
 
 // Blanks as the original trimming knew them: spaces only.
 std::string_view Trim(std::string_view s)
@@ -372,11 +379,6 @@ constexpr std::size_t kSecondColumns[] = {41, 40};
 // A line shorter than this cannot hold a second column's text.
 constexpr std::size_t kSecondColumnText = 40 + kTextAt;
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 std::string_view TrimBlanks(std::string_view s)
 {
     std::size_t a = 0;
@@ -410,11 +412,6 @@ bool HasTab(std::string_view s)
             return true;
     }
     return false;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 // The line with its tabs widened to stops of 8, which is how the columns

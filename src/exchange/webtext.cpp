@@ -1,4 +1,5 @@
 #include "exchange/webtext.h"
+#include "data/asciichars.h"
 
 #include <cmath>
 
@@ -310,11 +311,6 @@ std::string_view Trim(std::string_view s)
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
         s.remove_suffix(1);
     return s;
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 char Upper(char c)
