@@ -35,6 +35,9 @@ om::om(AppContext& context, QWidget* parent) : QWidget(parent)
     auto* version = new QLabel(QStringLiteral("Version 3.1.8"), this);
     version->setObjectName(QStringLiteral("Label2"));
     version->setGeometry(PxRect(960, 660, 3000, 300));
+    auto* licence = new QLabel(QStringLiteral("Free software: GNU GPL v3 or later"), this);
+    licence->setObjectName(QStringLiteral("Label4"));
+    licence->setGeometry(PxRect(960, 900, 3360, 240));
 
     // Where this program keeps the user's files, which matters once it is
     // installed and they are no longer next to the program.

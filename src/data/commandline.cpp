@@ -71,12 +71,14 @@ std::string VersionText(std::string_view program, const Result<ProgramFolders>& 
 {
     std::string out =
         std::string(program) + " (" + std::string(kPackageName) + ") " + std::string(ProgramVersion()) + "\n";
-    if (!folder)
-        return out + "Program folder: none. " + folder.error().message + "\n";
-    out += "Program folder: " + folder->folder.string() + "\n";
-    if (!folder->shipped.empty() && folder->shipped != folder->folder)
-        out += "Installed files: " + folder->shipped.string() + "\n";
-    return out;
+    if (!folder) {
+        out += "Program folder: none. " + folder.error().message + "\n";
+    } else {
+        out += "Program folder: " + folder->folder.string() + "\n";
+        if (!folder->shipped.empty() && folder->shipped != folder->folder)
+            out += "Installed files: " + folder->shipped.string() + "\n";
+    }
+    return out + std::string(kLicenceNotice) + "\n";
 }
 
 std::string Roff(std::string_view text)

@@ -44,6 +44,9 @@ std::string HelpEntry(std::string_view head, std::string_view text, std::size_t 
 std::string OptionLines(const std::vector<OptionHelp>& options);
 
 // "pottiva-cli (Pottiva) 3.1.8" and the folders the program would use.
+// The licence, as --version states it.
+inline constexpr std::string_view kLicenceNotice =
+    "Free software under the GNU General Public License, version 3 or later; no warranty. See COPYING.";
 std::string VersionText(std::string_view program, const Result<ProgramFolders>& folder);
 
 // The manual pages (man(7) markup).

@@ -103,9 +103,12 @@ TEST(VersionText, NamesTheProgramAndTheFoldersInUse)
 {
     EXPECT_EQ(VersionText("pottiva-cli", ProgramFolders{"/home/u/.local/share/pottiva", "/usr/share/pottiva", true}),
               "pottiva-cli (Pottiva) " + std::string(ProgramVersion())
-                  + "\nProgram folder: /home/u/.local/share/pottiva\nInstalled files: /usr/share/pottiva\n");
+                  + "\nProgram folder: /home/u/.local/share/pottiva\nInstalled files: /usr/share/pottiva\n"
+                  + std::string(kLicenceNotice) + "\n");
     EXPECT_EQ(VersionText("pottiva", ProgramFolders{"/build/bin", {}, false}),
-              "pottiva (Pottiva) " + std::string(ProgramVersion()) + "\nProgram folder: /build/bin\n");
+              "pottiva (Pottiva) " + std::string(ProgramVersion()) + "\nProgram folder: /build/bin\n"
+                  + std::string(kLicenceNotice) + "\n");
+    EXPECT_NE(kLicenceNotice.find("version 3 or later"), std::string_view::npos);
     const std::string none = VersionText("pottiva", FileError("No home."));
     EXPECT_NE(none.find("\nProgram folder: none. No home.\n"), std::string::npos) << none;
 }
