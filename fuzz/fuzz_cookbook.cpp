@@ -31,7 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)book::LastLine(bytes);
     (void)book::JoinAfter(bytes.substr(bytes.size() - std::min<std::size_t>(bytes.size(), 64)));
     (void)book::LastRecordEnding(bytes, true);
-    (void)book::AppendBytes(bytes, kAdded);
 
     const auto& scratch = fuzz::Scratch();
     scratch.clear();
@@ -41,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     POTTIVA_FUZZ_CHECK(*fileNames == names);
     if (!names.empty()) {
         (void)ReadRecipe(scratch.path(), "bok.txt", names.front());
-        if (CopyRecipeLines(scratch.path(), "bok.txt", names.front(), "kopia.txt")) {
+        if (CopyRecipeLines(scratch.path(), {"bok.txt", names.front()}, "kopia.txt")) {
             const auto copied = ReadRecipeNames(scratch.path(), "kopia.txt");
             POTTIVA_FUZZ_CHECK(copied.ok() && !copied->empty() && copied->back() == names.front());
         }

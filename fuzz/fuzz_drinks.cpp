@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     filter.noFilter = false;
     filter.checked.fill(true);
     (void)drinks::List(bytes, filter);
-    (void)drinks::AppendBytes(bytes, kAdded);
+    (void)drinks::LastDrinkEnding(bytes, true);
 
     const auto& scratch = fuzz::Scratch();
     scratch.clear();

@@ -16,9 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     POTTIVA_FUZZ_CHECK(CheckRecipe(read->recipe).ok());
-    const std::string written = book::AppendBytes("", read->recipe);
-    const auto pos = book::Find(written, read->recipe.name);
-    POTTIVA_FUZZ_CHECK(pos.has_value());
-    POTTIVA_FUZZ_CHECK(book::ReadAt(written, pos->nameOffset) == read->recipe);
+    // Written by the cookbook's own append rule, it reads back the same.
+    const auto& scratch = fuzz::Scratch();
+    scratch.clear();
+    POTTIVA_FUZZ_CHECK(AppendRecipe(scratch.path(), "bok.txt", read->recipe).ok());
+    const auto back = ReadRecipe(scratch.path(), "bok.txt", read->recipe.name);
+    POTTIVA_FUZZ_CHECK(back.ok() && *back == read->recipe);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/recipebook.h"
 #include "data/settings.h"
 
 namespace pottiva {
@@ -19,21 +20,25 @@ struct AppState {
     // help pages and pictures that the program folder lacks are read there.
     std::filesystem::path shipped;
     std::string currentFile;  // the open cookbook, a plain file name
-    std::string recipeToShow;
-    std::string recipeToShowBook;  // the cookbook of that recipe for one opening; empty: the open one
-    // Which record of that name, from the top of the cookbook, for one
-    // opening: names need not be unique.
-    std::size_t recipeToShowOccurrence = 0;
-    std::string recipeToEdit;
-    std::string recipeToEditBook;  // the cookbook of that recipe; empty: the open one
-    std::size_t recipeToEditOccurrence = 0;  // as for the recipe to show
-    std::string recipeToSend;
-    std::string recipeToPrint;  // the recipe the print window prints
-    std::string recipeToPrintBook;  // and its cookbook
+    // The record each window opens on, set by whichever window asks for it.
+    // An empty book is the open cookbook as it is when the window opens.
+    RecipeRef recipeToShow;
+    RecipeRef recipeToEdit;
+    RecipeRef recipeToSend;  // the upload window sends it
+    RecipeRef recipeToPrint;  // the print window prints it
     std::string destinationBook;
     bool checkNewIngredients = true;
     InsertTarget insertTarget = InsertTarget::None;
     Settings settings;
+
+    // The ref with its cookbook named: the open one where it names none.
+    RecipeRef resolved(const RecipeRef& ref) const
+    {
+        RecipeRef out = ref;
+        if (out.book.empty())
+            out.book = currentFile;
+        return out;
+    }
 };
 
 }  // namespace pottiva

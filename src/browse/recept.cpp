@@ -685,9 +685,7 @@ void recept::openRecipe(int label)
     // The record this label shows, also when others carry its name.
     const PageEntry* p = m_pages.recipe(label);
     AppState& s = m_ctx.state();
-    s.recipeToShow = p->name;
-    s.recipeToShowOccurrence = p->occurrence;
-    s.recipeToShowBook = m_file;
+    s.recipeToShow = RecipeRef{m_file, p->name, p->occurrence};
     m_ctx.open(window::Visa);
 }
 
@@ -942,18 +940,16 @@ void recept::dropOn(QWidget* control, int index)
     if (!stillThere(index))
         return;
     const PageEntry* p = m_pages.recipe(index);
-    const std::string name = p->name;
-    const std::size_t occurrence = p->occurrence;
+    // The record the label shows, also when others carry its name.
+    const RecipeRef recipe{m_file, p->name, p->occurrence};
     if (control == m_edit) {
-        m_ctx.state().recipeToEdit = name;
-        m_ctx.state().recipeToEditBook = m_file;
-        m_ctx.state().recipeToEditOccurrence = occurrence;
+        m_ctx.state().recipeToEdit = recipe;
         m_ctx.open(window::RedigeraRecept);
     } else if (control == m_delete) {
-        ConfirmAndDeleteRecipe(m_ctx, this, m_file, name, occurrence);
+        ConfirmAndDeleteRecipe(m_ctx, this, recipe.book, recipe.name, recipe.occurrence);
     } else if (control == m_upload) {
         repaint();
-        m_ctx.state().recipeToSend = name;
+        m_ctx.state().recipeToSend = recipe;
         m_ctx.open(window::frmUpload);
     }
 }

@@ -37,7 +37,7 @@ const ToolSpec kTools[] = {
 // The cookbook an opener named for the recipe to show, or the open one.
 const std::string& BookToShow(const AppState& s)
 {
-    return s.recipeToShowBook.empty() ? s.currentFile : s.recipeToShowBook;
+    return s.recipeToShow.book.empty() ? s.currentFile : s.recipeToShow.book;
 }
 
 QString Lines(const std::vector<std::string>& lines)
@@ -57,7 +57,7 @@ Visa::Visa(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(contex
     setProperty("centerAbove", 400);
     m_menuHold = new CookbookMenuHold(m_ctx, this, true);
     m_file = BookToShow(m_ctx.state());
-    m_occurrence = m_ctx.state().recipeToShowOccurrence;
+    m_occurrence = m_ctx.state().recipeToShow.occurrence;
     buildControls();
     OnActivation(this);
     // Back at the view after the cookbook changed elsewhere: the page shows
@@ -70,9 +70,9 @@ Visa::Visa(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(contex
 Visa* Visa::open(AppContext& context)
 {
     AppState& s = context.state();
-    const std::string name = s.recipeToShow;
+    const std::string name = s.recipeToShow.name;
     const std::string book = BookToShow(s);
-    auto found = FindRecipe(context.folder(), book, name, s.recipeToShowOccurrence);
+    auto found = FindRecipe(context.folder(), book, name, s.recipeToShow.occurrence);
     Visa* view = nullptr;
     if (!found || !found->has_value()) {
         // Deleted or renamed since the opener listed it: said, never shown
@@ -86,15 +86,15 @@ Visa* Visa::open(AppContext& context)
     } else if ((view = context.find<Visa>()) != nullptr) {
         context.show<Visa>();
         view->m_file = book;
-        view->m_occurrence = s.recipeToShowOccurrence;
+        view->m_occurrence = s.recipeToShow.occurrence;
         view->ShowRecipe();
     } else {
         view = context.show<Visa>();
     }
     // The cookbook and the record named by the opener hold for this
     // opening only.
-    s.recipeToShowBook.clear();
-    s.recipeToShowOccurrence = 0;
+    s.recipeToShow.book.clear();
+    s.recipeToShow.occurrence = 0;
     if (view != nullptr)
         view->setWindowTitle(QStringLiteral("Read recipe: ") + FromFile(name));
     return view;
@@ -240,7 +240,7 @@ void Visa::buildControls()
 
 void Visa::ShowRecipe()
 {
-    showRecord(m_ctx.state().recipeToShow);
+    showRecord(m_ctx.state().recipeToShow.name);
 }
 
 bool Visa::showRecord(const std::string& name, int position)
@@ -350,9 +350,9 @@ void Visa::step(int direction)
         index = direction > 0 ? (at < count ? at : 0) : (at > 0 ? at - 1 : count - 1);
     }
     const std::size_t r = m_sorted->sorted[static_cast<std::size_t>(index)];
-    m_ctx.state().recipeToShow = m_sorted->names[r];
+    m_ctx.state().recipeToShow.name = m_sorted->names[r];
     m_occurrence = m_sorted->occurrences[r];
-    showRecord(m_ctx.state().recipeToShow, index);
+    showRecord(m_ctx.state().recipeToShow.name, index);
 }
 
 void Visa::forward()
@@ -406,8 +406,7 @@ void Visa::print()
         return;
     // The print window prints this recipe from this cookbook, whatever the
     // view or the open cookbook show by the time it prints.
-    m_ctx.state().recipeToPrint = m_shown;
-    m_ctx.state().recipeToPrintBook = m_file;
+    m_ctx.state().recipeToPrint = shownRecipe();
     m_ctx.open(window::SkrivUt);
 }
 
@@ -415,9 +414,7 @@ void Visa::editRecipe()
 {
     if (!stillShown())
         return;
-    m_ctx.state().recipeToEdit = m_shown;
-    m_ctx.state().recipeToEditBook = m_file;
-    m_ctx.state().recipeToEditOccurrence = m_occurrence;
+    m_ctx.state().recipeToEdit = shownRecipe();
     // The edit window closes this view as it loads; the list would show
     // the old name, so it goes too.
     if (m_ctx.open(window::RedigeraRecept))
@@ -485,7 +482,7 @@ void Visa::upload()
 {
     if (!stillShown())
         return;
-    m_ctx.state().recipeToSend = m_shown;
+    m_ctx.state().recipeToSend = shownRecipe();
     m_ctx.open(window::frmUpload);
 }
 
@@ -494,6 +491,11 @@ void Visa::saveHtml()
     if (!stillShown())
         return;
     m_ctx.open(window::HtmlExport);
+}
+
+RecipeRef Visa::shownRecipe() const
+{
+    return RecipeRef{m_file, m_shown, m_occurrence};
 }
 
 Visa::Shown Visa::shownTexts() const

@@ -30,8 +30,8 @@ public:
 
     // How every opener shows the recipe to show: opens the view, or brings
     // the open one to the front and shows the recipe again, from the
-    // cookbook the opener named in recipeToShowBook or else the open one,
-    // the record recipeToShowOccurrence says among those of its name. The
+    // cookbook recipeToShow names or else the open one, the record it says
+    // among those of its name. The
     // caption becomes "Read recipe: " and the name. A recipe the cookbook
     // does not hold is said so, and no view shows it: null then.
     static Visa* open(AppContext& context);
@@ -72,6 +72,8 @@ public:
         QString method;
     };
     Shown shownTexts() const;
+    // The record shown: what every action of the toolbar acts on.
+    RecipeRef shownRecipe() const;
 
     QSize sizeHint() const override { return m_size; }
 

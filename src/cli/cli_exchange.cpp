@@ -39,13 +39,13 @@ void RegisterExchangeCommands(CommandTable& table)
                            return c.fail(name.error());
                        return WithBook(c, [&](const std::string& file) {
                            if (a.size() > 1) {
-                               auto done = WriteExchangeFileTo(c.folder, file, *name, fs::path(a[1]));
+                               auto done = WriteExchangeFileTo(c.folder, {file, *name}, fs::path(a[1]));
                                if (!done)
                                    return c.fail(done.error());
                                c.out << a[1] << '\n';
                                return kOk;
                            }
-                           auto written = WriteExchangeFile(c.folder, file, *name);
+                           auto written = WriteExchangeFile(c.folder, {file, *name});
                            if (!written)
                                return c.fail(written.error());
                            c.line(*written);

@@ -193,7 +193,7 @@ int UploadCommand(const Context& c, const std::vector<std::string>& args)
         if (auto r = ReadRecipe(c.folder, file, *name); !r)
             return c.fail(r.error());
         return WithSession(c, [&](FtpSession& session) {
-            auto sent = UploadRecipe(session, c.folder, file, *name);
+            auto sent = UploadRecipe(session, c.folder, {file, *name});
             if (!sent)
                 return c.fail(sent.error());
             if (ShowReports(c, sent->reports) || !sent->stored)

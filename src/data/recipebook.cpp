@@ -274,20 +274,6 @@ std::optional<Ending> LastRecordEnding(std::string_view tail, bool whole)
     return ending;
 }
 
-std::string AppendBytes(std::string_view bytes, const Recipe& recipe)
-{
-    const Join join = JoinAfter(bytes);
-    std::string out;
-    if (join.lineEndFirst)
-        out.append(kCrLf);
-    if (join.ownStartTag) {
-        out.append(tag::kName);
-        out.append(kCrLf);
-    }
-    out += RecordBodyBytes(recipe);
-    return out;
-}
-
 Pieces WithoutRecord(std::string_view bytes, const RecipePosition& pos)
 {
     Pieces out;
@@ -437,13 +423,17 @@ Result<void> AppendRecords(const fs::path& folder, const fs::path& bookPath, std
         cutAtCr = !seen.empty() && seen.back() == '\r';
         if (cutAtCr)
             seen += '\n';
-        ending = book::LastRecordEnding(seen, read->whole);
+        ending = options.lastRecordEnding ? options.lastRecordEnding(seen, read->whole)
+                                          : book::LastRecordEnding(seen, read->whole);
+        if (!ending && read->whole)
+            ending = book::Ending{};
     }
     if (!ending->missing.empty() && ending->beforeTrailingTag) {
-        return Refused("The cookbook \"" + bookPath.filename().string() + "\" ends with the recipe "
-                       + Quoted(ending->name)
-                       + ", which is cut short; a recipe added after it would run into it. Nothing was added. "
-                         "Please edit or delete that recipe first.");
+        const std::string record(options.recordKind);
+        return Refused("The " + std::string(options.fileKind) + " \"" + bookPath.filename().string()
+                       + "\" ends with the " + record + " " + Quoted(ending->name) + ", which is cut short; a " + record
+                       + " added after it would run into it. Nothing was added. Please edit or delete that " + record
+                       + " first.");
     }
     const book::Join join = book::JoinAfter(seen);
     // A last line "[NAMN]" that is the name of the record cut short lends no
@@ -527,18 +517,17 @@ Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::s
                            FileIn(folder, kBookScratch));
 }
 
-Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile, std::string_view name,
-                             std::string_view targetFile)
+Result<void> CopyRecipeLines(const fs::path& folder, const RecipeRef& ref, std::string_view targetFile)
 {
     auto lock = FolderLock::acquire(folder);
     if (!lock)
         return lock.error();
-    auto bytes = ReadBook(folder, sourceFile, false);
+    auto bytes = ReadBook(folder, ref.book, false);
     if (!bytes)
         return bytes.error();
-    const auto pos = book::Find(bytes->bytes(), name);
+    const auto pos = book::Find(bytes->bytes(), ref.name, ref.occurrence);
     if (!pos)
-        return NoSuchRecipe(name, sourceFile);
+        return NoSuchRecipe(ref.name, ref.book);
     const std::string out = book::CopiedRecordBytes(bytes->bytes(), *pos);
     const fs::path target = FileIn(folder, targetFile);
     fs::path scratch = target;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,19 @@ struct Recipe {
     bool operator==(const Recipe&) const = default;
 };
 
+// Which recipe is meant, wherever one is passed from a window to an action
+// on it: its cookbook (a plain file name as the catalogue holds it; empty
+// for the open one, where the holder knows which that is), its name, and
+// which record of that name, counted from the top of the cookbook from 0.
+// Names need not be unique, so the name alone can mean another record.
+struct RecipeRef {
+    std::string book;
+    std::string name;
+    std::size_t occurrence = 0;
+
+    bool operator==(const RecipeRef&) const = default;
+};
+
 // Where a record stands: byte offsets of its "[NAMN]" line and of its name line.
 struct RecipePosition {
     std::size_t tagOffset;
@@ -55,6 +69,10 @@ Result<std::optional<RecipePosition>> FindRecipe(const fs::path& folder, std::st
 // NotFound when no record carries the name (that many times).
 Result<Recipe> ReadRecipe(const fs::path& folder, std::string_view file, std::string_view name,
                           std::size_t occurrence = 0);
+inline Result<Recipe> ReadRecipe(const fs::path& folder, const RecipeRef& ref)
+{
+    return ReadRecipe(folder, ref.book, ref.name, ref.occurrence);
+}
 // Every record's name and where its name line starts, in file order: what a
 // list of the names keeps to read a record later without searching for it.
 struct NameIndex {
@@ -71,6 +89,15 @@ Result<std::optional<Recipe>> ReadRecipeAt(const fs::path& folder, std::string_v
 std::vector<std::size_t> NameOccurrences(const std::vector<std::string>& names);
 Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const Recipe& recipe);
 
+namespace book {
+// How a file's last record ends (see LastRecordEnding).
+struct Ending {
+    std::string missing;
+    std::string name;  // of the torn record
+    bool beforeTrailingTag = false;  // the trailing name tag follows the torn record
+};
+}  // namespace book
+
 // The one way records go onto the end of a cookbook. `records` are whole
 // records, each starting with its "[NAMN]" line, every line ended by CR LF.
 // Under the folder lock the book's last line decides how they join: a book
@@ -84,6 +111,13 @@ Result<void> AppendRecipe(const fs::path& folder, std::string_view file, const R
 // not exist is NotFound with that message instead of being created.
 struct AppendOptions {
     std::optional<std::string> ifMissing;
+    // Another file of records appended by the same rule (the drink file):
+    // how its last record ends, seen from the end of the file as
+    // book::LastRecordEnding sees a cookbook's, and what the refusal calls
+    // the file and a record. Empty: a cookbook.
+    std::function<std::optional<book::Ending>(std::string_view tail, bool whole)> lastRecordEnding;
+    std::string_view fileKind = "cookbook";
+    std::string_view recordKind = "recipe";
 };
 Result<void> AppendRecords(const fs::path& folder, const fs::path& book, std::string_view records,
                            const AppendOptions& options = {});
@@ -91,8 +125,9 @@ Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::st
                           std::size_t occurrence = 0);
 Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
                            const Recipe& recipe, std::size_t occurrence = 0);
-Result<void> CopyRecipeLines(const fs::path& folder, std::string_view sourceFile, std::string_view name,
-                             std::string_view targetFile);
+// The record `ref` names, "[NAMN]" and its lines as the file holds them,
+// into `targetFile` of the folder, replacing it whole.
+Result<void> CopyRecipeLines(const fs::path& folder, const RecipeRef& ref, std::string_view targetFile);
 
 // Refuses values that would break the record structure when written: a
 // one-line value with a line break or equal to a tag, a block line equal to
@@ -121,14 +156,7 @@ Join JoinAfter(std::string_view tail);
 // (the missing tags, and empty values in its place). Empty when the last
 // record is whole or there is none. Nullopt when the tail is too short to
 // tell where the last record starts.
-struct Ending {
-    std::string missing;
-    std::string name;  // of the torn record
-    bool beforeTrailingTag = false;  // the trailing name tag follows the torn record
-};
 std::optional<Ending> LastRecordEnding(std::string_view tail, bool whole);
-// The bytes an append adds to a file that holds `bytes`.
-std::string AppendBytes(std::string_view bytes, const Recipe& recipe);
 Pieces WithoutRecord(std::string_view bytes, const RecipePosition& pos);
 Pieces WithReplaced(std::string_view bytes, const RecipePosition& pos, const Recipe& recipe);
 // The record from its name line on, every line with CR LF.

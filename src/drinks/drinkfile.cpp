@@ -182,20 +182,36 @@ Pieces WithEdited(std::string_view bytes, const DrinkRecord& record, const Drink
     return out;
 }
 
-std::string AppendBytes(std::string_view bytes, const Drink& drink)
+std::string RecordBytes(const Drink& drink)
 {
     std::string out;
-    // A last line without its line end would have the record glued onto it.
-    if (!bytes.empty() && bytes.back() != '\n')
-        out.append(kCrLf);
-    // Only a "[NAMN]" that starts no record is lent to the new drink: a last
-    // line that reads "[NAMN]" right after a tag is the name of a drink, and
-    // the new one would become its ingredients.
-    if (!List(bytes, GlassFilter{}).selectFirst)
-        AppendLine(out, drinktag::kName);
+    AppendLine(out, drinktag::kName);
     AppendLine(out, drink.name);
     out += BodyBytes(drink);
     return out;
+}
+
+std::optional<book::Ending> LastDrinkEnding(std::string_view bytes, bool whole)
+{
+    if (!whole)
+        return std::nullopt;
+    book::Ending ending;
+    const std::vector<DrinkRecord> records = Records(bytes);
+    if (records.empty())
+        return ending;
+    const DrinkRecord& last = records.back();
+    ending.name = last.drink.name;
+    // Only a lone "[NAMN]" that starts no record can stand after the last one.
+    ending.beforeTrailingTag = last.end < bytes.size();
+    // A glass tag without "[GÖRA]" before it keeps its place: the method tag
+    // cannot follow it.
+    if (!last.hasMethodTag && !last.hasGlassTag)
+        AppendLine(ending.missing, drinktag::kMethod);
+    if (!last.hasGlassTag)
+        AppendLine(ending.missing, drinktag::kGlass);
+    if (!last.hasGlassLine)
+        AppendLine(ending.missing, "");
+    return ending;
 }
 
 }  // namespace drinks
@@ -326,21 +342,13 @@ Result<void> AppendDrink(const fs::path& folder, const Drink& drink)
 {
     if (auto check = CheckDrink(drink); !check)
         return check;
-    // Held across the look at the end and the write: a rewrite renaming its
-    // copy over the file in between would drop the drink.
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return lock.error();
-    // Whole: whether its last "[NAMN]" is a tag or a name shows only from the
-    // records before it. A drink file is small.
-    const fs::path path = FileIn(folder, kDrinkFile);
-    std::error_code ec;
-    Result<std::string> bytes = std::string();
-    if (fs::exists(path, ec) || ec)
-        bytes = ReadFileBytes(path);
-    if (!bytes)
-        return bytes.error();
-    return AppendJournaled(folder, path, drinks::AppendBytes(*bytes, drink));
+    // The cookbook's append rule, with its lock and journal: a drink cut
+    // short gets its missing lines first, a file cut between CR and LF its LF.
+    AppendOptions options;
+    options.lastRecordEnding = drinks::LastDrinkEnding;
+    options.fileKind = "drink file";
+    options.recordKind = "drink";
+    return AppendRecords(folder, FileIn(folder, kDrinkFile), drinks::RecordBytes(drink), options);
 }
 
 }  // namespace pottiva

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/recipebook.h"
 #include "data/result.h"
 #include "data/textfile.h"
 #include "drinks/glasses.h"
@@ -92,8 +93,13 @@ DrinkList List(std::string_view bytes, const GlassFilter& filter);
 std::optional<DrinkRecord> Find(std::string_view bytes, std::string_view name);
 Pieces WithoutRecord(std::string_view bytes, const DrinkRecord& record);
 Pieces WithEdited(std::string_view bytes, const DrinkRecord& record, const Drink& drink);
-// The bytes an append adds to a file that holds `bytes`.
-std::string AppendBytes(std::string_view bytes, const Drink& drink);
+// The drink's record from its "[NAMN]" line on, every line with CR LF.
+std::string RecordBytes(const Drink& drink);
+// How the file's last drink ends, for an append (see book::Ending): the
+// lines that mend a drink cut short. Whether a "[NAMN]" line is a tag or a
+// name shows only from the records before it, so only the whole file
+// (`whole`) tells; nullopt otherwise.
+std::optional<book::Ending> LastDrinkEnding(std::string_view bytes, bool whole);
 }  // namespace drinks
 
 }  // namespace pottiva

@@ -24,13 +24,13 @@ constexpr int kEditRecipeWidth = 7335;
 }  // namespace
 
 RedigeraRecept::RedigeraRecept(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_ctx(context), m_recipe(context.state().recipeToEdit),
-      m_file(context.state().recipeToEditBook.empty() ? context.state().currentFile : context.state().recipeToEditBook),
-      m_occurrence(context.state().recipeToEditOccurrence)
+    : QWidget(parent), m_ctx(context), m_recipe(context.state().recipeToEdit.name),
+      m_file(context.state().resolved(context.state().recipeToEdit).book),
+      m_occurrence(context.state().recipeToEdit.occurrence)
 {
     // Handed over with the name; whoever opens the window next hands its own.
-    context.state().recipeToEditBook.clear();
-    context.state().recipeToEditOccurrence = 0;
+    context.state().recipeToEdit.book.clear();
+    context.state().recipeToEdit.occurrence = 0;
     QLabel* nameLabel = edit::Caption(this, QStringLiteral("Recipe name:"), 120, 120, 2400);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("t1"));

@@ -41,24 +41,22 @@ std::string ExchangeFileName(const LocalTime& at)
     return name;
 }
 
-Result<std::string> WriteExchangeFile(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,
-                                      const LocalTime& at)
+Result<std::string> WriteExchangeFile(const fs::path& folder, const RecipeRef& recipe, const LocalTime& at)
 {
     const std::string name = ExchangeFileName(at);
-    if (auto done = CopyRecipeLines(folder, bookFile, recipeName, name); !done)
+    if (auto done = CopyRecipeLines(folder, recipe, name); !done)
         return done.error();
     return name;
 }
 
-Result<void> WriteExchangeFileTo(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,
-                                 const fs::path& target)
+Result<void> WriteExchangeFileTo(const fs::path& folder, const RecipeRef& recipe, const fs::path& target)
 {
-    auto book = MappedFile::open(FileIn(folder, bookFile));
+    auto book = MappedFile::open(FileIn(folder, recipe.book));
     if (!book)
         return book.error();
-    const auto pos = book::Find(book->bytes(), recipeName);
+    const auto pos = book::Find(book->bytes(), recipe.name, recipe.occurrence);
     if (!pos)
-        return NotFound("There is no recipe " + Quoted(recipeName) + " in " + Quoted(bookFile) + ".");
+        return NotFound("There is no recipe " + Quoted(recipe.name) + " in " + Quoted(recipe.book) + ".");
     fs::path scratch = target;
     scratch += ".part";
     return WriteFileAtomic(target, book::CopiedRecordBytes(book->bytes(), *pos), scratch);

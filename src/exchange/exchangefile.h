@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/recipebook.h"
 #include "data/result.h"
 #include "data/textfile.h"
 
@@ -30,16 +31,15 @@ LocalTime LocalTimeNow();
 // Fourteen digits and ".pvx": "19991214170509.pvx" for 14 December 1999, 17:05:09.
 std::string ExchangeFileName(const LocalTime& at);
 
-// Writes the exchange file of the first recipe called `recipeName` in
-// `bookFile` into the program folder, named after `at`, and gives back the
-// file name. A file of the same name is replaced, so two files written in
-// the same second share it. NotFound when the book has no such recipe.
-Result<std::string> WriteExchangeFile(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,
+// Writes the exchange file of the record `recipe` names into the program
+// folder, named after `at`, and gives back the file name. A file of the same
+// name is replaced, so two files written in the same second share it.
+// NotFound when the book has no such record.
+Result<std::string> WriteExchangeFile(const fs::path& folder, const RecipeRef& recipe,
                                       const LocalTime& at = LocalTimeNow());
 
 // The same exchange file written to any path.
-Result<void> WriteExchangeFileTo(const fs::path& folder, std::string_view bookFile, std::string_view recipeName,
-                                 const fs::path& target);
+Result<void> WriteExchangeFileTo(const fs::path& folder, const RecipeRef& recipe, const fs::path& target);
 
 // "&Import cookbook...": appends every record of `source` (an exchange file
 // or a whole cookbook) to `bookFile`, its lines unchanged. A cookbook that

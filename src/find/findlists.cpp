@@ -12,7 +12,12 @@
 
 namespace pottiva {
 
-void FillEntries(QListWidget* list, const std::vector<std::string>& entries, bool checkable)
+namespace {
+
+constexpr int kOccurrenceRole = Qt::UserRole + 1;
+
+void Fill(QListWidget* list, const std::vector<std::string>& entries, const std::vector<std::size_t>* occurrences,
+          bool checkable)
 {
     QStringList texts;
     texts.reserve(static_cast<qsizetype>(entries.size()));
@@ -30,6 +35,8 @@ void FillEntries(QListWidget* list, const std::vector<std::string>& entries, boo
     for (std::size_t i : order) {
         auto* item = new QListWidgetItem(texts[static_cast<qsizetype>(i)]);
         item->setData(Qt::UserRole, QByteArray::fromStdString(entries[i]));
+        if (occurrences != nullptr && i < occurrences->size())
+            item->setData(kOccurrenceRole, QVariant::fromValue(static_cast<qulonglong>((*occurrences)[i])));
         if (checkable) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
@@ -37,6 +44,18 @@ void FillEntries(QListWidget* list, const std::vector<std::string>& entries, boo
         list->addItem(item);
     }
     list->setUpdatesEnabled(true);
+}
+
+}  // namespace
+
+void FillEntries(QListWidget* list, const std::vector<std::string>& entries, bool checkable)
+{
+    Fill(list, entries, nullptr, checkable);
+}
+
+void FillRecipes(QListWidget* list, const std::vector<std::string>& names, const std::vector<std::size_t>& occurrences)
+{
+    Fill(list, names, &occurrences, false);
 }
 
 std::string EntryBytes(const QListWidgetItem* item)
@@ -84,9 +103,10 @@ QListWidgetItem* FindEntry(const QListWidget* list, const std::string& bytes)
     return nullptr;
 }
 
-void ShowRecipeFromList(AppContext& context, const QListWidgetItem* item)
+void ShowRecipeFromList(AppContext& context, const std::string& book, const QListWidgetItem* item)
 {
-    context.state().recipeToShow = EntryBytes(item);
+    context.state().recipeToShow =
+        RecipeRef{book, EntryBytes(item), static_cast<std::size_t>(item->data(kOccurrenceRole).toULongLong())};
     context.open(window::Visa);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class AppContext;
 // Fills an empty list in the program's sorted order; equal texts keep their
 // order. `checkable` gives every item an empty check box.
 void FillEntries(QListWidget* list, const std::vector<std::string>& entries, bool checkable);
+// A list of recipes: each item also keeps which record of its name it is,
+// so that opening it opens that record.
+void FillRecipes(QListWidget* list, const std::vector<std::string>& names, const std::vector<std::size_t>& occurrences);
 // The item's text as the file holds it.
 std::string EntryBytes(const QListWidgetItem* item);
 // Every item in list order, or only the ticked ones.
@@ -31,8 +35,8 @@ QListWidgetItem* SelectedItem(const QListWidget* list);
 // The first item that holds these bytes, if any.
 QListWidgetItem* FindEntry(const QListWidget* list, const std::string& bytes);
 
-// Shows a recipe of the current cookbook in the recipe view, captioned
-// "Read recipe: " and its name.
-void ShowRecipeFromList(AppContext& context, const QListWidgetItem* item);
+// Shows the record an item of FillRecipes names, of the cookbook `book`, in
+// the recipe view, captioned "Read recipe: " and its name.
+void ShowRecipeFromList(AppContext& context, const std::string& book, const QListWidgetItem* item);
 
 }  // namespace pottiva

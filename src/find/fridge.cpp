@@ -163,8 +163,11 @@ bool FridgeScan::step(std::size_t records)
             }
         }
         m_pos = cur.position();
-        if (recognised && allAtHome)
+        const std::size_t occurrence = m_seen[std::string(name)]++;
+        if (recognised && allAtHome) {
             m_hits.emplace_back(name);
+            m_occurrences.push_back(occurrence);
+        }
     }
     return !m_finished;
 }

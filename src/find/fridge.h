@@ -78,6 +78,8 @@ public:
     std::size_t found() const { return m_hits.size(); }
     // The recipes that qualify, in file order.
     const std::vector<std::string>& hits() const { return m_hits; }
+    // For each hit, which record of its name it is (see RecipeRef).
+    const std::vector<std::size_t>& occurrences() const { return m_occurrences; }
 
 private:
     MappedFile m_work;
@@ -87,6 +89,8 @@ private:
     std::size_t m_record = 0;
     bool m_finished = false;
     std::vector<std::string> m_hits;
+    std::vector<std::size_t> m_occurrences;
+    std::unordered_map<std::string, std::size_t> m_seen;  // records passed, by name
 };
 
 // The whole search on a cookbook in memory.

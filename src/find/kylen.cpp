@@ -230,7 +230,7 @@ void kylen::endSearch()
 {
     m_stepTimer->stop();
     if (m_scan) {
-        FillEntries(m_results, m_scan->hits(), false);
+        FillRecipes(m_results, m_scan->hits(), m_scan->occurrences());
         m_scan.reset();
     }
     m_results->setCurrentItem(nullptr);
@@ -307,7 +307,7 @@ void kylen::openResult()
             return;
         }
     }
-    ShowRecipeFromList(m_ctx, result);
+    ShowRecipeFromList(m_ctx, m_file, result);
 }
 
 void kylen::closeEvent(QCloseEvent* event)

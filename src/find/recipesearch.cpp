@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 #include "data/codec.h"
 #include "data/folderlock.h"
@@ -105,6 +106,10 @@ SearchOutcome Run(std::string_view index, std::string_view cookbook, const Searc
     SearchOutcome outcome;
     LineCursor entries(index);
     LineCursor book(cookbook);
+    // How many records of each name the walk has passed: a hit opens the
+    // record that matched, not the first of its name.
+    std::unordered_map<std::string_view, std::size_t> seen;
+    std::size_t occurrence = 0;
     while (!entries.atEnd()) {
         const std::string_view name = entries.next();
         if (entries.atEnd())
@@ -115,8 +120,11 @@ SearchOutcome Run(std::string_view index, std::string_view cookbook, const Searc
         // the line after a "[NAMN]" is a name, never a tag.
         bool found = false;
         while (!found && !book.atEnd()) {
-            if (book.next() == tag::kName && !book.atEnd())
-                found = book.next() == name;
+            if (book.next() == tag::kName && !book.atEnd()) {
+                const std::string_view record = book.next();
+                occurrence = seen[record]++;
+                found = record == name;
+            }
         }
         if (!found || !SkipPast(book, tag::kIngredients))
             break;
@@ -137,8 +145,10 @@ SearchOutcome Run(std::string_view index, std::string_view cookbook, const Searc
 
         // The text is built only for a recipe that the cheaper tests let through.
         if (type == criteria.type && PassesTime(time, criteria.maxMinutes)
-            && (criteria.ingredients.empty() || PassesIngredients(IngredientText(ingredients), criteria.ingredients)))
+            && (criteria.ingredients.empty() || PassesIngredients(IngredientText(ingredients), criteria.ingredients))) {
             outcome.hits.emplace_back(name);
+            outcome.occurrences.push_back(occurrence);
+        }
         ++outcome.examined;
     }
     return outcome;

@@ -42,6 +42,8 @@ bool PassesIngredients(std::string_view ingredientText, const std::vector<std::s
 // an entry was examined, so a search that ends at once leaves it as it was.
 struct SearchOutcome {
     std::vector<std::string> hits;
+    // For each hit, which record of its name it is (see RecipeRef).
+    std::vector<std::size_t> occurrences;
     std::size_t examined = 0;
 };
 

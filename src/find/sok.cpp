@@ -197,7 +197,7 @@ void Sok::run(const SearchCriteria& criteria)
     Result<SearchOutcome> found =
         indexed ? SearchRecipes(folder, file, criteria) : Result<SearchOutcome>(indexed.error());
     if (found) {
-        FillEntries(m_hits, found->hits, false);
+        FillRecipes(m_hits, found->hits, found->occurrences);
         if (found->examined > 0)
             m_count->setText(QString::fromStdString(HitsText(static_cast<std::size_t>(m_hits->count()))));
     }
@@ -228,7 +228,7 @@ void Sok::openHit()
             return;
         }
     }
-    ShowRecipeFromList(m_ctx, hit);
+    ShowRecipeFromList(m_ctx, m_ctx.state().currentFile, hit);
 }
 
 void Sok::showHours()

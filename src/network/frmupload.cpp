@@ -17,7 +17,7 @@
 namespace pottiva {
 
 frmUpload::frmUpload(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_ctx(context), m_file(context.state().currentFile), m_recipe(context.state().recipeToSend)
+    : QWidget(parent), m_ctx(context), m_recipe(context.state().resolved(context.state().recipeToSend))
 {
     setWindowTitle(QStringLiteral("Upload recipe"));
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -87,7 +87,7 @@ void frmUpload::send()
     setStatus(QStringLiteral("Uploading file..."));
     // Written here rather than on the worker: writing takes the folder lock,
     // whose wait shows the busy pointer, and that is the window thread's.
-    auto written = WriteExchangeFile(m_ctx.folder(), m_file, m_recipe);
+    auto written = WriteExchangeFile(m_ctx.folder(), m_recipe);
     if (!written) {
         setStatus(QStringLiteral("Done."));
         ShowError(m_ctx, this, written.error());

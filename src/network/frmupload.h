@@ -35,8 +35,9 @@ private:
     fs::path local(std::string_view name) const;
 
     AppContext& m_ctx;
-    const std::string m_file;  // the cookbook of the recipe
-    const std::string m_recipe;
+    // The record the opener showed, from its own cookbook, whichever cookbook
+    // is open by the time it is sent.
+    const RecipeRef m_recipe;
     FtpWorker* m_ftp = nullptr;
     QStatusBar* m_status = nullptr;
     QLabel* m_statusText = nullptr;

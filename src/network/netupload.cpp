@@ -15,10 +15,10 @@ UploadOutcome SendExchangeFile(FtpSession& session, const fs::path& folder, cons
     return outcome;
 }
 
-Result<UploadOutcome> UploadRecipe(FtpSession& session, const fs::path& folder, std::string_view bookFile,
-                                   std::string_view recipeName, const LocalTime& at)
+Result<UploadOutcome> UploadRecipe(FtpSession& session, const fs::path& folder, const RecipeRef& recipe,
+                                   const LocalTime& at)
 {
-    auto written = WriteExchangeFile(folder, bookFile, recipeName, at);
+    auto written = WriteExchangeFile(folder, recipe, at);
     if (!written)
         return written.error();
     UploadOutcome outcome = SendExchangeFile(session, folder, *written);

@@ -25,13 +25,13 @@ struct UploadOutcome {
 // thread and writes and removes the local file itself.
 UploadOutcome SendExchangeFile(FtpSession& session, const fs::path& folder, const std::string& fileName);
 
-// Sends one recipe of `bookFile` on a connected session: writes its exchange
+// Sends the record `recipe` names on a connected session: writes its exchange
 // file into the program folder, changes to the upload folder, stores the
 // file under the same name and deletes the local copy once the server has
 // it. A failed transfer leaves the local file. An error of the recipe or of
 // the local file (no such recipe, a file that cannot be written) comes back
 // as the Error; reports of the session are in the outcome.
-Result<UploadOutcome> UploadRecipe(FtpSession& session, const fs::path& folder, std::string_view bookFile,
-                                   std::string_view recipeName, const LocalTime& at = LocalTimeNow());
+Result<UploadOutcome> UploadRecipe(FtpSession& session, const fs::path& folder, const RecipeRef& recipe,
+                                   const LocalTime& at = LocalTimeNow());
 
 }  // namespace pottiva

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <memory>
 #include <random>
+#include <unordered_map>
 
 #include "data/leadingnumber.h"
 #include "data/recipebook.h"
@@ -93,6 +94,10 @@ Composition ComposeBook(std::string_view bytes, const MenuWish& wish, const Draw
     // The ingredient block of the record: its lines after "[IND]" up to and
     // including "[GÖRA]", each with CR LF, as the substring test sees them.
     std::string block;
+    // Records of each name so far: a candidate is the record that fits,
+    // which need not be the first of its name.
+    std::unordered_map<std::string_view, std::size_t> seen;
+    std::size_t occurrence = 0;
 
     LineCursor cur(bytes);
     while (!cur.atEnd()) {
@@ -119,24 +124,30 @@ Composition ComposeBook(std::string_view bytes, const MenuWish& wish, const Draw
             time = {};
             block.clear();
             name = cur.next();
+            occurrence = seen[name]++;
         } else if (last == tag::kType) {
             type = cur.atEnd() ? std::string_view() : cur.next();
         } else if (last == tag::kTime) {
             time = cur.atEnd() ? Decimal{} : LeadingNumber(cur.next());
         }
         if (!name.empty() && !type.empty() && !time.isZero()) {
-            if (KindFits(wish.meal, type, time) && HasIngredients(block, wish.ingredients))
+            if (KindFits(wish.meal, type, time) && HasIngredients(block, wish.ingredients)) {
                 c.candidates.emplace_back(name);
+                c.occurrences.push_back(occurrence);
+            }
             name = {};
             type = {};
             time = {};
         }
     }
 
-    if (c.candidates.empty())
+    if (c.candidates.empty()) {
         c.suggestion = kNoSuggestion;
-    else
-        c.suggestion = c.candidates[PickIndex(draw(), c.candidates.size())];
+    } else {
+        const std::size_t pick = PickIndex(draw(), c.candidates.size());
+        c.suggestion = c.candidates[pick];
+        c.suggestionOccurrence = c.occurrences[pick];
+    }
     return c;
 }
 

@@ -53,8 +53,11 @@ std::size_t PickIndex(double r, std::size_t count);
 struct Composition {
     // Every name that qualified, in cookbook order (Windows-1252).
     std::vector<std::string> candidates;
-    // One of them, or "(No suggestion)".
+    // For each candidate, which record of its name it is (see RecipeRef).
+    std::vector<std::size_t> occurrences;
+    // One of them, or "(No suggestion)", and which record of its name.
     std::string suggestion;
+    std::size_t suggestionOccurrence = 0;
     // The day's "+" marker: more than one candidate.
     bool more() const { return candidates.size() > 1; }
 };

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <map>
 #include <set>
 
 #include "app/checklist.h"
@@ -304,7 +305,8 @@ void frmMenu::search()
         ShowError(m_ctx, this, composed.error());
         return;
     }
-    m_days[*day] = {std::move(composed->candidates), std::move(composed->suggestion)};
+    m_days[*day] = {std::move(composed->candidates), std::move(composed->occurrences), std::move(composed->suggestion),
+                    composed->suggestionOccurrence};
     if (m_candidateList->isVisible() && m_open == *day)
         closeCandidates();
     showDay(*day);
@@ -326,7 +328,7 @@ void frmMenu::openCandidates(std::size_t day)
         auto* item = new QListWidgetItem(FromFile(d.candidates[i]));
         item->setData(Qt::UserRole, static_cast<qulonglong>(i));
         InsertSorted(m_candidateList, item);
-        if (current == nullptr && d.candidates[i] == d.suggestion)
+        if (current == nullptr && d.candidates[i] == d.suggestion && d.occurrences[i] == d.suggestionOccurrence)
             current = item;
     }
     m_candidateList->move(m_plus[day]->pos());
@@ -342,8 +344,10 @@ void frmMenu::chooseCandidate(QListWidgetItem* item)
         return;
     Day& d = m_days[m_open];
     const auto index = item->data(Qt::UserRole).toULongLong();
-    if (index < d.candidates.size())
+    if (index < d.candidates.size()) {
         d.suggestion = d.candidates[index];
+        d.suggestionOccurrence = d.occurrences[index];
+    }
     closeCandidates();
     showDay(m_open);
     m_dishes[m_open]->setFocus();
@@ -361,18 +365,32 @@ bool frmMenu::lookAtBook()
 {
     if (!m_watch.changed())
         return false;
-    std::set<std::string> held;
-    if (auto names = ReadRecipeNames(m_ctx.folder(), m_file))
-        held.insert(names->begin(), names->end());
+    // How many records of each name the cookbook holds now.
+    std::map<std::string, std::size_t> held;
+    if (auto names = ReadRecipeNames(m_ctx.folder(), m_file)) {
+        for (const std::string& n : *names)
+            ++held[n];
+    }
+    const auto holds = [&held](const std::string& name, std::size_t occurrence) {
+        const auto it = held.find(name);
+        return it != held.end() && occurrence < it->second;
+    };
     if (m_candidateList->isVisible())
         closeCandidates();
     for (std::size_t d = 0; d < m_days.size(); ++d) {
         Day& day = m_days[d];
-        std::erase_if(day.candidates, [&held](const std::string& name) { return held.count(name) == 0; });
+        for (std::size_t i = day.candidates.size(); i-- > 0;) {
+            if (!holds(day.candidates[i], day.occurrences[i])) {
+                day.candidates.erase(day.candidates.begin() + static_cast<std::ptrdiff_t>(i));
+                day.occurrences.erase(day.occurrences.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
         // A dish that has gone gives its day the first candidate left.
         const bool composed = !day.suggestion.empty() && day.suggestion.front() != '(';
-        if (composed && held.count(day.suggestion) == 0)
+        if (composed && !holds(day.suggestion, day.suggestionOccurrence)) {
             day.suggestion = day.candidates.empty() ? std::string(kNoSuggestion) : day.candidates.front();
+            day.suggestionOccurrence = day.candidates.empty() ? 0 : day.occurrences.front();
+        }
         showDay(d);
     }
     return true;
@@ -380,15 +398,14 @@ bool frmMenu::lookAtBook()
 
 void frmMenu::openSuggestion(std::size_t day)
 {
-    const std::string name = m_days[day].suggestion;
-    if (name.empty() || name.front() == '(')
+    const RecipeRef dish = this->dish(day);
+    if (dish.name.empty() || dish.name.front() == '(')
         return;
-    if (lookAtBook() && m_days[day].suggestion != name) {
-        ReportRecipeGone(m_ctx, this, name, m_file);
+    if (lookAtBook() && this->dish(day) != dish) {
+        ReportRecipeGone(m_ctx, this, dish.name, m_file);
         return;
     }
-    m_ctx.state().recipeToShow = name;
-    m_ctx.state().recipeToShowBook = m_file;
+    m_ctx.state().recipeToShow = dish;
     m_ctx.open(window::Visa);
 }
 

@@ -38,6 +38,8 @@ public:
     // What the day's dish label shows, as the cookbook holds it.
     const std::string& suggestion(std::size_t day) const { return m_days[day].suggestion; }
     const std::vector<std::string>& candidates(std::size_t day) const { return m_days[day].candidates; }
+    // The record the day's dish opens.
+    RecipeRef dish(std::size_t day) const { return {m_file, m_days[day].suggestion, m_days[day].suggestionOccurrence}; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,7 +47,9 @@ protected:
 private:
     struct Day {
         std::vector<std::string> candidates;
+        std::vector<std::size_t> occurrences;  // which record of its name each candidate is
         std::string suggestion{kNothingYet};
+        std::size_t suggestionOccurrence = 0;
     };
 
     void buildControls();

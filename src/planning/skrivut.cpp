@@ -57,15 +57,14 @@ SkrivUt* SkrivUt::open(AppContext& context)
 
 void SkrivUt::takeRecipe()
 {
-    m_name = m_ctx.state().recipeToPrint;
-    m_file = m_ctx.state().recipeToPrintBook.empty() ? m_ctx.state().currentFile : m_ctx.state().recipeToPrintBook;
+    m_printed = m_ctx.state().resolved(m_ctx.state().recipeToPrint);
 }
 
 void SkrivUt::accept()
 {
     // The lines are read again at printing time, so the printout is the
     // recipe as its cookbook holds it now.
-    auto recipe = ReadRecipe(m_ctx.folder(), m_file, m_name);
+    auto recipe = ReadRecipe(m_ctx.folder(), m_printed);
     if (!recipe) {
         ShowError(m_ctx, this, recipe.error());
         return;

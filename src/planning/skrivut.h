@@ -22,8 +22,7 @@ public:
     // takes the recipe the view has just handed over.
     static SkrivUt* open(AppContext& context);
 
-    const std::string& recipe() const { return m_name; }
-    const std::string& cookbook() const { return m_file; }
+    const RecipeRef& recipe() const { return m_printed; }
 
 private:
     void takeRecipe();
@@ -31,8 +30,7 @@ private:
     void closeWindow();
 
     AppContext& m_ctx;
-    std::string m_name;  // the recipe, as its cookbook holds the name
-    std::string m_file;  // and that cookbook
+    RecipeRef m_printed;  // the record to print, its cookbook named
     QRadioButton* m_recipe = nullptr;  // option2
     QRadioButton* m_grocery = nullptr;  // option1
     QPushButton* m_ok = nullptr;  // Command1

@@ -306,7 +306,7 @@ void TestRecept::shortPressOpensTheRecipe()
     QVERIFY(!timer->isActive());
     QCOMPARE(banana->palette().color(QPalette::WindowText), QColor(Qt::black));
     QCOMPARE(seen.started, 0);
-    QCOMPARE(f.ctx->state().recipeToShow, std::string("Banana"));
+    QCOMPARE(f.ctx->state().recipeToShow.name, std::string("Banana"));
     auto* view = f.ctx->find<Visa>();
     QVERIFY(view != nullptr);
     QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Banana"));
@@ -349,7 +349,7 @@ void TestRecept::holdingStartsADragInstead()
     // The release that ends the drag opens nothing.
     QTest::mouseRelease(apple, Qt::LeftButton);
     QVERIFY(f.ctx->find<Visa>() == nullptr);
-    QVERIFY(f.ctx->state().recipeToShow.empty());
+    QVERIFY(f.ctx->state().recipeToShow.name.empty());
 }
 
 void TestRecept::dragPictureFollowsTheControls()
@@ -448,10 +448,10 @@ void TestRecept::dropOnEditAndUpload()
     CatchDrags(list, seen);
     DragOver(list, Child(list, "Command3"), PickUp(list, 2, seen), true);
     QCOMPARE(f.opened, QStringList{"RedigeraRecept"});
-    QCOMPARE(f.ctx->state().recipeToEdit, std::string("Banana"));
+    QCOMPARE(f.ctx->state().recipeToEdit.name, std::string("Banana"));
     DragOver(list, Child(list, "Command6"), PickUp(list, 1, seen), true);
     QCOMPARE(f.opened, (QStringList{"RedigeraRecept", "frmUpload"}));
-    QCOMPARE(f.ctx->state().recipeToSend, std::string("Apple"));
+    QCOMPARE(f.ctx->state().recipeToSend.name, std::string("Apple"));
     QVERIFY(f.d.shown.isEmpty());
     QVERIFY(f.ctx->find<Visa>() == nullptr);
 }
@@ -600,7 +600,7 @@ void TestRecept::namesByKeyboard()
     key(Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(f.opened, QStringList{QStringLiteral("Visa")});
-    QCOMPARE(f.ctx->state().recipeToShow, std::string("Dish stew 2"));
+    QCOMPARE(f.ctx->state().recipeToShow.name, std::string("Dish stew 2"));
 }
 
 // The menu key, Shift+F10 and a right click on a name offer Open, Edit,
@@ -671,11 +671,11 @@ void TestRecept::nameMenuOffersTheDropActions()
     QTest::keyClick(menu, Qt::Key_U);
     QTRY_COMPARE(f.opened.size(), 1);
     QCOMPARE(f.opened.last(), QStringLiteral("frmUpload"));
-    QCOMPARE(f.ctx->state().recipeToSend, std::string("Apple"));
+    QCOMPARE(f.ctx->state().recipeToSend.name, std::string("Apple"));
     // Ctrl+E edits the focused name.
     QTest::keyClick(list->currentNameLabel(), Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(f.opened.last(), QStringLiteral("RedigeraRecept"));
-    QCOMPARE(f.ctx->state().recipeToEdit, std::string("Cherry"));
+    QCOMPARE(f.ctx->state().recipeToEdit.name, std::string("Cherry"));
 }
 
 // Over the accessibility bridge a name is a button named by the recipe with
@@ -695,7 +695,7 @@ void TestRecept::namesSpeakAndPress()
     act->doAction(QAccessibleActionInterface::pressAction());
     QVERIFY(f.opened.isEmpty());  // returns at once
     QTRY_COMPARE(f.opened, QStringList{QStringLiteral("Visa")});
-    QCOMPARE(f.ctx->state().recipeToShow, std::string("Banana"));
+    QCOMPARE(f.ctx->state().recipeToShow.name, std::string("Banana"));
 
     QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(list->headingLabel(2));
     QCOMPARE(heading->text(QAccessible::Name), QStringLiteral("Heading B"));
@@ -756,8 +756,8 @@ void TestRecept::recordsOfOneNameAreEachTheirOwn()
 
     QTest::keyClick(list->recipeLabel(3), Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(f.opened, QStringList{"RedigeraRecept"});
-    QCOMPARE(f.ctx->state().recipeToEdit, std::string("Soup"));
-    QCOMPARE(f.ctx->state().recipeToEditOccurrence, std::size_t{1});
+    QCOMPARE(f.ctx->state().recipeToEdit.name, std::string("Soup"));
+    QCOMPARE(f.ctx->state().recipeToEdit.occurrence, std::size_t{1});
 
     f.d.answers.enqueue(true);
     QTest::keyClick(list->recipeLabel(3), Qt::Key_Delete);

@@ -50,7 +50,7 @@ const std::vector<WindowName> kOthers = {window::SkrivUt, window::RedigeraRecept
 
 Visa* ShowRecipe(BrowseFixture& f, const std::string& name)
 {
-    f.ctx->state().recipeToShow = name;
+    f.ctx->state().recipeToShow.name = name;
     return Visa::open(*f.ctx);
 }
 
@@ -153,7 +153,7 @@ void TestVisa::stepsRunRoundTheSortedNames()
 
     QTest::mouseClick(forward, Qt::LeftButton);
     QCOMPARE(Text(view, "Label1"), QStringLiteral("Apple"));
-    QCOMPARE(f.ctx->state().recipeToShow, std::string("Apple"));
+    QCOMPARE(f.ctx->state().recipeToShow.name, std::string("Apple"));
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(Text(view, "Label1"), QStringLiteral("Cherry"));
     QTest::mouseClick(back, Qt::LeftButton);
@@ -193,7 +193,7 @@ void TestVisa::reopeningShowsTheNewRecipe()
     Visa* view = ShowRecipe(f, "Apple");
     QTest::mouseClick(Child(view, "Command9"), Qt::LeftButton);
     QVERIFY(f.ctx->open(window::Visa));
-    f.ctx->state().recipeToShow = "Banana";
+    f.ctx->state().recipeToShow.name = "Banana";
     QVERIFY(f.ctx->open(window::Visa));
     QCOMPARE(f.ctx->find<Visa>(), view);
     QCOMPARE(f.area.subWindowList().size(), 1);
@@ -315,9 +315,9 @@ void TestVisa::toolbarOpensTheOtherWindows()
     Press(view, "Print");
     Press(view, "HTML");
     Press(view, "Upload");
-    QCOMPARE(f.ctx->state().recipeToSend, std::string("Banana"));
+    QCOMPARE(f.ctx->state().recipeToSend.name, std::string("Banana"));
     Press(view, "Edit");
-    QCOMPARE(f.ctx->state().recipeToEdit, std::string("Banana"));
+    QCOMPARE(f.ctx->state().recipeToEdit.name, std::string("Banana"));
     QTRY_VERIFY(f.ctx->find<recept>() == nullptr);
     Press(view, "Search");
     QCOMPARE(f.opened, (QStringList{"SkrivUt", "HtmlExport", "frmUpload", "RedigeraRecept", "Sok"}));

@@ -99,6 +99,14 @@ TEST_F(DrinksCli, AddsEditsAndDeletesInTheLayoutItPrints)
     ASSERT_EQ(run({"drinks"}), 0);
     EXPECT_EQ(out, "Red\nEspresso\nMojito\n");
 
+    // A file cut between the CR and LF of its last line: the glass of its
+    // last drink keeps no stray CR.
+    std::string cut = dir.read("drinkar.txt");
+    cut.pop_back();
+    dir.write("drinkar.txt", cut);
+    ASSERT_EQ(runWith({"add-drink"}, "[NAMN]\nSour\n[G\xC3\x96RA]\n[GLAS]\nSour\n"), 0) << err;
+    EXPECT_EQ(dir.read("drinkar.txt"), cut + "\n[NAMN]\r\nSour\r\n[G\xD6RA]\r\n[GLAS]\r\nSour\r\n");
+
     // Whatever is refused leaves the file as it was.
     const std::string before = dir.read("drinkar.txt");
     struct Refusal {

@@ -109,7 +109,10 @@ const std::pair<const char*, std::function<Result<void>(const fs::path&)>> kWrit
     {"delete recipe", [](const fs::path& f) { return DeleteRecipe(f, "STANDARD.TXT", "Beef stew"); }},
     {"replace recipe",
      [](const fs::path& f) { return ReplaceRecipe(f, "STANDARD.TXT", "Apple pie", MakeRecipe("Apple tart")); }},
-    {"copy recipe", [](const fs::path& f) { return CopyRecipeLines(f, "STANDARD.TXT", "Carrot soup", "OUT.TXT"); }},
+    {"copy recipe",
+     [](const fs::path& f) {
+         return CopyRecipeLines(f, {"STANDARD.TXT", "Carrot soup"}, "OUT.TXT");
+     }},
     {"add book", [](const fs::path& f) { return AddBook(f, "Vinter", "B3.TXT"); }},
     {"choose book",
      [](const fs::path& f) {

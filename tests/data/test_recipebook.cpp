@@ -307,10 +307,10 @@ TEST_F(BookTest, MissingCookbookReadsAsEmptyButIsNotRewritten)
 TEST_F(BookTest, CopyRecipeLinesWritesOneRecord)
 {
     dir.write("BOOK.TXT", A + B + C + "[NAMN]\r\n");
-    ASSERT_TRUE(CopyRecipeLines(dir.path(), "BOOK.TXT", "Beef stew", "one.pvx").ok());
+    ASSERT_TRUE(CopyRecipeLines(dir.path(), {"BOOK.TXT", "Beef stew"}, "one.pvx").ok());
     EXPECT_EQ(dir.read("one.pvx"), B);
-    ASSERT_TRUE(CopyRecipeLines(dir.path(), "BOOK.TXT", "Carrot soup", "one.pvx").ok());
+    ASSERT_TRUE(CopyRecipeLines(dir.path(), {"BOOK.TXT", "Carrot soup"}, "one.pvx").ok());
     EXPECT_EQ(dir.read("one.pvx"), C);
-    EXPECT_EQ(CopyRecipeLines(dir.path(), "BOOK.TXT", "None", "one.pvx").error().code, ErrorCode::NotFound);
+    EXPECT_EQ(CopyRecipeLines(dir.path(), {"BOOK.TXT", "None"}, "one.pvx").error().code, ErrorCode::NotFound);
     EXPECT_EQ(dir.read("one.pvx"), C);
 }

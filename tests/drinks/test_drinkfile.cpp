@@ -239,13 +239,19 @@ TEST_F(DrinkFile, ANewDrinkUsesALoneTrailingTagAndStartsAnEmptyFile)
          kMojito + "[NAMN]\r\n" + body},
         {"into an empty file", std::string(), "[NAMN]\r\n" + body},
         {"into a missing file", std::nullopt, "[NAMN]\r\n" + body},
-        // The last "[NAMN]" is the name of a drink cut short, not a tag.
+        // The last "[NAMN]" is the name of a drink cut short, not a tag; the
+        // drink gets the lines it lacks before the new one.
         {"after a drink named [NAMN]", kMojito + "[NAMN]\r\n[NAMN]\r\n",
-         kMojito + "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n" + body},
+         kMojito + "[NAMN]\r\n[NAMN]\r\n[G\xD6RA]\r\n[GLAS]\r\n\r\n[NAMN]\r\n" + body},
         {"after a drink named [NAMN] without its line end", "[NAMN]\r\n[NAMN]",
-         "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n" + body},
-        {"after a drink named [NAMN] and a lone [NAMN]", "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n",
-         "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n" + body},
+         "[NAMN]\r\n[NAMN]\r\n[G\xD6RA]\r\n[GLAS]\r\n\r\n[NAMN]\r\n" + body},
+        // A kill between the CR and the LF of the glass line: the LF comes
+        // first, and the glass stays "Highball" without a stray CR.
+        {"cut between CR and LF", kMojito.substr(0, kMojito.size() - 1), kMojito + "[NAMN]\r\n" + body},
+        {"after a drink cut short in its method", "[NAMN]\r\nSour\r\n2 cl\r\n[G\xD6RA]\r\nShake",
+         "[NAMN]\r\nSour\r\n2 cl\r\n[G\xD6RA]\r\nShake\r\n[GLAS]\r\n\r\n[NAMN]\r\n" + body},
+        {"after a drink cut short after its glass tag", "[NAMN]\r\nSour\r\n[G\xD6RA]\r\n[GLAS]\r\n",
+         "[NAMN]\r\nSour\r\n[G\xD6RA]\r\n[GLAS]\r\n\r\n[NAMN]\r\n" + body},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(dir / "drinkar.txt");
@@ -254,7 +260,18 @@ TEST_F(DrinkFile, ANewDrinkUsesALoneTrailingTagAndStartsAnEmptyFile)
         ASSERT_TRUE(AppendDrink(dir.path(), tonic).ok()) << c.what;
         EXPECT_EQ(file(), c.after) << c.what;
         EXPECT_EQ(ReadDrink(dir.path(), "Gin & tonic")->drink, tonic) << c.what;
+        for (const DrinkRecord& r : drinks::Records(file()))
+            EXPECT_FALSE(r.damaged() || r.drink.glass.ends_with('\r')) << c.what;
     }
+    // A drink cut short before a lone "[NAMN]" cannot be mended by an
+    // append: refused, as for a cookbook, and the file stays as it was.
+    write("[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n");
+    const auto refused = AppendDrink(dir.path(), tonic);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.error().message.find("drink file \"drinkar.txt\" ends with the drink \"[NAMN]\""),
+              std::string::npos)
+        << refused.error().message;
+    EXPECT_EQ(file(), "[NAMN]\r\n[NAMN]\r\n[NAMN]\r\n");
 }
 
 TEST_F(DrinkFile, EmptyBoxesAreOneEmptyLine)

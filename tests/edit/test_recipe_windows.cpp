@@ -479,7 +479,7 @@ void TestRecipeWindows::editWithoutChangesKeepsTheFile()
     p.pf.write("typer.txt", kTypes);
     p.pf.write("BOOK.TXT", kBook);
     p.ctx->open(window::Visa);
-    p.ctx->state().recipeToEdit = name.toStdString();
+    p.ctx->state().recipeToEdit.name = name.toStdString();
     QVERIFY(p.ctx->open(window::RedigeraRecept));
     auto* w = p.ctx->find<RedigeraRecept>();
     QVERIFY(w->loaded());
@@ -501,7 +501,7 @@ void TestRecipeWindows::editWritesTheChangesInPlace()
     Program p;
     p.pf.write("typer.txt", kTypes);
     p.pf.write("BOOK.TXT", kBook);
-    p.ctx->state().recipeToEdit = "Alpha soup";
+    p.ctx->state().recipeToEdit.name = "Alpha soup";
     auto* w = p.ctx->show<RedigeraRecept>();
     QCOMPARE(Child<QLineEdit>(w, "t2")->text(), QStringLiteral("4"));
     QCOMPARE(Child<QLineEdit>(w, "t3")->text(), QStringLiteral("30"));
@@ -530,7 +530,7 @@ void TestRecipeWindows::editWritesTheChangesInPlace()
     p.pf.write("BOOK.TXT", kAlpha
                                + "[NAMN]\r\nDelta\r\n[PORTIONER]\r\n\r\n[TID]\r\n\r\n[IND]\r\n\r\n[G\xD6RA]\r\n\r\n"
                                  "[TYP]\r\nBrunch\r\n");
-    p.ctx->state().recipeToEdit = "Delta";
+    p.ctx->state().recipeToEdit.name = "Delta";
     w = p.ctx->show<RedigeraRecept>();
     QCOMPARE(Child<QComboBox>(w, "Combo1")->currentIndex(), 5);
     Click(w, "Command1");
@@ -543,7 +543,7 @@ void TestRecipeWindows::editRefusesWhatWouldBreakTheRecord()
 {
     Program p;
     p.pf.write("BOOK.TXT", kBook);
-    p.ctx->state().recipeToEdit = "Beta stew";
+    p.ctx->state().recipeToEdit.name = "Beta stew";
     auto* w = p.ctx->show<RedigeraRecept>();
     auto* method = Child<QPlainTextEdit>(w, "t5");
     method->setPlainText(QStringLiteral("Stew it.\n[NAMN]\nLonger."));
@@ -581,7 +581,7 @@ void TestRecipeWindows::editOfARecipeThatIsGone()
 {
     Program p;
     p.pf.write("BOOK.TXT", kBook);
-    p.ctx->state().recipeToEdit = "Omelette";
+    p.ctx->state().recipeToEdit.name = "Omelette";
     auto* w = p.ctx->show<RedigeraRecept>();
     QVERIFY(!w->loaded());
     QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
@@ -602,7 +602,7 @@ void TestRecipeWindows::editPicture()
 
     // An entry: its path line changes, every other line stays. A cancelled
     // dialog keeps the registered path.
-    p.ctx->state().recipeToEdit = "Beta stew";
+    p.ctx->state().recipeToEdit.name = "Beta stew";
     auto* w = p.ctx->show<RedigeraRecept>();
     Click(w, "Command3");
     QCOMPARE(p.d.last().kind, QStringLiteral("openFile"));
@@ -619,11 +619,11 @@ void TestRecipeWindows::editPicture()
     QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
 
     // No entry: one is appended, empty after a cancel.
-    p.ctx->state().recipeToEdit = "Gamma cake";
+    p.ctx->state().recipeToEdit.name = "Gamma cake";
     w = p.ctx->show<RedigeraRecept>();
     Click(w, "Command3");
     QCOMPARE(p.pf.read("bilder.txt"), replaced + "Gamma cake\r\n\r\n");
-    p.ctx->state().recipeToEdit = "Alpha soup";
+    p.ctx->state().recipeToEdit.name = "Alpha soup";
     Click(w, "Command2");
     QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
     w = p.ctx->show<RedigeraRecept>();
@@ -664,7 +664,7 @@ void TestRecipeWindows::theRoadOfANewRecipe()
     QVERIFY(!p.ctx->cookbookMenuEnabled());
 
     // The recipe view's "Edit": the view goes, the editor loads the recipe.
-    p.ctx->state().recipeToShow = "Cabbage rolls";
+    p.ctx->state().recipeToShow.name = "Cabbage rolls";
     QVERIFY(p.ctx->open(window::Visa));
     auto* edit = p.ctx->find<Visa>()->findChild<QAction*>(QStringLiteral("Toolbar1(2)"));
     QVERIFY(edit != nullptr);
@@ -694,7 +694,7 @@ void TestRecipeWindows::windowsWriteToTheBookTheyWereOpenedOn()
                               "[G\xD6RA]\r\nHeat.\r\n[TYP]\r\nSoups\r\n";
     p.pf.write("B.TXT", other);
 
-    p.ctx->state().recipeToEdit = "Alpha soup";
+    p.ctx->state().recipeToEdit.name = "Alpha soup";
     auto* edit = p.ctx->show<RedigeraRecept>();
     auto* fresh = p.ctx->show<NyttRecept>();
     QTest::keyClicks(Child<QLineEdit>(fresh, "t1"), QStringLiteral("Beet salad"));
@@ -719,7 +719,7 @@ void TestRecipeWindows::windowsWriteToTheBookTheyWereOpenedOn()
 
     // A book that has gone since the window opened: said, nothing written.
     p.ctx->state().currentFile = "BOOK.TXT";
-    p.ctx->state().recipeToEdit = "Alpha soup";
+    p.ctx->state().recipeToEdit.name = "Alpha soup";
     QTRY_VERIFY(p.ctx->find<RedigeraRecept>() == nullptr);
     edit = p.ctx->show<RedigeraRecept>();
     std::filesystem::remove(p.pf.path() / "BOOK.TXT");
@@ -762,7 +762,7 @@ void TestRecipeWindows::nameOfTheEditedRecipeIsReadOnly()
 {
     Program p;
     p.pf.write("BOOK.TXT", kBook);
-    p.ctx->state().recipeToEdit = "Gamma cake";
+    p.ctx->state().recipeToEdit.name = "Gamma cake";
     auto* w = p.ctx->show<RedigeraRecept>();
     auto* name = Child<QLineEdit>(w, "t1");
     auto* servings = Child<QLineEdit>(w, "t2");

@@ -334,7 +334,7 @@ void TestExchangeWindows::htmlPageOfWhatTheViewShows()
 {
     Exchange x;
     x.pf.write("BOOK.TXT", Record(kSoup) + Record(kMeatballs));
-    x.ctx->state().recipeToShow = kMeatballs.name;
+    x.ctx->state().recipeToShow.name = kMeatballs.name;
     Visa* view = Visa::open(*x.ctx);
     const QString page = x.pf.qpath(QStringLiteral("page.htm"));
     x.d.files.enqueue(page);

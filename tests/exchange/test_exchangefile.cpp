@@ -46,24 +46,39 @@ TEST_F(ExchangeTest, WritesOneRecordWithoutItsNeighboursOrTheTrailingTag)
 {
     dir.write("BOOK.TXT", kBook);
     const LocalTime at{1999, 12, 14, 17, 5, 9};
-    auto name = WriteExchangeFile(dir.path(), "BOOK.TXT", "\xC4rtsoppa", at);
+    auto name = WriteExchangeFile(dir.path(), {"BOOK.TXT", "\xC4rtsoppa"}, at);
     ASSERT_TRUE(name.ok()) << name.error().message;
     EXPECT_EQ(*name, "19991214170509.pvx");
     EXPECT_EQ(dir.read("19991214170509.pvx"), kMiddle);
 
     // Written in the same second, the second file takes the first one's place.
-    ASSERT_TRUE(WriteExchangeFile(dir.path(), "BOOK.TXT", "Gl\xF6gg", at).ok());
+    ASSERT_TRUE(WriteExchangeFile(dir.path(), {"BOOK.TXT", "Gl\xF6gg"}, at).ok());
     EXPECT_EQ(dir.read("19991214170509.pvx"), kLast);
 
-    ASSERT_TRUE(WriteExchangeFileTo(dir.path(), "BOOK.TXT", "\xC4rtsoppa", dir / "out.pvx").ok());
+    ASSERT_TRUE(WriteExchangeFileTo(dir.path(), {"BOOK.TXT", "\xC4rtsoppa"}, dir / "out.pvx").ok());
     EXPECT_EQ(dir.read("out.pvx"), kMiddle);
 
-    EXPECT_EQ(WriteExchangeFile(dir.path(), "BOOK.TXT", "Ingen", {2001, 1, 1, 0, 0, 0}).error().code,
+    EXPECT_EQ(WriteExchangeFile(dir.path(), {"BOOK.TXT", "Ingen"}, {2001, 1, 1, 0, 0, 0}).error().code,
               ErrorCode::NotFound);
     EXPECT_FALSE(dir.exists("20010101000000.pvx"));
-    EXPECT_EQ(WriteExchangeFile(dir.path(), "NONE.TXT", "Gl\xF6gg", {2001, 1, 1, 0, 0, 0}).error().code,
+    EXPECT_EQ(WriteExchangeFile(dir.path(), {"NONE.TXT", "Gl\xF6gg"}, {2001, 1, 1, 0, 0, 0}).error().code,
               ErrorCode::FileError);
     EXPECT_EQ(dir.read("BOOK.TXT"), kBook);
+}
+
+TEST_F(ExchangeTest, WritesTheRecordOfARepeatedNameThatIsMeant)
+{
+    const std::string twice =
+        "[NAMN]\r\nSoup\r\n[PORTIONER]\r\n1\r\n[TID]\r\n\r\n[IND]\r\nfirst\r\n[G\xD6RA]\r\n[TYP]\r\n\r\n"
+        "[NAMN]\r\nSoup\r\n[PORTIONER]\r\n2\r\n[TID]\r\n\r\n[IND]\r\nsecond\r\n[G\xD6RA]\r\n[TYP]\r\n\r\n";
+    dir.write("BOOK.TXT", twice);
+    ASSERT_TRUE(WriteExchangeFileTo(dir.path(), {"BOOK.TXT", "Soup", 1}, dir / "second.pvx").ok());
+    EXPECT_EQ(dir.read("second.pvx"), "[NAMN]\r\n" + twice.substr(twice.find("Soup", 10)));
+    auto name = WriteExchangeFile(dir.path(), {"BOOK.TXT", "Soup", 1}, {2001, 1, 1, 0, 0, 0});
+    ASSERT_TRUE(name.ok());
+    EXPECT_EQ(dir.read(*name), dir.read("second.pvx"));
+    EXPECT_EQ(WriteExchangeFileTo(dir.path(), {"BOOK.TXT", "Soup", 2}, dir / "third.pvx").error().code,
+              ErrorCode::NotFound);
 }
 
 TEST_F(ExchangeTest, ImportAppendsTheLinesUnchangedAndKeepsOneStartTag)
@@ -99,7 +114,7 @@ TEST_F(ExchangeTest, ExportThenImportCarriesTheRecipeWhole)
 {
     dir.write("BOOK.TXT", kBook);
     dir.write("OTHER.TXT", kOwn);
-    auto name = WriteExchangeFile(dir.path(), "BOOK.TXT", "Pannkakor", {2005, 6, 7, 8, 9, 10});
+    auto name = WriteExchangeFile(dir.path(), {"BOOK.TXT", "Pannkakor"}, {2005, 6, 7, 8, 9, 10});
     ASSERT_TRUE(name.ok());
     ASSERT_TRUE(ImportExchangeFile(dir.path(), "OTHER.TXT", dir / *name).ok());
     EXPECT_EQ(dir.read("OTHER.TXT"), kOwn + kFirst);

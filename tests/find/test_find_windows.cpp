@@ -318,7 +318,7 @@ void TestFindWindows::searchOpenNeedsASelection()
     Visa* view = f.ctx->find<Visa>();
     QVERIFY(view != nullptr);
     QCOMPARE(LastTitle(view), QStringLiteral("Read recipe: omelette"));
-    QCOMPARE(f.ctx->state().recipeToShow, std::string("omelette"));
+    QCOMPARE(f.ctx->state().recipeToShow.name, std::string("omelette"));
     QCOMPARE(Child<QLabel>(view, "Label1")->text(), QStringLiteral("omelette"));
     QVERIFY(f.ctx->find<Sok>() == w);
 
@@ -394,7 +394,7 @@ void TestFindWindows::searchWithoutCookbookOrVocabulary()
 void TestFindWindows::viewSearchButtonOpensTheSearch()
 {
     Find f(kSearchBook);
-    f.ctx->state().recipeToShow = "Stew";
+    f.ctx->state().recipeToShow.name = "Stew";
     QVERIFY(f.ctx->open(window::Visa));
     Visa* view = f.ctx->find<Visa>();
     QVERIFY(view != nullptr);
@@ -572,7 +572,7 @@ void TestFindWindows::fridgeOpenNeedsASelection()
     ClickRow(results, QStringLiteral("Omelett"));
     QTest::keyClick(results, Qt::Key_Escape);
     QCOMPARE(LastTitle(f.ctx->find<Visa>()), QStringLiteral("Read recipe: Omelett"));
-    QCOMPARE(f.ctx->state().recipeToShow, std::string("Omelett"));
+    QCOMPARE(f.ctx->state().recipeToShow.name, std::string("Omelett"));
     f.ctx->close(window::Visa);
     DoubleClickRow(results, QStringLiteral("Omelett"));
     QCOMPARE(LastTitle(f.ctx->find<Visa>()), QStringLiteral("Read recipe: Omelett"));

@@ -271,11 +271,11 @@ void CheckCaptions(QWidget* window, QStringList& faults)
 QWidget* OpenWindow(Huvud& frame, const QString& name)
 {
     AppContext& ctx = frame.context();
-    ctx.state().recipeToShow = "Apple crumble";
-    ctx.state().recipeToEdit = "Apple crumble";
-    ctx.state().recipeToPrint = "Apple crumble";
-    ctx.state().recipeToPrintBook = ctx.state().currentFile;
-    ctx.state().recipeToSend = "Apple crumble";
+    ctx.state().recipeToShow.name = "Apple crumble";
+    ctx.state().recipeToEdit.name = "Apple crumble";
+    ctx.state().recipeToPrint.name = "Apple crumble";
+    ctx.state().recipeToPrint.book = ctx.state().currentFile;
+    ctx.state().recipeToSend.name = "Apple crumble";
 
     QWidget* w = nullptr;
     if (name.isEmpty()) {

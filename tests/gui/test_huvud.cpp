@@ -650,7 +650,7 @@ void TestHuvud::closingWhileABoxIsUp()
         QTest::keyClick(list(frame)->recipeLabel(2), Qt::Key_Delete);
     };
     const auto editOfAGoneRecipe = [](Huvud& frame, ProgramFolder&) {
-        frame.context().state().recipeToEdit = "Cherry";
+        frame.context().state().recipeToEdit.name = "Cherry";
         frame.context().open(window::RedigeraRecept);
     };
     const Case cases[] = {
@@ -768,7 +768,7 @@ void TestHuvud::quittingAsksForTypedWork()
         Huvud frame(pf.path(), d);
         frame.show();
         QVERIFY(QTest::qWaitForWindowExposed(&frame));
-        frame.context().state().recipeToEdit = first;
+        frame.context().state().recipeToEdit.name = first;
         QVERIFY(frame.context().open(window::RedigeraRecept));
         QWidget* w = frame.context().window(QStringLiteral("RedigeraRecept"));
         auto* servings = test::Child<QLineEdit>(w, "t2");

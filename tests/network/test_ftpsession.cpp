@@ -203,7 +203,7 @@ TEST_F(NetFixture, UploadArrivesUnderItsTimeStamp)
     local.write("BOOK.TXT", book);
     auto s = connected();
     const LocalTime at{1999, 12, 14, 17, 5, 9};
-    auto sent = UploadRecipe(*s, local.path(), "BOOK.TXT", "Nettle soup", at);
+    auto sent = UploadRecipe(*s, local.path(), {"BOOK.TXT", "Nettle soup"}, at);
     ASSERT_TRUE(sent.ok()) << sent.error().message;
     EXPECT_TRUE(sent->reports.empty());
     EXPECT_TRUE(sent->stored);
@@ -215,7 +215,7 @@ TEST_F(NetFixture, UploadArrivesUnderItsTimeStamp)
     // The same second again: the second file replaces the first.
     local.write("BOOK.TXT",
                 book + "[NAMN]\r\nOther\r\n[PORTIONER]\r\n1\r\n[TID]\r\n1\r\n[IND]\r\n[G\xD6RA]\r\n[TYP]\r\nSoups\r\n");
-    auto again = UploadRecipe(*s, local.path(), "BOOK.TXT", "Other", at);
+    auto again = UploadRecipe(*s, local.path(), {"BOOK.TXT", "Other"}, at);
     ASSERT_TRUE(again.ok());
     EXPECT_TRUE(again->stored);
     EXPECT_NE(server.read("pottiva/upload/19991214170509.pvx").find("Other"), std::string::npos);

@@ -487,7 +487,7 @@ void TestNetworkWindows::uploadStoresUnderItsStampAndCloses()
 {
     Kitchen k;
     k.pf.write("network.txt", "left by the download window");
-    k.ctx->state().recipeToSend = "Soup";
+    k.ctx->state().recipeToSend.name = "Soup";
     QVERIFY(k.ctx->open(window::frmUpload));
     auto* w = k.ctx->find<frmUpload>();
     QVERIFY(w != nullptr);
@@ -514,7 +514,7 @@ void TestNetworkWindows::uploadStoresUnderItsStampAndCloses()
 void TestNetworkWindows::uploadWithoutConnectionSendsNothing()
 {
     Kitchen k(kMine, "not-the-password");
-    k.ctx->state().recipeToSend = "Soup";
+    k.ctx->state().recipeToSend.name = "Soup";
     k.ctx->open(window::frmUpload);
     auto* w = k.ctx->find<frmUpload>();
     QTRY_COMPARE_WITH_TIMEOUT(k.messages("question").size(), 1, 10000);
@@ -533,7 +533,7 @@ void TestNetworkWindows::uploadRefusedKeepsTheFile()
     // read-only folder that stays current refuses the file.
     Kitchen k;
     std::filesystem::remove_all(k.server / "pottiva/upload");
-    k.ctx->state().recipeToSend = "Soup";
+    k.ctx->state().recipeToSend.name = "Soup";
     k.ctx->open(window::frmUpload);
     auto* w = k.ctx->find<frmUpload>();
     QTRY_COMPARE_WITH_TIMEOUT(k.messages("question").size(), 2, 10000);
@@ -584,7 +584,7 @@ void TestNetworkWindows::uploadWaitsForTheFolderOnTheWindowThread()
             ::close(probe.other);
     });
 
-    k.ctx->state().recipeToSend = "Soup";
+    k.ctx->state().recipeToSend.name = "Soup";
     QVERIFY(k.ctx->open(window::frmUpload));
     QTRY_VERIFY_WITH_TIMEOUT(k.ctx->find<frmUpload>() == nullptr, 10000);
     QCOMPARE(probe.onWindowThread, QList<bool>{true});

@@ -53,7 +53,7 @@ struct Planning : test::WindowFixture {
     // The print window as the recipe view's "Print" opens it.
     SkrivUt* printFromView(const std::string& name)
     {
-        ctx->state().recipeToShow = name;
+        ctx->state().recipeToShow.name = name;
         Visa* view = Visa::open(*ctx);
         PressTool(view, "Print");
         return ctx->find<SkrivUt>();
@@ -341,8 +341,8 @@ void TestPlanningWindows::suggestionOpensInTheView()
     QVERIFY(view != nullptr);
     QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Stew"));
     QCOMPARE(Child<QLabel>(view, "text1")->text(), QStringLiteral("2 dl Mj\u00f6lk\n1 onion\n"));
-    QCOMPARE(p.ctx->state().recipeToShow, std::string("Stew"));
-    QVERIFY(p.ctx->state().recipeToShowBook.empty());
+    QCOMPARE(p.ctx->state().recipeToShow.name, std::string("Stew"));
+    QVERIFY(p.ctx->state().recipeToShow.book.empty());
 
     // A day without a suggestion opens nothing either.
     p.ctx->close(window::Visa);
@@ -444,8 +444,8 @@ void TestPlanningWindows::printWindowTakesTheViewsRecipe()
     SkrivUt* w = p.printFromView("Pie");
     QVERIFY(w != nullptr);
     QCOMPARE(w->windowTitle(), QStringLiteral("Print"));
-    QCOMPARE(w->recipe(), std::string("Pie"));
-    QCOMPARE(w->cookbook(), std::string("BOOK.TXT"));
+    QCOMPARE(w->recipe().name, std::string("Pie"));
+    QCOMPARE(w->recipe().book, std::string("BOOK.TXT"));
     QVERIFY(Child<QRadioButton>(w, "option2")->isChecked());
     QVERIFY(!Child<QRadioButton>(w, "option1")->isChecked());
     QVERIFY(Child<QPushButton>(w, "Command1")->isDefault());
@@ -469,12 +469,12 @@ void TestPlanningWindows::printWindowTakesTheViewsRecipe()
     // another recipe hands that one to the open window.
     p.PressTool(view, "Print");
     w = p.ctx->find<SkrivUt>();
-    QCOMPARE(w->recipe(), std::string("Roast"));
-    QCOMPARE(w->cookbook(), std::string("BOOK.TXT"));
+    QCOMPARE(w->recipe().name, std::string("Roast"));
+    QCOMPARE(w->recipe().book, std::string("BOOK.TXT"));
     Click(view, "Command8");
     p.PressTool(view, "Print");
     QCOMPARE(p.ctx->find<SkrivUt>(), w);
-    QCOMPARE(w->recipe(), std::string("Pie"));
+    QCOMPARE(w->recipe().name, std::string("Pie"));
 }
 
 void TestPlanningWindows::recipeToPdf()
