@@ -43,7 +43,7 @@ public:
     QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return {}; }
     QString chooseFolder(QWidget*, const QString&, const QString&) override { return {}; }
-    bool printerDialog(QWidget*, QPrinter*) override { return false; }
+    PrintChoice printerDialog(QWidget*, QPrinter*) override { return PrintChoice::Cancel; }
     bool printPreview(QWidget*, QPrinter*, const std::function<void(QPrinter*)>&) override { return false; }
     std::optional<QString> inputBox(QWidget*, const QString&, const QString&, const QString&) override
     {

@@ -35,8 +35,11 @@ public:
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& defaultExtension, const QString& initialName = {}) = 0;
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start = {}) = 0;
-    // True when the user confirmed; the printer is set up as chosen.
-    virtual bool printerDialog(QWidget* parent, QPrinter* printer) = 0;
+    // How the printer dialog was left. "Print" means print now; "Print
+    // preview" beside it is a choice of its own, to look at the pages first.
+    enum class PrintChoice { Cancel, Print, Preview };
+    // The printer dialog; unless cancelled, the printer is set up as chosen.
+    virtual PrintChoice printerDialog(QWidget* parent, QPrinter* printer) = 0;
     // Shows the pages that `paint` draws on `printer` as they will come out
     // of it, before paper is spent. True when the user chose to print them;
     // the printing itself is the caller's.

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <QVBoxLayout>
 
 #include "app/appcontext.h"
@@ -52,8 +53,18 @@ HelpWindow::HelpWindow(AppContext& context, QWidget* parent) : QWidget(parent), 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_browser);
-    resize(760, 560);
+    resize(sizeHint());
     OnActivation(this);
+}
+
+QSize HelpWindow::sizeHint() const
+{
+    // The frame sizes a new window by its hint, which the browser alone
+    // would make a few lines high.
+    QSize room(760, 560);
+    if (QMdiArea* area = m_ctx.area())
+        room = room.boundedTo(area->size() - QSize(24, 48)).expandedTo(QSize(320, 240));
+    return room;
 }
 
 void HelpWindow::showPage(const QString& file)

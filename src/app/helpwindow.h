@@ -21,6 +21,9 @@ public:
     void showPage(const QString& file);
     QTextBrowser* browser() const { return m_browser; }
 
+    // Room for a page's lines and its contents bar, within the frame.
+    QSize sizeHint() const override;
+
 private:
     void follow(const QUrl& link);
 

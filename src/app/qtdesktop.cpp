@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -11,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 
 namespace pottiva {
 
@@ -134,14 +136,28 @@ QString QtDesktop::chooseFolder(QWidget* parent, const QString& title, const QSt
     return box.get<QFileDialog>()->selectedFiles().constFirst();
 }
 
-bool QtDesktop::printerDialog(QWidget* parent, QPrinter* printer)
+Desktop::PrintChoice QtDesktop::printerDialog(QWidget* parent, QPrinter* printer)
 {
     auto* dialog = new QPrintDialog(printer, parent);
     // A caller that has a selection to print offers it, chosen.
     if (printer->printRange() == QPrinter::Selection)
         dialog->setOption(QAbstractPrintDialog::PrintSelection, true);
+    // The dialog's own "Print" prints; a look at the pages first is a
+    // button of its own, which takes the printer as set up so far.
+    bool preview = false;
+    if (auto* buttons = dialog->findChild<QDialogButtonBox*>()) {
+        QPushButton* look = buttons->addButton(QStringLiteral("Print preview"), QDialogButtonBox::ActionRole);
+        look->setObjectName(QStringLiteral("printPreview"));
+        look->setAutoDefault(false);
+        QObject::connect(look, &QPushButton::clicked, dialog, [dialog, &preview] {
+            preview = true;
+            dialog->accept();
+        });
+    }
     Box box(*this, dialog);
-    return box.exec() == QDialog::Accepted;
+    if (box.exec() != QDialog::Accepted)
+        return PrintChoice::Cancel;
+    return preview ? PrintChoice::Preview : PrintChoice::Print;
 }
 
 bool QtDesktop::printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint)

@@ -19,7 +19,7 @@ public:
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultExtension,
                      const QString& initialName) override;
     QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
-    bool printerDialog(QWidget* parent, QPrinter* printer) override;
+    PrintChoice printerDialog(QWidget* parent, QPrinter* printer) override;
     bool printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;
     std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
                                     const QString& initial) override;

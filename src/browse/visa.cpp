@@ -151,18 +151,19 @@ void Visa::buildControls()
     m_ingredients->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_ingredients->setWordWrap(true);
     m_ingredients->setFont(NamedFont("Times New Roman", 12, true));
-    m_ingredients->setGeometry(0, 0, m_panel->width(), kIngredientLabelStartPx);
 
     m_scroll = new QScrollBar(Qt::Vertical, m_book);
     m_scroll->setObjectName(QStringLiteral("VScroll1"));
     m_scroll->setAccessibleName(QStringLiteral("Scroll the ingredients"));
     m_scroll->setFocusPolicy(Qt::StrongFocus);  // the arrow keys scroll the ingredients
-    // At the foot of the panel's right edge, inside the box it scrolls
-    // rather than beside it on the page.
-    m_scroll->setGeometry(PxRect(420 + 3255 - 195, 1800 + 2835 - 555, 195, 555));
+    // Along the whole right edge of the panel, inside the box it scrolls
+    // rather than beside it on the page: a bar as high as the list it
+    // scrolls, which the ingredients keep clear of.
+    m_scroll->setGeometry(PxRect(420 + 3255 - 195, 1800, 195, 2835));
     m_scroll->setRange(0, 1000);
     m_scroll->setSingleStep(2);
     m_scroll->setPageStep(5);
+    m_ingredients->setGeometry(0, 0, ingredientWidth(), kIngredientLabelStartPx);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int value) {
         m_ingredients->hide();
         m_ingredients->move(0, IngredientTopPx(value));
@@ -272,7 +273,7 @@ bool Visa::showRecord(const std::string& name, int position)
     m_ingredients->hide();
     m_method->clear();
     m_zoom.ingredientHeightPx = kIngredientLabelStartPx;
-    m_ingredients->setGeometry(0, 0, m_panel->width(), kIngredientLabelStartPx);
+    m_ingredients->setGeometry(0, 0, ingredientWidth(), kIngredientLabelStartPx);
     m_scroll->setValue(0);
 
     m_shown = recipe->name;
@@ -280,13 +281,20 @@ bool Visa::showRecord(const std::string& name, int position)
     m_servings->setText(QStringLiteral("(Serves ") + FromFile(recipe->servings) + QLatin1Char(')'));
     m_time->setText(QStringLiteral("Time to cook: ") + FromFile(recipe->time) + QStringLiteral(" min"));
     m_zoom.ingredientHeightPx = IngredientLabelHeightPx(recipe->ingredients.size());
-    m_ingredients->resize(m_panel->width(), m_zoom.ingredientHeightPx);
+    m_ingredients->resize(ingredientWidth(), m_zoom.ingredientHeightPx);
     m_ingredients->setText(Lines(recipe->ingredients));
     m_method->setPlainText(Lines(recipe->method));
 
     m_ingredients->show();
     m_method->show();
+    // The caption names the recipe the page shows, also after a step.
+    setWindowTitle(QStringLiteral("Read recipe: ") + FromFile(recipe->name));
     return true;
+}
+
+int Visa::ingredientWidth() const
+{
+    return m_panel->width() - m_scroll->width();
 }
 
 void Visa::fillNames(const std::string& name, int position)
@@ -392,7 +400,7 @@ void Visa::zoomOut()
 
 void Visa::applyZoom()
 {
-    m_ingredients->resize(m_panel->width(), m_zoom.ingredientHeightPx);
+    m_ingredients->resize(ingredientWidth(), m_zoom.ingredientHeightPx);
     QFont f = m_ingredients->font();
     f.setPointSizeF(m_zoom.ingredientPoints);
     m_ingredients->setFont(f);

@@ -84,6 +84,7 @@ private:
     void buildControls();
     void closeWindow();
     void applyZoom();
+    int ingredientWidth() const;
     void step(int direction);
     bool showRecord(const std::string& name, int position = -1);
     void fillNames(const std::string& name, int position = -1);

@@ -180,25 +180,33 @@ void VisaDrink::print()
     // A selection is offered as what to print, and printed unless the user
     // asks for everything.
     printer.setPrintRange(selected.hasSelection() ? QPrinter::Selection : QPrinter::AllPages);
-    if (!m_ctx.desktop().printerDialog(this, &printer))
+    const Desktop::PrintChoice choice = m_ctx.desktop().printerDialog(this, &printer);
+    if (choice == Desktop::PrintChoice::Cancel)
         return;
 
-    QTextDocument out;
-    QTextCursor c(&out);
-    for (int i = 0; i < 3; ++i)
-        c.insertBlock();
-    if (selected.hasSelection() && printer.printRange() == QPrinter::Selection) {
-        // The selection's first paragraph joins the block it is inserted
-        // into and takes that block's format: give it the card's own, or it
-        // loses the indent the lines after it keep.
-        c.setBlockFormat(m_card->document()->findBlock(selected.selectionStart()).blockFormat());
-        c.insertFragment(selected.selection());
-    } else
-        c.insertFragment(QTextDocumentFragment(m_card->document()));
-    // The page measured in the card's own units, so that indents and fonts
-    // keep their size on paper and no page number is added.
-    out.setPageSize(printer.pageRect(QPrinter::Inch).size() * m_card->logicalDpiX());
-    out.print(&printer);
+    auto paint = [this, &selected](QPrinter* target) {
+        QTextDocument out;
+        QTextCursor c(&out);
+        for (int i = 0; i < 3; ++i)
+            c.insertBlock();
+        if (selected.hasSelection() && target->printRange() == QPrinter::Selection) {
+            // The selection's first paragraph joins the block it is inserted
+            // into and takes that block's format: give it the card's own, or
+            // it loses the indent the lines after it keep.
+            c.setBlockFormat(m_card->document()->findBlock(selected.selectionStart()).blockFormat());
+            c.insertFragment(selected.selection());
+        } else
+            c.insertFragment(QTextDocumentFragment(m_card->document()));
+        // The page measured in the card's own units, so that indents and
+        // fonts keep their size on paper and no page number is added.
+        out.setPageSize(target->pageRect(QPrinter::Inch).size() * m_card->logicalDpiX());
+        out.print(target);
+    };
+    // "Print preview" in the printer dialog shows the card first; only the
+    // preview's own print button prints it then.
+    if (choice == Desktop::PrintChoice::Preview && !m_ctx.desktop().printPreview(this, &printer, paint))
+        return;
+    paint(&printer);
     if (printer.printerState() == QPrinter::Error) {
         m_ctx.desktop().message(this, QStringLiteral("The drink card could not be printed."), QStringLiteral("Error"),
                                 Desktop::Icon::Exclamation, true);

@@ -15,7 +15,8 @@ bool PrintDocument(AppContext& context, QWidget* parent, const QString& name,
     printer.setDocName(name);
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     Desktop& desktop = context.desktop();
-    if (!desktop.printerDialog(parent, &printer))
+    const Desktop::PrintChoice choice = desktop.printerDialog(parent, &printer);
+    if (choice == Desktop::PrintChoice::Cancel)
         return false;
     auto render = [&document](QPrinter* target) {
         QtTextPrinter text(target);
@@ -23,7 +24,8 @@ bool PrintDocument(AppContext& context, QWidget* parent, const QString& name,
         text.endDocument();
         return text.ok();
     };
-    if (!desktop.printPreview(parent, &printer, [&render](QPrinter* target) { render(target); }))
+    if (choice == Desktop::PrintChoice::Preview
+        && !desktop.printPreview(parent, &printer, [&render](QPrinter* target) { render(target); }))
         return false;
     if (render(&printer))
         return true;

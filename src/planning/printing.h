@@ -12,10 +12,12 @@ namespace pottiva {
 class AppContext;
 
 // How the windows print a document: the printer dialog (real printers, or a
-// PDF file), then a preview of the pages on the chosen printer, then the
-// pages. True when the document went to the printer. A cancelled dialog or
-// preview ends it without a word; a printer that does not take the document
-// is reported, never passed over as if it had printed.
+// PDF file), whose "Print" prints the pages at once; its "Print preview"
+// shows them on the chosen printer first, and the preview's own print
+// button prints them. True when the document went to the printer. A
+// cancelled dialog or a preview closed without printing ends it without a
+// word; a printer that does not take the document is reported, never passed
+// over as if it had printed.
 bool PrintDocument(AppContext& context, QWidget* parent, const QString& name,
                    const std::function<void(TextPrinter&)>& document);
 

@@ -61,8 +61,11 @@ constexpr std::string_view kReportFont = "Arial";
 constexpr double kReportTitleSize = 20.25;
 constexpr double kReportDaySize = 16;
 constexpr std::string_view kDishFont = "Times New Roman";
-constexpr double kDishMarginSize = 14.25;
 constexpr double kDishSize = 14;
+// Where the dishes stand beside their days, in points from the left of the
+// printed area: past the widest day name ("           Wednesday" in Arial
+// 16 is some 130 points), so every dish starts in the same column.
+constexpr double kDishColumn = 170;
 constexpr double kFooterSize = 11;
 
 }  // namespace
@@ -104,6 +107,9 @@ void PrintGroceryList(TextPrinter& p, const Recipe& recipe)
 {
     Heading(p);
     Heading(p, "Grocery list");
+    // Which recipe the list is for: lists of several recipes on the table
+    // look alike.
+    Heading(p, Cp1252ToUtf8(recipe.name));
     Heading(p);
     for (const std::string& l : recipe.ingredients)
         Body(p, l);
@@ -124,20 +130,18 @@ void PrintMenuReport(TextPrinter& p, const std::array<std::string, 7>& dishes, s
     p.setBold(false);
     p.setItalic(false);
     p.setFontSize(kReportDaySize);
+    // Each dish on its day's line, all of them in one column beside the
+    // days, so that a glance along the line finds the day's dish.
     for (std::size_t d = 0; d < dishes.size(); ++d) {
         p.setFontName(kReportFont);
         p.setFontSize(kReportDaySize);
         p.newLine();
         p.print("           " + std::string(kDayNames[d]));
-        p.newLine();
         p.setFontName(kDishFont);
-        p.setFontSize(kDishMarginSize);
-        p.print("   ");
         p.setFontSize(kDishSize);
+        p.tabTo(kDishColumn);
         p.print(Cp1252ToUtf8(dishes[d]));
         p.newLine();
-        if (d + 1 < dishes.size())
-            p.newLine();
     }
     p.setFontSize(kFooterSize);
     p.newLine();

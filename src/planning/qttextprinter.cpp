@@ -64,7 +64,13 @@ void QtTextPrinter::print(std::string_view utf8)
 {
     if (m_ended)
         return;
-    m_line.push_back({currentFont(), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), 0});
+    m_line.push_back({currentFont(), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), 0, m_tab});
+    m_tab = -1;
+}
+
+void QtTextPrinter::tabTo(double points)
+{
+    m_tab = points * m_printer->resolution() / 72.0;
 }
 
 void QtTextPrinter::newLine()
@@ -74,6 +80,7 @@ void QtTextPrinter::newLine()
     for (const Row& row : rowsOf(m_line))
         putRow(row);
     m_line.clear();
+    m_tab = -1;
 }
 
 void QtTextPrinter::endDocument()
@@ -103,6 +110,11 @@ std::vector<QtTextPrinter::Row> QtTextPrinter::rowsOf(const std::vector<Run>& ru
     qreal x = 0;
     for (const Run& run : runs) {
         const QFontMetricsF fm(run.font, m_printer);
+        if (run.tab >= 0 && run.tab < width) {
+            // Rows that continue the text after a column start at it too.
+            x = std::max(x, run.tab);
+            indent = run.tab;
+        }
         QString rest = run.text;
         while (!rest.isEmpty()) {
             const qreal advance = fm.horizontalAdvance(rest);

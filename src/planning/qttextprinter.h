@@ -29,6 +29,7 @@ public:
     void setBold(bool on) override;
     void setItalic(bool on) override;
     void print(std::string_view utf8) override;
+    void tabTo(double points) override;
     void newLine() override;
     void endDocument() override;
 
@@ -42,6 +43,7 @@ private:
         QFont font;
         QString text;
         qreal x = 0;
+        qreal tab = -1;  // the column it starts at, in the printer's units
     };
     using Row = std::vector<Run>;
 
@@ -57,6 +59,7 @@ private:
     double m_size;
     bool m_bold = false;
     bool m_italic = false;
+    qreal m_tab = -1;  // for the next run
     std::vector<Run> m_line;  // the runs of the line not yet ended
     QRectF m_page;  // the printable area in the painter's units
     qreal m_y = 0;

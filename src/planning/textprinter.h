@@ -20,6 +20,11 @@ public:
     virtual void setItalic(bool on) = 0;
     // UTF-8 text after what the current line holds, without ending it.
     virtual void print(std::string_view utf8) = 0;
+    // The next text of the line starts `points` from the left edge of the
+    // printed area, or right after what the line holds when that reaches
+    // further: a column that lines up texts of several lines, whatever the
+    // widths of the texts before it.
+    virtual void tabTo(double points) = 0;
     // Ends the current line. A line without text is as high as the current
     // font's lines.
     virtual void newLine() = 0;
@@ -38,6 +43,7 @@ struct PrintedRun {
     double size = 0;
     bool bold = false;
     bool italic = false;
+    double tab = -1;  // the column it starts at (see tabTo), or none
 
     bool operator==(const PrintedRun&) const = default;
 };
@@ -48,6 +54,7 @@ struct PrintedLine {
     std::string font;
     double size = 0;
 
+    // The texts of the runs, one that starts at a column after a tab.
     std::string text() const;
 };
 
@@ -59,6 +66,7 @@ public:
     void setBold(bool on) override { m_bold = on; }
     void setItalic(bool on) override { m_italic = on; }
     void print(std::string_view utf8) override;
+    void tabTo(double points) override { m_tab = points; }
     void newLine() override;
     void endDocument() override;
 
@@ -72,6 +80,7 @@ private:
     double m_size = kStartFontSize;
     bool m_bold = false;
     bool m_italic = false;
+    double m_tab = -1;
     PrintedLine m_open;
     std::vector<PrintedLine> m_lines;
     int m_documents = 0;

@@ -114,7 +114,13 @@ void TestVisa::ingredientLabelScrolls()
     QCOMPARE(bar->maximum(), 1000);
     QCOMPARE(bar->singleStep(), 2);
     QCOMPARE(bar->pageStep(), 5);
-    QVERIFY(Child(view, "Picture3")->geometry().contains(bar->geometry()));
+    // Inside the panel along its whole right edge, the ingredients clear of it.
+    const QRect panel = Child(view, "Picture3")->geometry();
+    QVERIFY(panel.contains(bar->geometry()));
+    QCOMPARE(bar->geometry().top(), panel.top());
+    QCOMPARE(bar->geometry().bottom(), panel.bottom());
+    QCOMPARE(bar->geometry().right(), panel.right());
+    QCOMPARE(Child(view, "text1")->width(), panel.width() - bar->width());
     bar->setValue(12);
     QCOMPARE(Child(view, "text1")->y(), -120);
     // Showing a recipe starts at the top again.
@@ -160,8 +166,15 @@ void TestVisa::stepsRunRoundTheSortedNames()
     QCOMPARE(Text(view, "Label1"), QStringLiteral("banana"));
     QTest::mouseClick(forward, Qt::LeftButton);
     QCOMPARE(Text(view, "Label1"), QStringLiteral("Cherry"));
-    // The caption stays as the opener set it.
+    // The caption, on the window's frame too, follows every step.
     QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Cherry"));
+    QTest::mouseClick(forward, Qt::LeftButton);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Apple"));
+    QTest::mouseClick(back, Qt::LeftButton);
+    QTest::mouseClick(back, Qt::LeftButton);
+    QCOMPARE(Text(view, "Label1"), QStringLiteral("banana"));
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: banana"));
+    QCOMPARE(FrameOf(view)->windowTitle(), QStringLiteral("Read recipe: banana"));
 }
 
 void TestVisa::zoomTwiceThenBack()

@@ -82,10 +82,10 @@ TEST_F(PlanningCli, MenuReportLines)
     dir.write("settings.ini", "home_page_url=https://example.org/pottiva\r\n");
     ASSERT_EQ(run({"menu", "--special", "--report"}), 0) << err;
     const auto report = lines();
-    ASSERT_EQ(report.size(), 4u + 2u + 7u * 3u + 6u + 4u);
+    ASSERT_EQ(report.size(), 4u + 2u + 7u * 2u + 4u);
     EXPECT_EQ(report[4], "       Menu for the week");
-    EXPECT_EQ(report[7], "           Monday");
-    EXPECT_EQ(report[8], "   Roast");
+    // The dish beside its day, a tab between them.
+    EXPECT_EQ(report[7], "           Monday\tRoast");
     EXPECT_EQ(report[report.size() - 1], "                   Visit us at https://example.org/pottiva");
 }
 
@@ -112,7 +112,8 @@ TEST_F(PlanningCli, PrintTextIsThePrintoutsLines)
     };
     EXPECT_EQ(lines(), recipe);
     ASSERT_EQ(run({"print-text", "--grocery", "Pie"}), 0);
-    EXPECT_EQ(lines(), (std::vector<std::string>{"   ", "   Grocery list", "   ", "   2 dl flour", "   1 egg"}));
+    EXPECT_EQ(lines(),
+              (std::vector<std::string>{"   ", "   Grocery list", "   Pie", "   ", "   2 dl flour", "   1 egg"}));
 }
 
 TEST_F(PlanningCli, Refusals)

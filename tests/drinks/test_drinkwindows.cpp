@@ -14,12 +14,14 @@
 #include <QTextEdit>
 
 #include "app/huvud.h"
+#include "app/qtdesktop.h"
 #include "app/twips.h"
 #include "app/welcome.h"
 #include "drinks/drinkar.h"
 #include "drinks/editdrink.h"
 #include "drinks/nydrink.h"
 #include "drinks/visadrink.h"
+#include "support/realprinting.h"
 #include "support/windowtest.h"
 
 using namespace pottiva;
@@ -188,6 +190,7 @@ private Q_SLOTS:
     void cardGlassPicture();
     void cardOfADamagedOrVanishedDrink();
     void printedCardReadBackFromPdf();
+    void cardPrintsWithOnePressOrAfterAPreview();
     void editWindowPreselectsTheGlass_data();
     void editWindowPreselectsTheGlass();
     void editWindowRefusesAndCancels();
@@ -632,6 +635,43 @@ void TestDrinkWindows::printedCardReadBackFromPdf()
     QVERIFY2(qAbs(WordLeft(part, QStringLiteral("33")) - onCard) < 0.5,
              qPrintable(QString::number(WordLeft(part, QStringLiteral("33"))) + QStringLiteral(" vs ")
                         + QString::number(onCard)));
+}
+
+// The real printer dialog: one press of its "Print" writes the card; its
+// "Print preview" shows the card, which Esc closes without printing and the
+// preview's own print button prints.
+void TestDrinkWindows::cardPrintsWithOnePressOrAfterAPreview()
+{
+    Drinks p;
+    QtDesktop real;
+    p.d.printing = &real;
+    drinkar* w = p.openList();
+    SelectRow(Child<QListWidget>(w, "List1"), QStringLiteral("Pilsner"));
+    Click(w, "Command1");
+    auto* card = p.ctx->find<VisaDrink>();
+    QVERIFY(card != nullptr);
+
+    const QString once = p.pf.qpath(QStringLiteral("one press.pdf"));
+    bool pressed = false;
+    test::PrintToFileWith(once, QStringLiteral("Print"), &pressed);
+    Click(card, "Command1");
+    QVERIFY(pressed);
+    QVERIFY2(PdfText(once).contains(QStringLiteral("33 cl lager")), qPrintable(PdfText(once)));
+
+    const QString looked = p.pf.qpath(QStringLiteral("looked.pdf"));
+    bool shown = false;
+    test::PrintToFileWith(looked, QStringLiteral("Print preview"));
+    test::AnswerPreview(false, &shown);
+    Click(card, "Command1");
+    QVERIFY(shown);
+    QVERIFY(!QFileInfo::exists(looked));
+    test::PrintToFileWith(looked, QStringLiteral("Print preview"));
+    test::AnswerPreview(true, &shown);
+    Click(card, "Command1");
+    QVERIFY(shown);
+    QVERIFY2(PdfText(looked).contains(QStringLiteral("Pour slowly.")), qPrintable(PdfText(looked)));
+    QCOMPARE(p.d.last().kind, QStringLiteral("preview"));
+    QVERIFY(!real.boxUp());
 }
 
 void TestDrinkWindows::editWindowPreselectsTheGlass_data()

@@ -4,10 +4,17 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <cmath>
 
 #include "app/helpwindow.h"
 #include "app/huvud.h"
@@ -217,6 +224,35 @@ void TestHuvud::helpWithoutABrowser()
         browser->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("pot.gif")));
     QVERIFY(!picture.isNull());
     QVERIFY(d.shown.isEmpty());
+
+    // It opens at a size to read a page by, as far as the frame has room,
+    // and its header stands out from what it is drawn on.
+    QMdiArea* area = FrameOf(help)->mdiArea();
+    const QSize opened = FrameOf(help)->size();
+    QVERIFY2(opened.width() >= qMin(720, area->width() - 40) && opened.height() >= qMin(520, area->height() - 60)
+                 && opened.width() <= area->width() && opened.height() <= area->height(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                            .arg(opened.width())
+                            .arg(opened.height())
+                            .arg(area->width())
+                            .arg(area->height())));
+    QTextCursor header = browser->document()->find(QStringLiteral("Pottiva \u2013 your digital cookbook"));
+    QVERIFY(!header.isNull());
+    const QColor ink = header.charFormat().foreground().color();
+    QColor paper = browser->palette().color(QPalette::Base);
+    for (const QBrush& under : {browser->document()->rootFrame()->frameFormat().background(),
+                                header.blockFormat().background(), header.charFormat().background()}) {
+        if (under.style() != Qt::NoBrush)
+            paper = under.color();
+    }
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double l1 = luminance(ink);
+    const double l2 = luminance(paper);
+    const double contrast = (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+    QVERIFY2(contrast >= 4.5, qPrintable(ink.name() + QStringLiteral(" on ") + paper.name()));
 
     // Tab to the second link ("Recipes") and Enter; Alt+Left goes back.
     QTRY_VERIFY(browser->hasFocus());

@@ -39,6 +39,34 @@ inline QList<QStringList> PdfPages(const QString& pdf)
     return pages;
 }
 
+// The words of a printed PDF with their boxes (points from the page's top
+// left), as pdftotext reads them back.
+struct PdfWord {
+    QString text;
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+};
+
+inline QList<PdfWord> PdfWords(const QString& pdf)
+{
+    QList<PdfWord> words;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return words;
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    const QString page = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto it = word.globalMatch(page); it.hasNext();) {
+        const auto m = it.next();
+        words.append({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                      m.captured(4).toDouble()});
+    }
+    return words;
+}
+
 inline QStringList PdfLines(const QString& pdf)
 {
     QStringList all;

@@ -1,17 +1,20 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
+#include "app/qtdesktop.h"
 #include "app/welcome.h"
 #include "browse/visa.h"
 #include "data/recipebook.h"
 #include "pdftext.h"
 #include "planning/frmmenu.h"
 #include "planning/skrivut.h"
+#include "support/realprinting.h"
 #include "support/records.h"
 #include "support/windowtest.h"
 
@@ -20,6 +23,7 @@ using test::Child;
 using test::Click;
 using test::PdfLines;
 using test::PdfPages;
+using test::PdfWords;
 
 namespace {
 
@@ -68,11 +72,11 @@ struct Planning : test::WindowFixture {
         }
         QFAIL(caption);
     }
-    // The next print goes to a PDF file of the folder, through the preview.
+    // The next print goes to a PDF file of the folder, with the printer
+    // dialog's "Print".
     QString printTo(const QString& name)
     {
         d.printerAnswers << true;
-        d.previewAnswers << true;
         d.printerOutput = pf.qpath(name);
         return d.printerOutput;
     }
@@ -151,6 +155,8 @@ private Q_SLOTS:
     void groceryListToPdf();
     void recipeOfThreePages();
     void printWindowCancelAndFailures();
+    void onePressOfPrintPrints();
+    void previewIsAChoiceOfItsOwn();
     void menuFollowsTheCookbook();
 };
 
@@ -395,7 +401,7 @@ void TestPlanningWindows::menuReportToPdf()
     Click(w, "Command5");
     const QString pdf = p.printTo(QStringLiteral("menu.pdf"));
     Click(w, "Command1");
-    QCOMPARE(p.shownKinds(), (QStringList{"printer", "preview"}));
+    QCOMPARE(p.shownKinds(), (QStringList{"printer"}));
     QCOMPARE(p.d.shown.last().text, QStringLiteral("Menu for the week"));
     const QStringList expected = {
         "Menu for the week",
@@ -419,6 +425,23 @@ void TestPlanningWindows::menuReportToPdf()
     const auto pages = PdfPages(pdf);
     QCOMPARE(pages.size(), 1);
     QCOMPARE(pages.first(), expected);
+    // Each dish stands on its day's line, all of them in one column to the
+    // right of the longest day name.
+    const QList<test::PdfWord> words = PdfWords(pdf);
+    auto word = [&words](const QString& text) {
+        for (const test::PdfWord& found : words) {
+            if (found.text == text)
+                return found;
+        }
+        return test::PdfWord{};
+    };
+    const test::PdfWord stew = word(QStringLiteral("Stew"));
+    const test::PdfWord salad = word(QStringLiteral("Salad"));
+    QVERIFY(stew.right > 0 && salad.right > 0);
+    QVERIFY(stew.left > word(QStringLiteral("Wednesday")).right);
+    QVERIFY(qAbs(stew.left - salad.left) < 0.5);
+    QVERIFY(qAbs(stew.bottom - word(QStringLiteral("Monday")).bottom) < 2);
+    QVERIFY(qAbs(salad.bottom - word(QStringLiteral("Wednesday")).bottom) < 2);
     // The plan is still there after printing.
     QCOMPARE(Dish(w, 0), QStringLiteral("Stew"));
 }
@@ -430,7 +453,7 @@ void TestPlanningWindows::menuReportCancelled()
     p.d.printerOutput = p.pf.qpath(QStringLiteral("menu.pdf"));
     p.d.printerAnswers << false;
     Click(w, "Command1");
-    p.d.printerAnswers << true;
+    p.d.printerAnswers << Desktop::PrintChoice::Preview;
     p.d.previewAnswers << false;
     Click(w, "Command1");
     // Quietly, and nothing printed.
@@ -494,7 +517,7 @@ void TestPlanningWindows::recipeToPdf()
     const QString pdf = p.printTo(QStringLiteral("recipe.pdf"));
     Click(w, "Command1");
     QTRY_VERIFY(p.ctx->find<SkrivUt>() == nullptr);
-    QCOMPARE(p.shownKinds(), (QStringList{"printer", "preview"}));
+    QCOMPARE(p.shownKinds(), (QStringList{"printer"}));
     QCOMPARE(p.d.shown.last().text, QStringLiteral("Fl\u00e4skpannkaka"));
 
     const std::size_t breakAt = long1.rfind(' ', 107) + 1;
@@ -532,7 +555,7 @@ void TestPlanningWindows::groceryListToPdf()
     const QString pdf = p.printTo(QStringLiteral("grocery.pdf"));
     Click(w, "Command1");
     QTRY_VERIFY(p.ctx->find<SkrivUt>() == nullptr);
-    QCOMPARE(PdfLines(pdf), (QStringList{"Grocery list", "3 msk mj\u00f6lkpulver", "500 g mince"}));
+    QCOMPARE(PdfLines(pdf), (QStringList{"Grocery list", "K\u00f6ttbullar", "3 msk mj\u00f6lkpulver", "500 g mince"}));
 }
 
 void TestPlanningWindows::recipeOfThreePages()
@@ -570,7 +593,7 @@ void TestPlanningWindows::printWindowCancelAndFailures()
     // A cancelled printer dialog or preview leaves the window open.
     p.d.printerAnswers << false;
     Click(w, "Command1");
-    p.d.printerAnswers << true;
+    p.d.printerAnswers << Desktop::PrintChoice::Preview;
     p.d.previewAnswers << false;
     Click(w, "Command1");
     QCOMPARE(p.shownKinds(), (QStringList{"printer", "printer", "preview"}));
@@ -600,6 +623,73 @@ void TestPlanningWindows::printWindowCancelAndFailures()
     QTest::keyClick(w, Qt::Key_Escape);
     QTRY_VERIFY(p.ctx->find<SkrivUt>() == nullptr);
     QCOMPARE(p.d.shown.size(), before + 1);
+}
+
+// The real printer dialog: its "Print", pressed once, writes the PDF, from
+// the print window as from the weekly menu; nothing more comes up.
+void TestPlanningWindows::onePressOfPrintPrints()
+{
+    Planning p;
+    QtDesktop real;
+    p.d.printing = &real;
+    // A preview on the way would be a step of printing: noted and closed.
+    bool previewed = false;
+    const QPointer<QTimer> trap = test::WhenShown<QPrintPreviewDialog>([&previewed](QPrintPreviewDialog* preview) {
+        previewed = true;
+        preview->reject();
+    });
+
+    SkrivUt* w = p.printFromView("Pie");
+    const QString recipe = p.pf.qpath(QStringLiteral("pie recipe.pdf"));
+    bool pressed = false;
+    test::PrintToFileWith(recipe, QStringLiteral("Print"), &pressed);
+    Click(w, "Command1");
+    QVERIFY(pressed);
+    QTRY_VERIFY(p.ctx->find<SkrivUt>() == nullptr);
+    const QStringList lines = PdfLines(recipe);
+    QVERIFY2(lines.contains(QStringLiteral("Time to cook: 35 min")), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY(lines.contains(QStringLiteral("Bake it.")));
+
+    frmMenu* m = p.menu(0);
+    Click(m, "Command5");
+    const QString menu = p.pf.qpath(QStringLiteral("week.pdf"));
+    test::PrintToFileWith(menu, QStringLiteral("Print"), &pressed);
+    Click(m, "Command1");
+    QVERIFY(pressed);
+    QVERIFY(PdfLines(menu).contains(QStringLiteral("Menu for the week")));
+    QCOMPARE(p.shownKinds(), (QStringList{"printer", "printer"}));
+    QVERIFY(!previewed);
+    QVERIFY(!real.boxUp());
+    delete trap.data();
+}
+
+// "Print preview" in the printer dialog shows the pages; closed with Esc it
+// prints nothing and says nothing, and the print window stays for another
+// try; its own print button prints.
+void TestPlanningWindows::previewIsAChoiceOfItsOwn()
+{
+    Planning p;
+    QtDesktop real;
+    p.d.printing = &real;
+    SkrivUt* w = p.printFromView("Pie");
+    QTest::mouseClick(Child<QRadioButton>(w, "option1"), Qt::LeftButton);
+    const QString pdf = p.pf.qpath(QStringLiteral("looked.pdf"));
+
+    bool shown = false;
+    test::PrintToFileWith(pdf, QStringLiteral("Print preview"));
+    test::AnswerPreview(false, &shown);
+    Click(w, "Command1");
+    QVERIFY(shown);
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(p.shownKinds(), (QStringList{"printer", "preview"}));
+    QCOMPARE(p.ctx->find<SkrivUt>(), w);
+
+    test::PrintToFileWith(pdf, QStringLiteral("Print preview"));
+    test::AnswerPreview(true, &shown);
+    Click(w, "Command1");
+    QVERIFY(shown);
+    QTRY_VERIFY(p.ctx->find<SkrivUt>() == nullptr);
+    QCOMPARE(PdfLines(pdf), (QStringList{"Grocery list", "Pie", "1 onion", "2 dl water"}));
 }
 
 // A day's dish deleted by another program: the day takes the next of its

@@ -10,10 +10,12 @@
 #include "app/qtdesktop.h"
 #include "pdftext.h"
 #include "planning/qttextprinter.h"
+#include "support/realprinting.h"
 
 using namespace pottiva;
 using test::PdfLines;
 using test::PdfPages;
+using test::WhenShown;
 
 namespace {
 
@@ -22,23 +24,6 @@ void ToPdf(QPrinter& printer, const QString& file)
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
     printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-}
-
-// Runs `step` on the modal dialog of type D once it is up, from inside its
-// own event loop.
-template <class D>
-void WhenShown(const std::function<void(D*)>& step)
-{
-    // Owned by the application, so a dialog that never comes leaves no timer behind.
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, step] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            step(dialog);
-        }
-    });
-    poll->start(20);
 }
 
 }  // namespace
@@ -50,6 +35,7 @@ private Q_SLOTS:
     void linesRunDownThePagesInOrder();
     void wideLinesContinueBelow();
     void aPrinterThatCannotBeginSaysSo();
+    void printerDialogPrintsOrPreviews();
     void previewPrintsWithoutAskingAgain();
     void closedPreviewPrintsNothing();
 };
@@ -139,6 +125,40 @@ void TestPrinting::aPrinterThatCannotBeginSaysSo()
     p.print("text");
     p.endDocument();
     QVERIFY(!p.ok());
+}
+
+// The real dialog: its "Print" answers print-now with the printer set up as
+// chosen; "Print preview" is a choice of its own; Esc cancels.
+void TestPrinting::printerDialogPrintsOrPreviews()
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* button;  // clicked, or Esc when empty
+        Desktop::PrintChoice choice;
+    };
+    const Case cases[] = {
+        {"Print", Desktop::PrintChoice::Print},
+        {"Print preview", Desktop::PrintChoice::Preview},
+        {"", Desktop::PrintChoice::Cancel},
+    };
+    QtDesktop desktop;
+    for (const Case& c : cases) {
+        const QString button = QString::fromLatin1(c.button);
+        const QString out = dir.filePath(QStringLiteral("chosen %1.pdf").arg(button));
+        QPrinter printer(QPrinter::HighResolution);
+        bool pressed = false;
+        if (button.isEmpty())
+            WhenShown<QPrintDialog>([](QPrintDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+        else
+            test::PrintToFileWith(out, button, &pressed);
+        const Desktop::PrintChoice choice = desktop.printerDialog(nullptr, &printer);
+        QVERIFY2(button.isEmpty() || pressed, c.button);
+        QVERIFY2(choice == c.choice, c.button);
+        if (choice != Desktop::PrintChoice::Cancel) {
+            QCOMPARE(printer.outputFormat(), QPrinter::PdfFormat);
+            QCOMPARE(printer.outputFileName(), out);
+        }
+    }
 }
 
 void TestPrinting::previewPrintsWithoutAskingAgain()

@@ -20,8 +20,15 @@ std::string Describe(const PrintedLine& line)
     if (line.runs.empty())
         return "(" + font(line.font, line.size, false, false) + ")";
     std::string out;
-    for (const PrintedRun& r : line.runs)
-        out += (out.empty() ? "" : " + ") + font(r.font, r.size, r.bold, r.italic) + ": " + r.text;
+    for (const PrintedRun& r : line.runs) {
+        out += (out.empty() ? "" : " + ") + font(r.font, r.size, r.bold, r.italic) + ": ";
+        if (r.tab >= 0) {
+            std::ostringstream at;
+            at << "[at " << r.tab << "] ";
+            out += at.str();
+        }
+        out += r.text;
+    }
     return out;
 }
 
@@ -140,9 +147,11 @@ TEST(Printouts, GroceryListIsTheIngredientLinesUnchanged)
 {
     const std::string longLine(200, 'x');
     RecordingPrinter p;
-    PrintGroceryList(p, Recipe{"Pie", "4", "45", {"2 dl flour", longLine, " 1 tsk salt "}, {"Bake."}, "Desserts"});
+    PrintGroceryList(p,
+                     Recipe{"P\xE4ronpaj", "4", "45", {"2 dl flour", longLine, " 1 tsk salt "}, {"Bake."}, "Desserts"});
     const std::vector<std::string> expected = {
-        Heading(""), Heading("Grocery list"), Heading(""), Body("2 dl flour"), Body(longLine), Body(" 1 tsk salt "),
+        Heading(""),        Heading("Grocery list"), Heading("P\xC3\xA4ronpaj"), Heading(""),
+        Body("2 dl flour"), Body(longLine),          Body(" 1 tsk salt "),
     };
     EXPECT_EQ(Described(p), expected);
     EXPECT_EQ(p.documentsEnded(), 1);
@@ -170,10 +179,9 @@ TEST(Printouts, MenuReport)
                            "(Nothing yet)",     "(Nothing yet)", "(No suggestion)"};
     for (int d = 0; d < 7; ++d) {
         expected.push_back("(Arial 16)");
-        expected.push_back(InFont("Arial 16", std::string(11, ' ') + days[d]));
-        expected.push_back(InFont("Times New Roman 14.25", "   ") + " + " + InFont("Times New Roman 14", shown[d]));
-        if (d < 6)
-            expected.push_back("(Times New Roman 14)");
+        // The dish on its day's line, every one in the same column.
+        expected.push_back(InFont("Arial 16", std::string(11, ' ') + days[d]) + " + "
+                           + InFont("Times New Roman 14", std::string("[at 170] ") + shown[d]));
     }
     expected.push_back("(Times New Roman 11)");
     expected.push_back("(Times New Roman 11)");
@@ -182,6 +190,23 @@ TEST(Printouts, MenuReport)
     expected.push_back(InFont("Times New Roman 11", footer + "Visit us at https://www.pottiva.example/"));
     EXPECT_EQ(Described(p), expected);
     EXPECT_EQ(p.documentsEnded(), 1);
+}
+
+TEST(Printouts, ATabHoldsForTheNextTextOfItsLineOnly)
+{
+    RecordingPrinter p;
+    p.print("day");
+    p.tabTo(100);
+    p.print("dish");
+    p.print(" more");
+    p.tabTo(50);
+    p.newLine();
+    p.print("next");
+    p.endDocument();
+    ASSERT_EQ(p.lines().size(), 2u);
+    EXPECT_EQ(Describe(p.lines()[0]), "Arial 10: day + Arial 10: [at 100] dish + Arial 10:  more");
+    EXPECT_EQ(Describe(p.lines()[1]), "Arial 10: next");
+    EXPECT_EQ(p.lines()[0].text(), "day\tdish more");
 }
 
 TEST(Printouts, RecordingPrinterEndsAnOpenLine)

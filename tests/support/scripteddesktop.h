@@ -41,9 +41,19 @@ public:
     QQueue<SaveAnswer> saveAnswers;  // save, discard or cancel; cancel once empty
     QQueue<QString> files;  // open/save file and folder dialogs
     QQueue<std::optional<QString>> inputs;
-    QQueue<bool> printerAnswers;
+    // The printer dialog's answers: true is its "Print", false "Cancel",
+    // or any choice by name ("Print preview").
+    struct PrinterAnswer {
+        PrintChoice choice;
+        PrinterAnswer(bool print) : choice(print ? PrintChoice::Print : PrintChoice::Cancel) { }
+        PrinterAnswer(PrintChoice c) : choice(c) { }
+    };
+    QQueue<PrinterAnswer> printerAnswers;
     QString printerOutput;  // a PDF file the printer dialog sets up, if not empty
     QQueue<bool> previewAnswers;  // print (true) or close the preview
+    // When set, the printer dialog and the preview are this desktop's (the
+    // real ones, which a test works with real clicks and keys).
+    Desktop* printing = nullptr;
 
     QList<Shown> shown;
     QString offeredName;  // the file name the last save dialog offered
@@ -91,22 +101,26 @@ public:
         shown.append({QStringLiteral("folder"), QString(), title, Icon::None, false});
         return up(parent) || files.isEmpty() ? QString() : files.dequeue();
     }
-    bool printerDialog(QWidget* parent, QPrinter* printer) override
+    // Both record the document's name as their text.
+    PrintChoice printerDialog(QWidget* parent, QPrinter* printer) override
     {
-        shown.append({QStringLiteral("printer"), QString(), QString(), Icon::None, false});
+        shown.append({QStringLiteral("printer"), printer->docName(), QString(), Icon::None, false});
+        if (printing != nullptr)
+            return printing->printerDialog(parent, printer);
         if (up(parent))
-            return false;
-        const bool ok = printerAnswers.isEmpty() ? false : printerAnswers.dequeue();
-        if (ok && !printerOutput.isEmpty()) {
+            return PrintChoice::Cancel;
+        const PrintChoice choice = printerAnswers.isEmpty() ? PrintChoice::Cancel : printerAnswers.dequeue().choice;
+        if (choice != PrintChoice::Cancel && !printerOutput.isEmpty()) {
             printer->setOutputFormat(QPrinter::PdfFormat);
             printer->setOutputFileName(printerOutput);
         }
-        return ok;
+        return choice;
     }
-    // Records the document's name as its text.
-    bool printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>&) override
+    bool printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override
     {
         shown.append({QStringLiteral("preview"), printer->docName(), QString(), Icon::None, false});
+        if (printing != nullptr)
+            return printing->printPreview(parent, printer, paint);
         return !up(parent) && !previewAnswers.isEmpty() && previewAnswers.dequeue();
     }
     std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
