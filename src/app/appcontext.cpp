@@ -198,6 +198,23 @@ void AppContext::releaseCookbookMenu(const QObject* hold)
         setCookbookMenuEnabled(true);
 }
 
+void AppContext::openAddress(QWidget* parent, const std::string& url, const QString& title)
+{
+    const QString address = QString::fromStdString(url).trimmed();
+    if (address.isEmpty()) {
+        m_desktop.message(parent, QStringLiteral("No address is set up for this link in settings.ini."), title,
+                          Desktop::Icon::Exclamation);
+        return;
+    }
+    if (m_desktop.openUrl(QUrl(address)))
+        return;
+    m_desktop.message(parent,
+                      QStringLiteral("No web browser is set up on this computer. Open this address in a browser "
+                                     "yourself (select it to copy it):\n\n")
+                          + address,
+                      title, Desktop::Icon::Information);
+}
+
 void AppContext::openHelp(const QString& page)
 {
     const QString file = path(QStringLiteral("help/") + page);

@@ -97,6 +97,9 @@ public:
 
     // Opens a page below the program folder's "help" folder.
     void openHelp(const QString& page);
+    // Opens a web address in the desktop's browser; without one, a message
+    // shows the address for the user to copy (message texts can be selected).
+    void openAddress(QWidget* parent, const std::string& url, const QString& title);
     // The full path of a file in the program folder, or of the installed
     // copy's file when the program folder lacks it.
     QString path(const QString& name) const;

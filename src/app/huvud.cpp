@@ -383,7 +383,7 @@ void Huvud::showInfo()
 
 void Huvud::openHomePage()
 {
-    m_context->desktop().openUrl(QUrl(QString::fromStdString(m_context->state().settings.homePageUrl)));
+    m_context->openAddress(this, m_context->state().settings.homePageUrl, QStringLiteral("Pottiva's website"));
 }
 
 }  // namespace pottiva

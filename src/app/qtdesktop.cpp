@@ -74,8 +74,11 @@ void QtDesktop::message(QWidget* parent, const QString& text, const QString& tit
 {
     if (beep)
         QApplication::beep();
-    Box box(*this, new QMessageBox(ToQt(icon), TitleOr(title), text, QMessageBox::Ok, parent));
-    box.exec();
+    auto* box = new QMessageBox(ToQt(icon), TitleOr(title), text, QMessageBox::Ok, parent);
+    // A name or an address in a message can be copied, whatever the style.
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Box guard(*this, box);
+    guard.exec();
 }
 
 bool QtDesktop::question(QWidget* parent, const QString& text, const QString& title, Icon icon)

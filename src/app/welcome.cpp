@@ -284,7 +284,9 @@ void welcome::buttonReleased(int index)
     case 0: m_ctx.open(window::Valj); break;
     case 1: m_ctx.open(window::frmMenu); break;
     case 2: m_ctx.open(window::frmDownload); break;
-    case 3: m_ctx.desktop().openUrl(QUrl(QString::fromStdString(m_ctx.state().settings.forumUrl))); break;
+    case 3:
+        m_ctx.openAddress(this, m_ctx.state().settings.forumUrl, QStringLiteral("Discuss food with other users"));
+        break;
     case 4: m_ctx.open(window::frmBackup); break;
     default: break;
     }

@@ -22,8 +22,10 @@ namespace {
 
 constexpr int kNetworkFailure = 3;
 
-// Shows what the windows would show: a notice, or ErrorOut's two texts.
-// True when there was anything to show, which for a script is a failure.
+// Shows what the windows would show, less the question whether to close
+// the session, which nobody is there to answer: a notice, or the server's
+// reply and the failure. True when there was anything to show, which for a
+// script is a failure.
 bool ShowReports(const Context& c, const FtpReports& reports)
 {
     for (const FtpReport& r : reports) {
@@ -33,10 +35,7 @@ bool ShowReports(const Context& c, const FtpReports& reports)
         }
         if (r.server)
             c.err << "pottiva-cli: " << ExtendedErrorText(r) << '\n';
-        std::string question = CloseQuestionText(r);
-        if (const auto crlf = question.find("\r\n"); crlf != std::string::npos)
-            question.replace(crlf, 2, "\n");
-        c.err << "pottiva-cli: " << question << '\n';
+        c.err << "pottiva-cli: " << FailureText(r) << '\n';
     }
     return !reports.empty();
 }
@@ -65,8 +64,12 @@ int WithSession(const Context& c, F f)
     session.loadSettings(FtpSettingsFrom(*settings));
     if (ShowReports(c, session.openSession()))
         return kNetworkFailure;
-    if (ShowReports(c, session.connectToServer()) || !session.active())
+    if (ShowReports(c, session.connectToServer()) || !session.active()) {
+        if (!session.settings().host.empty())
+            c.err << "pottiva-cli: Could not connect to the recipe server " << session.settings().host << ", port "
+                  << session.settings().port << ". Nothing was sent or changed.\n";
         return kNetworkFailure;
+    }
     const int status = f(session);
     session.closeSession();
     return status;

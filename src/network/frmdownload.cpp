@@ -102,6 +102,14 @@ frmDownload::frmDownload(AppContext& context, QWidget* parent) : QWidget(parent)
         button->setFocusPolicy(Qt::StrongFocus);
     }
     QWidget* closeButton = m_toolbar->widgetForAction(close);
+    m_tryAgain = m_toolbar->addAction(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Try again"));
+    m_tryAgain->setObjectName(QStringLiteral("Toolbar1(2)"));
+    if (QWidget* button = m_toolbar->widgetForAction(m_tryAgain)) {
+        button->setObjectName(QStringLiteral("Toolbar1(2)"));
+        button->setFocusPolicy(Qt::StrongFocus);
+    }
+    m_tryAgain->setVisible(false);
+    connect(m_tryAgain, &QAction::triggered, this, &frmDownload::tryAgain);
     connect(close, &QAction::triggered, this, [this] {
         if (QMdiSubWindow* frame = FrameOf(this))
             frame->close();
@@ -247,11 +255,52 @@ void frmDownload::start()
     Remove(local(kNetworkIndexFile));
     setStatus(QStringLiteral("Connecting to network..."));
     m_ftp->openAndConnect([this] {
+        // The failure has been reported; the window does not wait for an
+        // index that cannot come.
+        if (!m_ftp->session().active()) {
+            m_news->setText(QStringLiteral("The recipe server could not be reached. Press \"Try again\" to "
+                                           "connect once more, or \"Close\"."));
+            failed(QStringLiteral("Could not connect to the server."));
+            return;
+        }
         setStatus(QStringLiteral("Reading data..."));
         m_checkIndex->start();
-        m_ftp->run(
-            [folder = m_ctx.folder()](FtpSession& s) { return s.hamtaFil(kRecipeRoot, kNetworkIndexFile, folder); });
+        m_ftp->run([folder =
+                        m_ctx.folder()](FtpSession& s) { return s.hamtaFil(kRecipeRoot, kNetworkIndexFile, folder); },
+                   [this] {
+                       if (Arrived(local(kNetworkIndexFile)))
+                           return;
+                       m_checkIndex->stop();
+                       m_news->setText(QStringLiteral("The recipe server did not send its list of recipes. Press \"Try "
+                                                      "again\" to connect once more, or \"Close\"."));
+                       failed(QStringLiteral("Could not read the list of recipes."));
+                   });
     });
+}
+
+void frmDownload::failed(const QString& status)
+{
+    setStatus(status);
+    m_tryAgain->setVisible(true);
+}
+
+void frmDownload::tryAgain()
+{
+    if (m_ftp->busy())
+        return;
+    m_tryAgain->setVisible(false);
+    m_checkIndex->stop();
+    m_checkCategory->stop();
+    m_fetchRecipe->stop();
+    // The tree is drawn afresh from the index the new session fetches.
+    m_list->clear();
+    qDeleteAll(m_root->takeChildren());
+    m_nodes.clear();
+    m_folders.clear();
+    m_category.clear();
+    m_news->setText(QStringLiteral("Please wait while connecting ..."));
+    m_ftp->reset();
+    start();
 }
 
 void frmDownload::checkIndex()
@@ -314,8 +363,12 @@ void frmDownload::categoryChosen(QTreeWidgetItem* item)
     m_ftp->run([path = CategoryPath(m_category),
                 folder = m_ctx.folder()](FtpSession& s) { return s.hamtaFil(path, kCategoryIndexFile, folder); },
                [this] {
-                   if (--m_categoryFetches > 0)
+                   if (--m_categoryFetches > 0) {
                        Remove(local(kCategoryIndexFile));
+                   } else if (!Arrived(local(kCategoryIndexFile))) {
+                       m_checkCategory->stop();
+                       failed(QStringLiteral("Could not read the recipes of this category."));
+                   }
                });
     m_list->clear();
 }
@@ -382,13 +435,17 @@ void frmDownload::download()
             return outcome;
         },
         [this, entry, book, check](Result<fs::path>& file) {
-            setStatus(QStringLiteral("Done."));
             if (!file) {
                 // Refused before anything was fetched: a stamp that is no
                 // file name.
+                setStatus(QStringLiteral("The recipe could not be downloaded."));
                 ShowError(m_ctx, this, file.error(), FromMessage(kDownloadTitle));
                 return;
             }
+            if (Arrived(*file))
+                setStatus(QStringLiteral("Done."));
+            else
+                failed(QStringLiteral("The recipe could not be downloaded."));
             merge(entry.name, *file, book, check);
         });
 }

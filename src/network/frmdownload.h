@@ -7,6 +7,7 @@
 
 #include "app/appcontext.h"
 
+class QAction;
 class QLabel;
 class QStatusBar;
 class QTimer;
@@ -21,7 +22,8 @@ class FtpWorker;
 // The download window: the news and the categories of the shared recipe
 // server, the recipes of a category, and the copy of a chosen recipe into a
 // cookbook. Its FTP calls run on a worker; the timers find the fetched index
-// files once they are in place.
+// files once they are in place, and a fetch that ended without its file
+// stops them.
 class frmDownload final : public QWidget {
     Q_OBJECT
 
@@ -50,10 +52,15 @@ private:
     void merge(const std::string& name, const fs::path& fetched, const std::string& book, bool check);
     fs::path local(std::string_view name) const;
     void setStatus(const QString& text);
+    // A call on the server failed: the status says what did not come, and
+    // "Try again" connects anew.
+    void failed(const QString& status);
+    void tryAgain();
 
     AppContext& m_ctx;
     FtpWorker* m_ftp = nullptr;
-    QToolBar* m_toolbar = nullptr;  // Toolbar1
+    QToolBar* m_toolbar = nullptr;
+    QAction* m_tryAgain = nullptr;  // shown once a call has failed  // Toolbar1
     QLabel* m_news = nullptr;  // Label8
     QTreeWidget* m_tree = nullptr;
     QTreeWidget* m_list = nullptr;

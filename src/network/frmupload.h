@@ -8,6 +8,7 @@
 #include "network/netupload.h"
 
 class QLabel;
+class QPushButton;
 class QStatusBar;
 
 namespace pottiva {
@@ -16,7 +17,8 @@ class FtpWorker;
 
 // The upload window: sends the recipe to send, as an exchange file named by
 // the moment it was written, to the server's upload folder, thanks the user
-// and closes itself. The user only watches it.
+// and closes itself. The user only watches it, unless the sending fails:
+// then it says so and offers "Upload" to try again and "Cancel".
 class frmUpload final : public QWidget {
     Q_OBJECT
 
@@ -30,7 +32,10 @@ protected:
 private:
     void start();
     void send();
+    void transfer(const std::string& fileName);
     void sent(const UploadOutcome& outcome);
+    // Nothing reached the server: the window says so and waits for the user.
+    void notSent(const QString& status);
     void setStatus(const QString& text);
     fs::path local(std::string_view name) const;
 
@@ -41,6 +46,10 @@ private:
     FtpWorker* m_ftp = nullptr;
     QStatusBar* m_status = nullptr;
     QLabel* m_statusText = nullptr;
+    QLabel* m_picture = nullptr;  // Picture1
+    QPushButton* m_upload = nullptr;  // shown once a try has failed
+    QPushButton* m_cancel = nullptr;
+    std::string m_unsent;  // the exchange file a failed transfer left here
 };
 
 }  // namespace pottiva

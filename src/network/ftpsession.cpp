@@ -11,9 +11,14 @@ std::string ExtendedErrorText(const FtpReport& r)
     return r.label + " Extd Err: " + std::to_string(r.server->number) + " " + Cp1252ToUtf8(r.server->text);
 }
 
+std::string FailureText(const FtpReport& r)
+{
+    return r.label + " Err: " + std::to_string(r.code);
+}
+
 std::string CloseQuestionText(const FtpReport& r)
 {
-    return r.label + " Err: " + std::to_string(r.code) + "\r\n" + "Close Connection and Session?";
+    return FailureText(r) + "\r\n" + "Close Connection and Session?";
 }
 
 FtpSettings FtpSettingsFrom(const Settings& s)

@@ -40,6 +40,9 @@ using FtpReports = std::vector<FtpReport>;
 // with Yes and No; Yes closes the session.
 std::string ExtendedErrorText(const FtpReport& r);
 std::string CloseQuestionText(const FtpReport& r);
+// The failure alone, label + " Err: " + code, for where nobody can answer
+// the question (the command line).
+std::string FailureText(const FtpReport& r);
 
 // The connection settings. UTF-8 as "settings.ini" holds them.
 struct FtpSettings {

@@ -20,12 +20,26 @@ FtpWorker::FtpWorker(AppContext& context, QWidget* window, std::unique_ptr<FtpCl
     m_shared->owner = this;
 }
 
-void FtpWorker::loadSettings()
+FtpSettings FtpWorker::settingsNow() const
 {
     Settings settings = m_ctx.state().settings;
     if (auto loaded = LoadSettings(m_ctx.folder()))
         settings = std::move(*loaded);
-    m_shared->session.loadSettings(FtpSettingsFrom(settings));
+    return FtpSettingsFrom(settings);
+}
+
+void FtpWorker::loadSettings()
+{
+    m_shared->session.loadSettings(settingsNow());
+}
+
+void FtpWorker::reset()
+{
+    run([settings = settingsNow()](FtpSession& s) {
+        s.closeSession();
+        s.loadSettings(settings);
+        return FtpReports{};
+    });
 }
 
 FtpWorker::~FtpWorker()

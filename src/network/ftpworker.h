@@ -78,6 +78,13 @@ public:
     // Opens the session and connects to the server, as both windows start.
     void openAndConnect(std::function<void()> then);
 
+    // Before another try after a failure: the session is closed (a
+    // connection the server dropped is not used again) and takes the
+    // settings as "settings.ini" holds them now (answering Yes to the
+    // question closed the session and forgot the server). Runs on the
+    // worker, as a close may wait on the network.
+    void reset();
+
     // A call runs or waits, or the reports of one are being shown.
     bool busy() const { return m_busy || !m_queue.empty(); }
 
@@ -116,6 +123,7 @@ private:
 
     void startNext();
     void finished();
+    FtpSettings settingsNow() const;
 
     AppContext& m_ctx;
     QPointer<QWidget> m_window;

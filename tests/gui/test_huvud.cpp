@@ -2,18 +2,21 @@
 #include <QAccessible>
 #include <QAction>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTimer>
 #include <cmath>
 
 #include "app/helpwindow.h"
@@ -46,6 +49,7 @@ private Q_SLOTS:
     void helpAndHomePage();
     void helpAndPicturesFromTheInstalledCopy();
     void helpWithoutABrowser();
+    void linksWithoutABrowser();
     void exitSequenceKeepsLineOneAndWritesTheTipsFlag();
     void missingOrShortSessionFile();
     void missingCatalogueIsExplained();
@@ -198,6 +202,58 @@ void TestHuvud::helpAndPicturesFromTheInstalledCopy()
 
 // On a desktop with no web browser F1 shows the help in the program's own
 // window: the page, its picture, and its links to the other pages.
+// Without a browser the website and the forum links show their address in a
+// message whose text can be selected and copied.
+void TestHuvud::linksWithoutABrowser()
+{
+    ProgramFolder pf;
+    pf.write("settings.ini", "home_page_url=https://home.example/\r\nforum_url=https://forum.example/talk\r\n");
+    ScriptedDesktop d;
+    d.urlOpens = false;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+
+    frame.action(QStringLiteral("mnuWebsite"))->trigger();
+    QTest::mouseClick(frame.homePageLabel(), Qt::LeftButton);
+    auto* w = frame.context().find<welcome>();
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("command1(3)")), Qt::LeftButton);
+    QCOMPARE(d.opened,
+             (QList<QUrl>{QUrl(QStringLiteral("https://home.example/")), QUrl(QStringLiteral("https://home.example/")),
+                          QUrl(QStringLiteral("https://forum.example/talk"))}));
+    QCOMPARE(d.shown.size(), 3);
+    const struct {
+        QString address;
+        QString title;
+    } expected[] = {{"https://home.example/", "Pottiva's website"},
+                    {"https://home.example/", "Pottiva's website"},
+                    {"https://forum.example/talk", "Discuss food with other users"}};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(d.shown[i].kind, QStringLiteral("message"));
+        QVERIFY2(d.shown[i].text.endsWith(QStringLiteral("\n\n") + expected[i].address), qPrintable(d.shown[i].text));
+        QCOMPARE(d.shown[i].title, expected[i].title);
+    }
+
+    // The real message box lets the mouse select its text.
+    QtDesktop real;
+    Qt::TextInteractionFlags flags;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &frame, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        poll.stop();
+        for (auto* label : box->findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("https://forum.example/talk")))
+                flags = label->textInteractionFlags();
+        }
+        box->accept();
+    });
+    poll.start(20);
+    real.message(&frame, d.shown[2].text, d.shown[2].title, Desktop::Icon::Information, false);
+    QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
+}
+
 void TestHuvud::helpWithoutABrowser()
 {
     ProgramFolder pf;

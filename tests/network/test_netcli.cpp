@@ -90,9 +90,10 @@ TEST_F(NetCli, DownloadFailuresWriteNothing)
     EXPECT_NE(err.find("../x"), std::string::npos);
 
     EXPECT_EQ(run({"download", "Soups", "Gone"}), 3);
-    const std::regex errorOut(
-        "FtpGetFile Extd Err: 550 [^\n]+\npottiva-cli: FtpGetFile Err: 12003\nClose Connection and Session\\?");
+    // The failure, and no question that nobody could answer.
+    const std::regex errorOut("FtpGetFile Extd Err: 550 [^\n]+\npottiva-cli: FtpGetFile Err: 12003\n");
     EXPECT_TRUE(std::regex_search(err, errorOut)) << err;
+    EXPECT_EQ(err.find("Close Connection"), std::string::npos) << err;
 
     EXPECT_EQ(run({"download", "Soups", "Junk"}), 2);
     EXPECT_EQ(dir.read("STANDARD.TXT"), book);
@@ -122,6 +123,27 @@ TEST_F(NetCli, WrongPasswordFailsWithoutShowingIt)
     EXPECT_TRUE(pvxIn(dir.path()).empty());
     EXPECT_EQ(run({"download", "Soups", "Carrot and ginger soup"}), 3);
     EXPECT_EQ((out + err).find("Wrong-Pass-42"), std::string::npos);
+}
+
+// A server that is down refuses the connection at once: both commands say
+// so, ask nothing, change nothing and exit 3.
+TEST_F(NetCli, ServerDownFailsAndAsksNothing)
+{
+    dir.write("settings.ini", "ftp_host=127.0.0.1\r\nftp_port=" + std::to_string(test::ClosedPort())
+                                  + "\r\nftp_user=cook\r\nftp_password=Some-Pass-7\r\n");
+    const std::string book = dir.read("STANDARD.TXT");
+    const std::vector<std::vector<std::string>> commands = {{"upload", "Tea"},
+                                                            {"download", "Soups", "Carrot and ginger soup"}};
+    for (const auto& command : commands) {
+        EXPECT_EQ(run(command), 3) << command[0] << ": " << err;
+        EXPECT_NE(err.find("pottiva-cli: InternetConnect Err: 12029\n"), std::string::npos) << err;
+        EXPECT_NE(err.find("Could not connect to the recipe server 127.0.0.1, port "), std::string::npos) << err;
+        EXPECT_EQ(err.find('?'), std::string::npos) << err;
+        EXPECT_EQ((out + err).find("Some-Pass-7"), std::string::npos);
+        EXPECT_TRUE(out.empty()) << out;
+    }
+    EXPECT_EQ(dir.read("STANDARD.TXT"), book);
+    EXPECT_TRUE(pvxIn(dir.path()).empty());
 }
 
 TEST_F(NetCli, PublishRefusals)

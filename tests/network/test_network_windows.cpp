@@ -178,9 +178,11 @@ private Q_SLOTS:
     void serverErrorThenYesClosesTheSession();
     void wrongPasswordAsksToClose();
     void closeButtonByKeyAndCancelOfAHangingCall();
+    void serverDownThenBackByTryAgain();
     void uploadStoresUnderItsStampAndCloses();
     void uploadWithoutConnectionSendsNothing();
     void uploadRefusedKeepsTheFile();
+    void uploadServerDownThenBack();
     void uploadWaitsForTheFolderOnTheWindowThread();
 };
 
@@ -366,7 +368,7 @@ void TestNetworkWindows::hostileStampRefused()
     DownloadRow(k, w, 1);
 
     QTRY_VERIFY_WITH_TIMEOUT(!k.d.shown.isEmpty(), 10000);
-    QTRY_COMPARE(StatusOf(w), QStringLiteral("Done."));
+    QTRY_COMPARE(StatusOf(w), QStringLiteral("The recipe could not be downloaded."));
     QCOMPARE(k.d.shown.size(), 1);
     QCOMPARE(k.d.last().title, QStringLiteral("Download"));
     QVERIFY(k.d.last().text.contains(QStringLiteral("../x")));
@@ -425,7 +427,10 @@ void TestNetworkWindows::serverErrorThenYesClosesTheSession()
     QTRY_VERIFY(!Worker(w)->busy());
     QVERIFY(!k.pf.exists("netindex.txt"));
     QCOMPARE(Child<QTreeWidget>(w, "list")->topLevelItemCount(), 0);
-    QCOMPARE(StatusOf(w), QStringLiteral("Downloading data..."));
+    // The window says so and waits no more.
+    QCOMPARE(StatusOf(w), QStringLiteral("Could not read the recipes of this category."));
+    QVERIFY(!Child<QTimer>(w, "Timer2")->isActive());
+    QVERIFY(Child<QToolButton>(w, "Toolbar1(2)")->isVisible());
 }
 
 void TestNetworkWindows::wrongPasswordAsksToClose()
@@ -433,17 +438,19 @@ void TestNetworkWindows::wrongPasswordAsksToClose()
     Kitchen k(kMine, "not-the-password");
     k.d.answers.enqueue(true);
     frmDownload* w = k.openDownload();
-    QTRY_COMPARE_WITH_TIMEOUT(k.d.texts().size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(StatusOf(w), QStringLiteral("Could not connect to the server."), 10000);
+    QTRY_VERIFY(!Worker(w)->busy());
+    // Reported once; no index is asked of a session that is not there.
     const QStringList texts = k.d.texts();
+    QCOMPARE(texts.size(), 2);
     QVERIFY2(texts[0].startsWith("InternetConnect Extd Err: 530 "), qPrintable(texts[0]));
     QVERIFY2(texts[1].startsWith("InternetConnect Err: "), qPrintable(texts[1]));
     QVERIFY(texts[1].endsWith("\r\nClose Connection and Session?"));
     QCOMPARE(k.d.shown[1].kind, QStringLiteral("question"));
-    // The index fetch that follows finds no session.
-    QCOMPARE(texts[2], QStringLiteral("Not in session"));
     for (const QString& t : texts)
         QVERIFY(!t.contains("not-the-password"));
-    QCOMPARE(Child<QLabel>(w, "Label8")->text(), QStringLiteral("Please wait while connecting ..."));
+    QVERIFY(Child<QLabel>(w, "Label8")->text().startsWith("The recipe server could not be reached."));
+    QVERIFY(!Child<QTimer>(w, "timercheck")->isActive());
     QVERIFY(!k.pf.exists("network.txt"));
 }
 
@@ -481,6 +488,56 @@ void TestNetworkWindows::closeButtonByKeyAndCancelOfAHangingCall()
     again->setFocus();
     QTest::keyClick(again, Qt::Key_Space);
     QTRY_VERIFY(k.ctx->find<frmDownload>() == nullptr);
+}
+
+// The server is down when the window opens, comes back, goes down while a
+// category is asked for and comes back again: each failure says so and
+// stops waiting, and "Try again" connects anew and draws the tree.
+void TestNetworkWindows::serverDownThenBackByTryAgain()
+{
+    Kitchen k;
+    k.server.goDown();
+    k.d.answers.enqueue(true);  // Yes, close the session: its server is forgotten
+    frmDownload* w = k.openDownload();
+    auto* tryAgain = Child<QToolButton>(w, "Toolbar1(2)");
+    QVERIFY(!tryAgain->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(StatusOf(w), QStringLiteral("Could not connect to the server."), 10000);
+    QTRY_VERIFY(!Worker(w)->busy());
+    QCOMPARE(k.d.texts(), QStringList{"InternetConnect Err: 12029\r\nClose Connection and Session?"});
+    auto* news = Child<QLabel>(w, "Label8");
+    QCOMPARE(news->text(), QStringLiteral("The recipe server could not be reached. Press \"Try again\" to connect "
+                                          "once more, or \"Close\"."));
+    QVERIFY(!Child<QTimer>(w, "timercheck")->isActive());
+    QVERIFY(tryAgain->isVisible());
+    QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+
+    k.server.comeBack();
+    QTest::mouseClick(tryAgain, Qt::LeftButton);
+    auto* tree = Child<QTreeWidget>(w, "tree");
+    QTRY_COMPARE_WITH_TIMEOUT(news->text(), QStringLiteral("Welcome\nTwo new recipes"), 10000);
+    QTRY_COMPARE(StatusOf(w), QStringLiteral("Ready."));
+    QVERIFY(!tryAgain->isVisible());
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 3);
+    QCOMPARE(k.d.texts().size(), 1);
+
+    // Down while the window is open: the category's fetch fails.
+    k.server.goDown();
+    DoubleClick(tree, Node(tree, "Cakes"));
+    QTRY_COMPARE_WITH_TIMEOUT(StatusOf(w), QStringLiteral("Could not read the recipes of this category."), 10000);
+    QTRY_VERIFY(!Worker(w)->busy());
+    QVERIFY(!Child<QTimer>(w, "Timer2")->isActive());
+    QVERIFY(tryAgain->isVisible());
+    QVERIFY(k.d.texts().size() > 1);
+
+    // Back: the tree is drawn once, not twice, and the category answers.
+    k.server.comeBack();
+    tryAgain->setFocus();
+    QTest::keyClick(tryAgain, Qt::Key_Space);
+    QTRY_COMPARE_WITH_TIMEOUT(StatusOf(w), QStringLiteral("Ready."), 10000);
+    QTRY_VERIFY(Node(tree, "Cakes") != nullptr);
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QCOMPARE(tree->topLevelItem(0)->childCount(), 3);
+    ChooseCategory(k, w, "Cakes", 2);
 }
 
 void TestNetworkWindows::uploadStoresUnderItsStampAndCloses()
@@ -524,7 +581,13 @@ void TestNetworkWindows::uploadWithoutConnectionSendsNothing()
     QCOMPARE(k.d.texts().size(), 2);
     const QStringList files = QDir(k.pf.qpath()).entryList({QStringLiteral("*.pvx")}, QDir::Files);
     QVERIFY(files.isEmpty());
-    QCOMPARE(StatusOf(w), QStringLiteral("Connecting to network..."));
+    // It says so, claims nothing, and offers another try or Cancel.
+    QCOMPARE(StatusOf(w), QStringLiteral("Could not connect to the server."));
+    QCOMPARE(Child<QLabel>(w, "Picture1")->text(), QStringLiteral("Your recipe has not been sent."));
+    QVERIFY(Child<QPushButton>(w, "Command1")->isVisible());
+    Click(w, "Command2");
+    QTRY_VERIFY(k.ctx->find<frmUpload>() == nullptr);
+    QCOMPARE(k.d.texts().size(), 2);
 }
 
 void TestNetworkWindows::uploadRefusedKeepsTheFile()
@@ -542,16 +605,63 @@ void TestNetworkWindows::uploadRefusedKeepsTheFile()
     QVERIFY2(texts[0].startsWith("rcd Extd Err: 550 "), qPrintable(texts[0]));
     QVERIFY2(texts[2].startsWith("FtpPutFile Extd Err: 5"), qPrintable(texts[2]));
     QVERIFY(texts[3].startsWith("FtpPutFile Err: 12003\r\n"));
-    QTRY_COMPARE(StatusOf(w), QStringLiteral("Done."));
+    QTRY_COMPARE(StatusOf(w), QStringLiteral("The recipe could not be sent."));
+    QCOMPARE(Child<QLabel>(w, "Picture1")->text(), QStringLiteral("Your recipe has not been sent."));
     QCOMPARE(k.ctx->find<frmUpload>(), w);
     const QStringList kept = QDir(k.pf.qpath()).entryList({QStringLiteral("*.pvx")}, QDir::Files);
     QCOMPARE(kept.size(), 1);
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{14}\\.pvx$")).match(kept[0]).hasMatch());
 
+    // With the folder there, "Upload" sends the kept file under its name.
+    std::filesystem::create_directories(k.server / "pottiva/upload");
+    Click(w, "Command1");
+    QTRY_VERIFY_WITH_TIMEOUT(k.ctx->find<frmUpload>() == nullptr, 10000);
+    QCOMPARE(k.d.last().text, QStringLiteral("Thank you! Your recipe will be online within 24 hours."));
+    QCOMPARE(k.server.read("pottiva/upload/" + kept[0].toStdString()),
+             kMine.substr(0, kMine.size() - std::string("[NAMN]\r\n").size()));
+    QVERIFY(QDir(k.pf.qpath()).entryList({QStringLiteral("*.pvx")}, QDir::Files).isEmpty());
+
     // Ctrl+F4 closes it, as every child window.
+    k.ctx->state().recipeToSend = "Soup";
+    std::filesystem::remove_all(k.server / "pottiva/upload");
+    k.ctx->open(window::frmUpload);
+    w = k.ctx->find<frmUpload>();
+    QTRY_COMPARE_WITH_TIMEOUT(StatusOf(w), QStringLiteral("The recipe could not be sent."), 10000);
     QWidget* focus = QApplication::focusWidget();
     QTest::keyClick(focus != nullptr ? focus : w, Qt::Key_F4, Qt::ControlModifier);
     QTRY_VERIFY(k.ctx->find<frmUpload>() == nullptr);
+}
+
+// The server is down: nothing is written or claimed; once it is back,
+// "Upload" sends the recipe and the window thanks and closes.
+void TestNetworkWindows::uploadServerDownThenBack()
+{
+    Kitchen k;
+    k.server.goDown();
+    k.d.answers.enqueue(true);  // Yes, close the session
+    k.ctx->state().recipeToSend = "Soup";
+    k.ctx->open(window::frmUpload);
+    auto* w = k.ctx->find<frmUpload>();
+    auto* upload = Child<QPushButton>(w, "Command1");
+    QVERIFY(!upload->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(StatusOf(w), QStringLiteral("Could not connect to the server."), 10000);
+    QCOMPARE(k.d.texts(), QStringList{"InternetConnect Err: 12029\r\nClose Connection and Session?"});
+    QCOMPARE(Child<QLabel>(w, "Picture1")->text(), QStringLiteral("Your recipe has not been sent."));
+    QVERIFY(upload->isVisible());
+    QCOMPARE(Child<QPushButton>(w, "Command2")->text(), QStringLiteral("Cancel"));
+    // The buttons fit in the window.
+    QVERIFY(w->rect().contains(upload->geometry()));
+    QVERIFY(QDir(k.pf.qpath()).entryList({QStringLiteral("*.pvx")}, QDir::Files).isEmpty());
+
+    k.server.comeBack();
+    QTest::mouseClick(upload, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(k.ctx->find<frmUpload>() == nullptr, 10000);
+    QCOMPARE(k.d.last().text, QStringLiteral("Thank you! Your recipe will be online within 24 hours."));
+    int stored = 0;
+    for (const auto& e : std::filesystem::directory_iterator(k.server / "pottiva/upload"))
+        stored += e.path().extension() == ".pvx" ? 1 : 0;
+    QCOMPARE(stored, 1);
+    QVERIFY(QDir(k.pf.qpath()).entryList({QStringLiteral("*.pvx")}, QDir::Files).isEmpty());
 }
 
 void TestNetworkWindows::uploadWaitsForTheFolderOnTheWindowThread()

@@ -91,6 +91,54 @@ TEST(ShippedTable, KnownFoodsCountAsTheirFigures)
     EXPECT_EQ(FindIngredient(*table, "MILK"), FindIngredient(*table, "Milk, whole"));
 }
 
+// What the help pages name and a cook looks up, typed as a cook types it,
+// reaches the food it means through the index window's own find. The find
+// example of the help page is the first case.
+TEST(ShippedTable, AWordACookTypesFindsTheFoodItMeans)
+{
+    auto help = ReadFileBytes(std::filesystem::path(POTTIVA_ASSETS_DIR) / "help" / "kcal.html");
+    ASSERT_TRUE(help);
+    ASSERT_NE(help->find("for example <code>cheese</code>"), std::string::npos);
+
+    auto table = ReadNutritionTable(POTTIVA_ASSETS_DIR);
+    ASSERT_TRUE(table);
+    const struct {
+        const char* typed;
+        const char* food;
+    } cases[] = {
+        {"cheese", "Cheese, cheddar"},
+        {"flour", "Flour, wheat, all-purpose"},
+        {"Milk", "Milk, whole"},
+        {"butter", "Butter, salted"},
+        {"eggs", "Eggs, whole, raw"},
+        {"egg", "Eggs, whole, raw"},
+        {"SUGAR", "Sugar, granulated"},
+        {"rice", "Rice, white, long-grain, raw"},
+        {"potatoes", "Potatoes, raw"},
+        {"salt", "Salt"},
+        {"oil", "Oil, vegetable (soybean)"},
+        {"onion", "Onions, raw"},
+        {"garlic", "Garlic, raw"},
+        {"beef", "Beef, ground, 80% lean, raw"},
+        {"chicken", "Chicken, whole, raw"},
+        {"pepper", "Pepper, black"},
+        {"tarragon", "Tarragon, dried"},
+        {"salmon", "Salmon, wild, raw"},
+        {"chocolate", "Chocolate, dark, 45-59% cacao"},
+        // Foods named by their own word keep it.
+        {"bread flour", "Bread flour"},
+        {"brown rice", "Brown rice, raw"},
+        {"olive oil", "Olive oil"},
+        {"onion powder", "Onion powder"},
+        {"brie", "Brie"},
+    };
+    for (const auto& c : cases) {
+        const auto row = FindIngredient(*table, c.typed);
+        ASSERT_TRUE(row) << c.typed << ": " << kIngredientNotFound;
+        EXPECT_EQ((*table)[*row].name, c.food) << c.typed;
+    }
+}
+
 TEST(TableBytes, TruncatedAnywhereOrRandomBytesNeverBreakTheReader)
 {
     const std::string shipped = ShippedBytes();

@@ -13,8 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,6 +84,11 @@ public:
         return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
     }
 
+    // The server goes down, its port closed, and comes back on the same port
+    // serving the same folder, as a real server after a restart.
+    void goDown() { stop(); }
+    void comeBack() { start(m_port); }
+
     // "settings.ini" lines that point a program folder at this server.
     std::string settingsIni() const
     {
@@ -100,7 +108,7 @@ private:
         std::filesystem::create_directories(m_root / "pottiva" / "upload");
     }
 
-    void start()
+    void start(int port = 0)
     {
         int in[2];
         int out[2];
@@ -117,8 +125,8 @@ private:
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         const std::string script = POTTIVA_SERVE_SCRIPT;
         const std::string root = m_root.string();
-        std::vector<std::string> args = {"/usr/bin/python3", script, "--root",     root,      "--port", "0",
-                                         "--user",           m_user, "--password", m_password};
+        std::vector<std::string> args = {"/usr/bin/python3",   script,   "--root", root,         "--port",
+                                         std::to_string(port), "--user", m_user,   "--password", m_password};
         std::vector<char*> argv;
         for (auto& a : args)
             argv.push_back(a.data());
@@ -168,5 +176,24 @@ private:
     int m_stdin = -1;
     int m_port = 0;
 };
+
+// A port on 127.0.0.1 that nothing listens on: taken from the system, then
+// let go. A connection to it is refused at once.
+inline int ClosedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throw std::runtime_error("socket failed");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                    && ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(fd);
+    if (!ok)
+        throw std::runtime_error("no free port");
+    return ntohs(address.sin_port);
+}
 
 }  // namespace pottiva::test

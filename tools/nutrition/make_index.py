@@ -26,6 +26,17 @@ Choices made here:
   - Names are the TSV's names with the first letter in capitals and the rest
     as they are (small letters): the index window's find turns the typed text
     into exactly that form, so every name is found by any start of it.
+  - The find jumps to the first name that begins with the typed text, so a
+    name begins with the word a cook types for the food. Where a cook names
+    a food by its kind alone ("cheese", "flour", "rice", "oil"), the food
+    that word means in a recipe is written kind first ("Cheese, cheddar",
+    COOK_NAMES); foods a cook names by their own word keep it ("Brie",
+    "Bread flour", "Olive oil").
+  - A word typed alone finds the food it means (WORDS): when another name
+    that begins with the word would come first ("Onion powder" before
+    "Onions, raw"), that food moves to just before it; every other record
+    keeps the order of the TSV. The script refuses to write a table in which
+    a word of WORDS finds another food.
   - Values are written as plain decimals with a full stop, without trailing
     zeros ("4.80" is written "4.8", "100.0" is "100").
   - SR24 reports no vitamin A or C for a few foods (an empty cell, see
@@ -61,6 +72,71 @@ VALUE_COLUMNS = [
     "iron_mg",
     "vitamin_a_mg_rae",
     "vitamin_c_mg",
+]
+
+# Our names for the foods whose TSV name does not begin with the word a cook
+# types for them, by SR24 food number. The figures stay the row's.
+COOK_NAMES = {
+    "01009": "cheese, cheddar",
+    "20081": "flour, wheat, all-purpose",
+    "01123": "eggs, whole, raw",
+    "20044": "rice, white, long-grain, raw",
+    "20045": "rice, white, long-grain, cooked",
+    "20052": "rice, white, short-grain, raw",
+    "04044": "oil, vegetable (soybean)",
+    "02030": "pepper, black",
+    "08120": "oats, rolled",
+    "09003": "apples, with skin",
+    "09004": "apples, peeled",
+    "18069": "bread, white",
+    "19902": "chocolate, dark, 45-59% cacao",
+    "19904": "chocolate, dark, 70-85% cacao",
+}
+
+# What a cook types into the find, and the food (SR24 number) it must reach:
+# the examples of the help pages (cheese; the basics salt, butter, milk,
+# flour, oil; milk, minced beef, onion; eggs and egg; wheat flour's and
+# sugar's weights) and what a kitchen looks up most.
+WORDS = [
+    ("cheese", "01009"),
+    ("flour", "20081"),
+    ("milk", "01077"),
+    ("butter", "01001"),
+    ("eggs", "01123"),
+    ("egg", "01123"),
+    ("sugar", "19335"),
+    ("rice", "20044"),
+    ("potatoes", "11352"),
+    ("potato", "11352"),
+    ("salt", "02047"),
+    ("oil", "04044"),
+    ("onion", "11282"),
+    ("onions", "11282"),
+    ("garlic", "11215"),
+    ("beef", "23572"),
+    ("chicken", "05006"),
+    ("pork", "10187"),
+    ("bacon", "10123"),
+    ("cream", "01050"),
+    ("yogurt", "01116"),
+    ("pepper", "02030"),
+    ("oats", "08120"),
+    ("apples", "09003"),
+    ("apple", "09003"),
+    ("bread", "18069"),
+    ("honey", "19296"),
+    ("lemon", "09150"),
+    ("orange", "09200"),
+    ("water", "14411"),
+    ("vanilla", "02050"),
+    ("spaghetti", "20120"),
+    ("chocolate", "19902"),
+    ("dill", "02045"),
+    ("tarragon", "02041"),
+    ("salmon", "15076"),
+    ("tomatoes", "11529"),
+    ("carrots", "11124"),
+    ("yeast", "18375"),
 ]
 
 PLAIN_DECIMAL = re.compile(r"[0-9]+(\.[0-9]+)?")
@@ -100,30 +176,69 @@ def table_name(text, where):
 def build_records(tsv_path):
     with open(tsv_path, encoding="utf-8", newline="") as f:
         reader = csv.DictReader(f, delimiter="\t", quoting=csv.QUOTE_NONE)
-        missing = [c for c in ["name"] + VALUE_COLUMNS if c not in (reader.fieldnames or [])]
+        missing = [c for c in ["usda_ndb_no", "name"] + VALUE_COLUMNS if c not in (reader.fieldnames or [])]
         if missing:
             raise TableError(f"{tsv_path}: columns missing: {', '.join(missing)}")
         records = []
         blanks = []
         for row in reader:
             where = f"{os.path.basename(tsv_path)} line {reader.line_num}"
-            name = table_name(row["name"] or "", where)
+            number = (row["usda_ndb_no"] or "").strip()
+            name = table_name(COOK_NAMES.get(number, row["name"] or ""), where)
             values = []
             for column in VALUE_COLUMNS:
                 value, blank = plain_value(row[column] or "", f"{where}, {column}")
                 if blank:
                     blanks.append(f"{name}: {column}")
                 values.append(value)
-            records.append((name, values))
+            records.append((number, name, values))
+    unused = set(COOK_NAMES) - {number for number, _, _ in records}
+    if unused:
+        raise TableError(f"COOK_NAMES names foods the TSV lacks: {', '.join(sorted(unused))}")
     return records, blanks
+
+
+def find_key(text):
+    """The index window's find key: the first letter in capitals, the rest small."""
+    return text[:1].upper() + text[1:].lower()
+
+
+def found(records, word):
+    """The position the index window's find reaches for `word`, or None."""
+    key = find_key(word)
+    for i, (_, name, _) in enumerate(records):
+        if name[: len(key)] == key:
+            return i
+    return None
+
+
+def put_words_first(records):
+    """Moves the food each word of WORDS means before the names that would
+    otherwise catch the word first; refuses when a word still misses it."""
+    records = list(records)
+    numbers = [number for number, _, _ in records]
+    for word, number in WORDS:
+        if number not in numbers:
+            raise TableError(f"WORDS: {word!r} should find food {number}, which the TSV lacks")
+        first = found(records, word)
+        at = numbers.index(number)
+        if first is not None and first < at:
+            records.insert(first, records.pop(at))
+            numbers.insert(first, numbers.pop(at))
+    for word, number in WORDS:
+        first = found(records, word)
+        if first is None or records[first][0] != number:
+            got = "nothing" if first is None else repr(records[first][1])
+            raise TableError(f"the find for {word!r} reaches {got}, not food {number}")
+    return records
 
 
 def check_records(records):
     seen = {}
     value_lines = set()
-    for name, values in records:
+    for _, name, values in records:
         value_lines.update(values)
-    for name, _ in records:
+    for _, name, _ in records:
         folded = name.casefold()
         if folded in seen:
             raise TableError(f"the name {name!r} repeats {seen[folded]!r}")
@@ -136,7 +251,7 @@ def check_records(records):
 
 def table_bytes(records):
     lines = []
-    for name, values in records:
+    for _, name, values in records:
         lines.append(name)
         lines.extend(values)
     return b"".join(line.encode("cp1252") + b"\r\n" for line in lines)
@@ -165,6 +280,7 @@ def main(argv):
 
     try:
         records, blanks = build_records(args.tsv)
+        records = put_words_first(records)
         check_records(records)
     except (OSError, TableError) as e:
         print(f"make_index: {e}", file=sys.stderr)
