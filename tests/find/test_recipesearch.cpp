@@ -87,7 +87,7 @@ TEST(RecipeSearch, FoldingForTheWordSearch)
         // Letters of two: the word is found however it is spelt.
         {"\xC6\x62leskiver \xE6", "aebleskiver ae"},
         {"Stra\xDF\x65", "strasse"},
-        {"\x8C" "ufs \x9C", "oeufs oe"},
+        {"\x8C\x75\x66s \x9C", "oeufs oe"},
         {"\x8A\x9A\x8E\x9E \xD0\xF0 \xDE\xFE", "sszz dd thth"},
         // Signs are not letters: the multiplication sign stays itself.
         {"2\xD7\x33 \xF7 \xBD dl [G\xD6RA]", "2\xD7\x33 \xF7 \xBD dl [gora]"},
