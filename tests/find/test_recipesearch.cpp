@@ -210,6 +210,9 @@ TEST(RecipeSearch, AnyBytesEndTheWalkQuietly)
         const std::string index = search::IndexBytes(book);
         const SearchOutcome o = search::Run(index, book, {"Hot dish", 300, {"egg"}});
         EXPECT_LE(o.hits.size(), o.examined);
+        // By words of every type, which reads the method as well.
+        const SearchOutcome byWords = search::Run(index, book, {std::nullopt, 300, {}, {"egg", "12"}});
+        EXPECT_LE(byWords.hits.size(), byWords.examined);
         // Against another book's index too.
         (void)search::Run(book, index, {"Hot dish", 300, {}});
     }
