@@ -2,8 +2,8 @@
 // beside a plain line-by-line read of the same file in the same run: the
 // fridge with a 700-word vocabulary and 50 words ticked (its work file written
 // and flushed as the window writes it, then scanned), and the recipe search
-// with two ingredients through the index the search window writes as it
-// opens. Compare the times within one run and one size; the fridge's
+// with two ingredients, and by words of every type, through the index the
+// search window writes as it opens. Compare the times within one run and one size; the fridge's
 // heapMB is what the search holds on the heap while it scans.
 #include <benchmark/benchmark.h>
 
@@ -156,6 +156,26 @@ void RecipeSearchTwoIngredients(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.bytes.size()));
 }
 
+// The word search at its dearest: every type and the longest time, so every
+// record reaches the words and is folded whole; one word of a name typed in
+// capitals and without its accent, one of the method.
+void RecipeSearchWordsAllTypes(benchmark::State& state)
+{
+    auto& b = Book(state);
+    const SearchCriteria criteria{std::nullopt, 300, {}, SearchWords("KOTTIG simmer")};
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        auto found = SearchRecipes(b.folder, kBook, criteria);
+        if (!found) {
+            state.SkipWithError("the search failed");
+            break;
+        }
+        hits = found->hits.size();
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.bytes.size()));
+}
+
 // What the search window does as it opens.
 void SearchIndexAtOpening(benchmark::State& state)
 {
@@ -175,6 +195,7 @@ int main(int argc, char** argv)
         {"FridgeSearch", &FridgeSearch},
         {"FridgeScanOnly", &FridgeScanOnly},
         {"RecipeSearchTwoIngredients", &RecipeSearchTwoIngredients},
+        {"RecipeSearchWordsAllTypes", &RecipeSearchWordsAllTypes},
         {"SearchIndexAtOpening", &SearchIndexAtOpening},
     };
     return bench::RunEachSize(argc, argv, operations);

@@ -30,4 +30,32 @@ fs::path BackupDriveFolder(const Settings& settings);
 Result<void> BackupFiles(const fs::path& programFolder, const std::vector<std::string>& names,
                          const fs::path& destination);
 
+// Restoring copies backed-up files from `source` back into the program
+// folder under their own names. A file of the program folder that was
+// changed after its backup was made is "newer": replacing it loses that
+// change, so it is replaced only when the user has said so.
+struct RestoreCheck {
+    std::vector<std::string> newer;  // in the order of the names
+};
+
+// What a restore would meet, before anything is asked or written: every
+// named file must have a backup in `source` (NotFound names the first that
+// has none).
+Result<RestoreCheck> CheckRestore(const fs::path& programFolder, const std::vector<std::string>& names,
+                                  const fs::path& source);
+
+enum class IfNewer {
+    Refuse,  // a newer file refuses the whole restore, nothing written
+    Replace,  // the user has agreed to lose the newer files' changes
+};
+
+// Copies the named backups back in their order, under the folder lock, each
+// through its scratch file ("recept.tmp" for the cookbook, "drinkar.tmp" for
+// the drinks), flushed and renamed over the file. The check is made again
+// under the lock, and every backup is read before the first file is
+// replaced, so a missing or unreadable backup writes nothing. A file that
+// fails to be written stops the restore; the ones before it stay restored.
+Result<void> RestoreFiles(const fs::path& programFolder, const std::vector<std::string>& names, const fs::path& source,
+                          IfNewer ifNewer);
+
 }  // namespace pottiva

@@ -87,6 +87,9 @@ frmBackup::frmBackup(AppContext& context, QWidget* parent) : QWidget(parent), m_
     m_ok->setObjectName(QStringLiteral("Command1"));
     m_ok->setDefault(true);
     m_ok->setGeometry(PxRect(2040, 4155, 1215, 375));
+    m_restore = new QPushButton(QStringLiteral("Restore..."), this);
+    m_restore->setObjectName(QStringLiteral("Command3"));
+    m_restore->setGeometry(PxRect(120, 4155, 1215, 375));
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
     cancel->setGeometry(PxRect(3465, 4155, 1215, 375));
@@ -129,6 +132,7 @@ frmBackup::frmBackup(AppContext& context, QWidget* parent) : QWidget(parent), m_
     connect(m_recipes, &QCheckBox::clicked, this, &frmBackup::boxClicked);
     connect(m_drinks, &QCheckBox::clicked, this, &frmBackup::boxClicked);
     connect(m_ok, &QPushButton::clicked, this, &frmBackup::ok);
+    connect(m_restore, &QPushButton::clicked, this, &frmBackup::restore);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -167,16 +171,23 @@ QString frmBackup::chosenFolder() const
 
 void frmBackup::boxClicked()
 {
-    m_ok->setEnabled(m_recipes->isChecked() || m_drinks->isChecked());
+    const bool any = m_recipes->isChecked() || m_drinks->isChecked();
+    m_ok->setEnabled(any);
+    m_restore->setEnabled(any);
+}
+
+fs::path frmBackup::destination() const
+{
+    // "Drive A:" is the folder that the installation names for it.
+    return m_where->currentIndex() == 1 ? fs::path(chosenFolder().toStdString())
+                                        : BackupDriveFolder(m_ctx.state().settings);
 }
 
 void frmBackup::ok()
 {
     const std::vector<std::string> names =
         BackupSelection(m_ctx.state().currentFile, m_recipes->isChecked(), m_drinks->isChecked());
-    // "Drive A:" is the folder that the installation names for it.
-    const fs::path destination = m_where->currentIndex() == 1 ? fs::path(chosenFolder().toStdString())
-                                                              : BackupDriveFolder(m_ctx.state().settings);
+    const fs::path destination = this->destination();
     if (auto copied = BackupFiles(m_ctx.folder(), names, destination); !copied) {
         // The old message first; then where, and why, so the user can act.
         m_ctx.desktop().message(this,
@@ -186,6 +197,61 @@ void frmBackup::ok()
         return;
     }
     m_ctx.desktop().message(this, QStringLiteral("Backup successful."), QStringLiteral("Ok!"));
+    close();
+}
+
+void frmBackup::restore()
+{
+    const std::vector<std::string> names =
+        BackupSelection(m_ctx.state().currentFile, m_recipes->isChecked(), m_drinks->isChecked());
+    const fs::path source = destination();
+    const QString folder = QString::fromStdString(source.string());
+    const auto failed = [&](const Error& error) {
+        m_ctx.desktop().message(this,
+                                QStringLiteral("Restore failed.\n") + folder + QStringLiteral(": ")
+                                    + FromMessage(error.message),
+                                QStringLiteral("Error"));
+    };
+    auto check = CheckRestore(m_ctx.folder(), names, source);
+    if (!check) {
+        failed(check.error());
+        return;
+    }
+    const auto quotedNames = [](const std::vector<std::string>& files) {
+        QStringList quoted;
+        for (const auto& f : files)
+            quoted << QLatin1Char('"') + FromFile(f) + QLatin1Char('"');
+        return quoted.join(QStringLiteral(" and "));
+    };
+    const QString title = QStringLiteral("Restore");
+    if (!m_ctx.desktop().question(this,
+                                  QStringLiteral("Copy the backup of ") + quotedNames(names) + QStringLiteral(" in ")
+                                      + folder
+                                      + QStringLiteral(" back into the program folder? The files there are replaced."),
+                                  title))
+        return;
+    // A change made after the backup would be lost: asked on its own.
+    IfNewer ifNewer = IfNewer::Refuse;
+    if (!check->newer.empty()) {
+        const bool one = check->newer.size() == 1;
+        if (!m_ctx.desktop().question(
+                this,
+                quotedNames(check->newer)
+                    + (one ? QStringLiteral(" in the program folder is newer than its backup: it was changed after "
+                                            "the backup was made.\nReplace it with the older backup and lose those "
+                                            "changes?")
+                           : QStringLiteral(" in the program folder are newer than their backups: they were changed "
+                                            "after the backup was made.\nReplace them with the older backups and "
+                                            "lose those changes?")),
+                title))
+            return;
+        ifNewer = IfNewer::Replace;
+    }
+    if (auto restored = RestoreFiles(m_ctx.folder(), names, source, ifNewer); !restored) {
+        failed(restored.error());
+        return;
+    }
+    m_ctx.desktop().message(this, QStringLiteral("Restore successful."), QStringLiteral("Ok!"));
     close();
 }
 

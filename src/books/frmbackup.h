@@ -14,7 +14,7 @@ class QTreeView;
 namespace pottiva {
 
 // The backup window: copies the open cookbook and the drink file to the
-// floppy folder or to a folder the user picks.
+// floppy folder or to a folder the user picks, and back again.
 class frmBackup final : public QWidget {
     Q_OBJECT
 
@@ -30,6 +30,9 @@ private:
     void driveChosen(int index);
     void boxClicked();
     void ok();
+    void restore();
+    // The floppy folder for "Drive A:", else the chosen folder.
+    fs::path destination() const;
 
     AppContext& m_ctx;
     QCheckBox* m_recipes = nullptr;
@@ -39,6 +42,7 @@ private:
     QTreeView* m_dirs = nullptr;
     QFileSystemModel* m_model = nullptr;
     QPushButton* m_ok = nullptr;
+    QPushButton* m_restore = nullptr;
     // Each drive keeps the folder last chosen on it, as a drive keeps its
     // current folder.
     QHash<QString, QString> m_driveFolder;

@@ -1,6 +1,7 @@
 // The cookbooks of the catalogue and their backup, on the logic of the
 // cookbook chooser and the backup window.
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 
@@ -12,6 +13,55 @@
 #include "data/session.h"
 
 namespace pottiva::cli {
+
+namespace {
+
+// The files that WHAT names: the current cookbook, "drinkar.txt", or both.
+// Nothing when WHAT is none of those or the current book is unknown; the
+// status is then in `status`.
+std::optional<std::vector<std::string>> BackupNames(const Context& c, const std::string& what, int& status)
+{
+    if (what != "both" && what != "recipes" && what != "drinks") {
+        status = c.usage("WHAT must be both, recipes or drinks.");
+        return std::nullopt;
+    }
+    std::string book;
+    if (what != "drinks") {
+        auto file = c.currentBook();
+        if (!file) {
+            status = c.fail(file.error());
+            return std::nullopt;
+        }
+        book = *file;
+    }
+    return BackupSelection(book, what != "drinks", what != "recipes");
+}
+
+int RestoreCommand(const Context& c, std::vector<std::string> args)
+{
+    // The command line cannot ask: replacing a file changed after its
+    // backup takes --replace-newer.
+    IfNewer ifNewer = IfNewer::Refuse;
+    const auto flag = std::find(args.begin(), args.end(), "--replace-newer");
+    if (flag != args.end()) {
+        ifNewer = IfNewer::Replace;
+        args.erase(flag);
+    }
+    if (args.empty() || args.size() > 2)
+        return c.usage("\"restore\" needs DIR, then WHAT if any.");
+    int status = kOk;
+    const auto names = BackupNames(c, args.size() > 1 ? args[1] : std::string("both"), status);
+    if (!names)
+        return status;
+    auto done = RestoreFiles(c.folder, *names, fs::path(args[0]), ifNewer);
+    if (!done)
+        return c.fail(done.error());
+    for (const auto& n : *names)
+        c.line(n);
+    return kOk;
+}
+
+}  // namespace
 
 void RegisterBookCommands(CommandTable& table)
 {
@@ -88,24 +138,21 @@ void RegisterBookCommands(CommandTable& table)
                    "copy the current cookbook and \"drinkar.txt\" into DIR; WHAT is both (default), recipes or drinks",
                    1, 2,
                    [](const Context& c, const auto& a) {
-                       const std::string what = a.size() > 1 ? a[1] : std::string("both");
-                       if (what != "both" && what != "recipes" && what != "drinks")
-                           return c.usage("WHAT must be both, recipes or drinks.");
-                       std::string book;
-                       if (what != "drinks") {
-                           auto file = c.currentBook();
-                           if (!file)
-                               return c.fail(file.error());
-                           book = *file;
-                       }
-                       const auto names = BackupSelection(book, what != "drinks", what != "recipes");
-                       auto done = BackupFiles(c.folder, names, fs::path(a[0]));
+                       int status = kOk;
+                       const auto names = BackupNames(c, a.size() > 1 ? a[1] : std::string("both"), status);
+                       if (!names)
+                           return status;
+                       auto done = BackupFiles(c.folder, *names, fs::path(a[0]));
                        if (!done)
                            return c.fail(done.error());
-                       for (const auto& n : names)
+                       for (const auto& n : *names)
                            c.line(n);
                        return kOk;
                    }},
+                  {"restore", "DIR [WHAT] [--replace-newer]",
+                   "copy the backup of the current cookbook and \"drinkar.txt\" in DIR back into the program folder; "
+                   "a file changed after its backup is replaced only with --replace-newer",
+                   1, 3, [](const Context& c, const auto& a) { return RestoreCommand(c, a); }},
               });
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <map>
+#include <optional>
 
 #include "cli/command.h"
 #include "data/codec.h"
@@ -52,26 +53,42 @@ void PrintSorted(const Context& c, std::vector<std::string> names)
 
 int SearchCommand(const Context& c, const std::vector<std::string>& args)
 {
-    const Options o = ParseOptions(args, {"--type", "--max-time", "--ingredient"});
+    const Options o = ParseOptions(args, {"--type", "--max-time", "--ingredient", "--words"});
     if (!o.unknown.empty())
         return c.usage("Unknown argument \"" + o.unknown + "\" for \"search\".");
     if (!o.missing.empty())
         return c.usage(o.missing + " needs a value.");
     const auto type = o.values.find("--type");
     const auto max = o.values.find("--max-time");
-    if (type == o.values.end() || max == o.values.end() || type->second.size() > 1 || max->second.size() > 1)
-        return c.usage("\"search\" needs --type and --max-time, once each.");
-    auto typeBytes = Arg(type->second.front());
-    if (!typeBytes)
-        return c.fail(typeBytes.error());
+    if (max == o.values.end() || max->second.size() > 1 || (type != o.values.end() && type->second.size() > 1))
+        return c.usage("\"search\" needs --max-time once, and --type at most once (without it, every type).");
+    // Without a type, every type, as "(All types)" in the window.
+    std::optional<std::string> typeBytes;
+    if (type != o.values.end()) {
+        auto t = Arg(type->second.front());
+        if (!t)
+            return c.fail(t.error());
+        typeBytes = std::move(*t);
+    }
     const auto ingredientArgs = o.values.find("--ingredient");
     auto ingredients = Args(ingredientArgs == o.values.end() ? std::vector<std::string>() : ingredientArgs->second);
     if (!ingredients)
         return c.fail(ingredients.error());
+    // Several --words add their words: every one must occur.
+    std::string text;
+    if (const auto words = o.values.find("--words"); words != o.values.end()) {
+        for (const auto& w : words->second) {
+            auto bytes = Arg(w);
+            if (!bytes)
+                return c.fail(bytes.error());
+            text += *bytes + ' ';
+        }
+    }
     auto types = ReadDishTypes(c.folder);
     if (!types)
         return c.fail(types.error());
-    auto criteria = CheckSearchRequest(*types, *typeBytes, max->second.front(), std::move(*ingredients));
+    auto criteria =
+        CheckSearchRequest(*types, std::move(typeBytes), max->second.front(), std::move(*ingredients), text);
     if (!criteria)
         return c.fail(criteria.error());
     return WithBook(c, [&](const std::string& file) {
@@ -138,9 +155,10 @@ void RegisterFindCommands(CommandTable& table)
 {
     table.add("Finding recipes (names in the order the windows list them)",
               {
-                  {"search", "--type T --max-time M [--ingredient X]...",
-                   "the recipes of dish type T that take at most M minutes (one of 0, 10, ... 300) and whose "
-                   "ingredients, in small letters, hold every X",
+                  {"search", "[--type T] --max-time M [--ingredient X]... [--words TEXT]...",
+                   "the recipes of dish type T (without --type, of every type) that take at most M minutes (one of "
+                   "0, 10, ... 300), whose ingredients, in small letters, hold every X, and whose name, ingredients "
+                   "or method hold every word of TEXT, ignoring case and accents",
                    0, kAnyNumber, SearchCommand},
                   {"fridge", "[--have WORD]... [--fridge FILE.kyl]",
                    "the recipes that can be cooked from what is at home: the vocabulary entries equal to a WORD or to "

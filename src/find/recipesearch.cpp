@@ -1,6 +1,7 @@
 #include "find/recipesearch.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 
@@ -38,7 +39,122 @@ std::string IngredientText(std::string_view region)
     return LowerCp1252(text);
 }
 
+// What a byte folds to: one or two small letters (the second 0 when one).
+struct Folded {
+    char first;
+    char second;
+};
+
+constexpr std::array<Folded, 256> MakeFoldTable()
+{
+    std::array<Folded, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[static_cast<std::size_t>(c)] = {static_cast<char>(c), 0};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[static_cast<std::size_t>(c)].first = static_cast<char>(c - 'A' + 'a');
+    const auto set = [&t](int from, int to, char first, char second = 0) {
+        for (int c = from; c <= to; ++c)
+            t[static_cast<std::size_t>(c)] = {first, second};
+    };
+    // The letters of Windows-1252 with a mark, capital and small.
+    set(0x8A, 0x8A, 's');
+    set(0x9A, 0x9A, 's');
+    set(0x8C, 0x8C, 'o', 'e');
+    set(0x9C, 0x9C, 'o', 'e');
+    set(0x8E, 0x8E, 'z');
+    set(0x9E, 0x9E, 'z');
+    set(0x9F, 0x9F, 'y');
+    for (const int base : {0xC0, 0xE0}) {
+        set(base + 0x00, base + 0x05, 'a');
+        set(base + 0x06, base + 0x06, 'a', 'e');
+        set(base + 0x07, base + 0x07, 'c');
+        set(base + 0x08, base + 0x0B, 'e');
+        set(base + 0x0C, base + 0x0F, 'i');
+        set(base + 0x10, base + 0x10, 'd');
+        set(base + 0x11, base + 0x11, 'n');
+        set(base + 0x12, base + 0x16, 'o');
+        // Between them, 0xD7 and 0xF7 are the signs of multiplication and division.
+        set(base + 0x18, base + 0x18, 'o');
+        set(base + 0x19, base + 0x1C, 'u');
+        set(base + 0x1D, base + 0x1D, 'y');
+        set(base + 0x1E, base + 0x1E, 't', 'h');
+    }
+    set(0xDF, 0xDF, 's', 's');
+    set(0xFF, 0xFF, 'y');
+    return t;
+}
+
+constexpr std::array<Folded, 256> kFold = MakeFoldTable();
+
+bool IsBlankByte(char c)
+{
+    return c == ' ' || c == '\t' || c == '\xA0';
+}
+
+bool IsRecordTag(std::string_view line)
+{
+    return !line.empty() && line.front() == '['
+           && (line == tag::kName || line == tag::kServings || line == tag::kTime || line == tag::kIngredients
+               || line == tag::kMethod || line == tag::kType);
+}
+
+// The folded lines of a stretch of a record, each followed by a line break,
+// the record's tags left out: a word is found within one line, never across
+// two, and never in a tag ("[G\xD6RA]" is no word of a recipe).
+void AppendFoldedLines(std::string& out, std::string_view region)
+{
+    LineCursor cur(region);
+    while (!cur.atEnd()) {
+        const std::string_view line = cur.next();
+        if (IsRecordTag(line))
+            continue;
+        AppendFolded(out, line);
+        out.push_back('\n');
+    }
+}
+
 }  // namespace
+
+void AppendFolded(std::string& out, std::string_view cp1252)
+{
+    for (const char c : cp1252) {
+        const Folded f = kFold[static_cast<unsigned char>(c)];
+        out.push_back(f.first);
+        if (f.second != 0)
+            out.push_back(f.second);
+    }
+}
+
+std::string FoldForSearch(std::string_view cp1252)
+{
+    std::string out;
+    out.reserve(cp1252.size());
+    AppendFolded(out, cp1252);
+    return out;
+}
+
+std::vector<std::string> SearchWords(std::string_view cp1252)
+{
+    std::vector<std::string> words;
+    std::size_t i = 0;
+    while (i < cp1252.size()) {
+        while (i < cp1252.size() && IsBlankByte(cp1252[i]))
+            ++i;
+        const std::size_t from = i;
+        while (i < cp1252.size() && !IsBlankByte(cp1252[i]))
+            ++i;
+        if (i > from)
+            words.push_back(FoldForSearch(cp1252.substr(from, i - from)));
+    }
+    return words;
+}
+
+bool PassesWords(std::string_view foldedText, const std::vector<std::string>& words)
+{
+    return std::all_of(words.begin(), words.end(), [foldedText](const std::string& word) {
+        return foldedText.find(word) != std::string_view::npos;
+    });
+}
 
 std::vector<std::string> MaxTimeChoices()
 {
@@ -104,6 +220,9 @@ std::string IndexBytes(std::string_view cookbook)
 SearchOutcome Run(std::string_view index, std::string_view cookbook, const SearchCriteria& criteria)
 {
     SearchOutcome outcome;
+    // Reused from recipe to recipe, so the word search allocates only while
+    // it meets longer records than before.
+    std::string folded;
     LineCursor entries(index);
     LineCursor book(cookbook);
     // How many records of each name the walk has passed: a hit opens the
@@ -139,13 +258,31 @@ SearchOutcome Run(std::string_view index, std::string_view cookbook, const Searc
         if (!closed)
             break;
         const std::string_view ingredients = cookbook.substr(from, book.position() - from);
-        if (!SkipPast(book, tag::kType) || book.atEnd())
+        // The method runs from there to the "[TYP]" line.
+        const std::size_t methodFrom = book.position();
+        std::size_t methodTo = methodFrom;
+        bool typed = false;
+        while (!typed && !book.atEnd()) {
+            methodTo = book.position();
+            typed = book.next() == tag::kType;
+        }
+        if (!typed || book.atEnd())
             break;
         const std::string_view type = book.next();
 
-        // The text is built only for a recipe that the cheaper tests let through.
-        if (type == criteria.type && PassesTime(time, criteria.maxMinutes)
-            && (criteria.ingredients.empty() || PassesIngredients(IngredientText(ingredients), criteria.ingredients))) {
+        // The texts are built only for a recipe that the cheaper tests let through.
+        bool passes =
+            (!criteria.type || type == *criteria.type) && PassesTime(time, criteria.maxMinutes)
+            && (criteria.ingredients.empty() || PassesIngredients(IngredientText(ingredients), criteria.ingredients));
+        if (passes && !criteria.words.empty()) {
+            folded.clear();
+            AppendFolded(folded, name);
+            folded.push_back('\n');
+            AppendFoldedLines(folded, ingredients);
+            AppendFoldedLines(folded, cookbook.substr(methodFrom, methodTo - methodFrom));
+            passes = PassesWords(folded, criteria.words);
+        }
+        if (passes) {
             outcome.hits.emplace_back(name);
             outcome.occurrences.push_back(occurrence);
         }
@@ -179,16 +316,17 @@ Result<SearchOutcome> SearchRecipes(const fs::path& folder, std::string_view fil
     return search::Run(index->bytes(), book->bytes(), criteria);
 }
 
-Result<SearchCriteria> CheckSearchRequest(const std::vector<std::string>& types, std::string type,
-                                          std::string_view maxTime, std::vector<std::string> ingredients)
+Result<SearchCriteria> CheckSearchRequest(const std::vector<std::string>& types, std::optional<std::string> type,
+                                          std::string_view maxTime, std::vector<std::string> ingredients,
+                                          std::string_view text)
 {
-    if (std::find(types.begin(), types.end(), type) == types.end())
-        return Refused("\"" + Cp1252ToUtf8(type) + "\" is not one of the dish types.");
+    if (type && std::find(types.begin(), types.end(), *type) == types.end())
+        return Refused("\"" + Cp1252ToUtf8(*type) + "\" is not one of the dish types.");
     const auto max = ParseMaxTime(maxTime);
     if (!max)
         return Refused("The maximum cooking time must be one of 0, 10, 20, ... 300 minutes, not \""
                        + Cp1252ToUtf8(maxTime) + "\".");
-    return SearchCriteria{std::move(type), *max, std::move(ingredients)};
+    return SearchCriteria{std::move(type), *max, std::move(ingredients), SearchWords(text)};
 }
 
 }  // namespace pottiva

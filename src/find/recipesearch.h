@@ -23,11 +23,30 @@ std::vector<std::string> MaxTimeChoices();
 // The maximum a text names, when it is one of the choices exactly.
 std::optional<int> ParseMaxTime(std::string_view text);
 
+// The choice of the type list that lets every dish type through. It is no
+// dish type: a type of that name in "typer.txt" is still chosen by its own
+// entry.
+inline constexpr std::string_view kAllTypesChoice = "(All types)";
+
 struct SearchCriteria {
-    std::string type;  // compared exactly
+    std::optional<std::string> type;  // compared exactly; none: every type
     int maxMinutes = kDefaultMaxTime;
     std::vector<std::string> ingredients;  // ticked entries as the vocabulary spells them
+    // Folded words (see SearchWords) that must each occur in the name, an
+    // ingredient line or a method line; none: every recipe passes.
+    std::vector<std::string> words = {};
 };
+
+// Text as the word search compares it: small letters without accents
+// (Å and å are a, É is e, Æ is ae, ß is ss).
+// Only for matching: what is shown and written keeps its letters.
+std::string FoldForSearch(std::string_view cp1252);
+void AppendFolded(std::string& out, std::string_view cp1252);
+// The words of a typed text, folded: split at blanks, empty ones dropped.
+std::vector<std::string> SearchWords(std::string_view cp1252);
+// Whether every word occurs in `foldedText` (a plain substring search, so
+// "egg" finds "eggplant").
+bool PassesWords(std::string_view foldedText, const std::vector<std::string>& words);
 
 // The three tests of one recipe.
 // A time text counts as the number at the start of its first word ("45 min"
@@ -66,8 +85,10 @@ Result<void> WriteSearchIndex(const fs::path& folder, std::string_view file);
 Result<SearchOutcome> SearchRecipes(const fs::path& folder, std::string_view file, const SearchCriteria& criteria);
 
 // What the command line refuses before it searches: a type that is not one
-// of `types`, a maximum that is not one of the choices.
-Result<SearchCriteria> CheckSearchRequest(const std::vector<std::string>& types, std::string type,
-                                          std::string_view maxTime, std::vector<std::string> ingredients);
+// of `types` (none: every type), a maximum that is not one of the choices.
+// `text` holds the words to look for, as typed.
+Result<SearchCriteria> CheckSearchRequest(const std::vector<std::string>& types, std::optional<std::string> type,
+                                          std::string_view maxTime, std::vector<std::string> ingredients,
+                                          std::string_view text = {});
 
 }  // namespace pottiva

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
@@ -32,12 +33,16 @@ std::vector<std::string> SortedTypes(std::vector<std::string> types)
     return types;
 }
 
+// The height of the row of typed words, below the maximum cooking time:
+// what lies below it moves down by as much.
+constexpr int kWordsRow = 720;
+
 }  // namespace
 
 Sok::Sok(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(context)
 {
     setWindowTitle(QStringLiteral("Search recipe"));
-    setFixedSize(Px(7815), Px(4740));
+    setFixedSize(Px(7815), Px(4740 + kWordsRow));
     // In the middle of the screen, 500 twips above it.
     setProperty("centerAbove", 500);
     buildControls();
@@ -52,7 +57,7 @@ void Sok::buildControls()
 {
     auto* options = new QGroupBox(QStringLiteral("Options"), this);
     options->setObjectName(QStringLiteral("Frame3"));
-    options->setGeometry(PxRect(120, 120, 4335, 4500));
+    options->setGeometry(PxRect(120, 120, 4335, 4500 + kWordsRow));
 
     auto* typeLabel = PlacedLabel(options, "Label1(4)", QStringLiteral("Search for dishes that are:"), 240, 300, 3855);
     m_type = new QComboBox(options);
@@ -69,27 +74,34 @@ void Sok::buildControls()
     m_hours = PlacedButton(options, "Command4", QStringLiteral("?"), 2280, 1215, 375);
     m_hours->setToolTip(QStringLiteral("Minutes in hours"));
 
-    auto* ingredientsLabel =
-        PlacedLabel(options, "Label3", QStringLiteral("Dish must contain the ingredient(s):"), 240, 1710, 3855);
+    auto* wordsLabel = PlacedLabel(options, "Label4", QStringLiteral("Name or words in the recipe:"), 240, 1710, 3855);
+    m_words = new QLineEdit(options);
+    m_words->setObjectName(QStringLiteral("Text1"));
+    m_words->setGeometry(PxRect(240, 1965, 3855, 315));
+    wordsLabel->setBuddy(m_words);
+
+    auto* ingredientsLabel = PlacedLabel(options, "Label3", QStringLiteral("Dish must contain the ingredient(s):"), 240,
+                                         1710 + kWordsRow, 3855);
     m_ingredients = new QListWidget(options);
     m_ingredients->setObjectName(QStringLiteral("List2"));
-    m_ingredients->setGeometry(PxRect(240, 1965, 3855, 1935));
+    m_ingredients->setGeometry(PxRect(240, 1965 + kWordsRow, 3855, 1935));
     ingredientsLabel->setBuddy(m_ingredients);
-    m_clear = PlacedButton(options, "Command5", QStringLiteral("Clear"), 240, 3990, 1215);
+    m_clear = PlacedButton(options, "Command5", QStringLiteral("Clear"), 240, 3990 + kWordsRow, 1215);
 
     auto* results = new QGroupBox(QStringLiteral("Results"), this);
     results->setObjectName(QStringLiteral("Frame2"));
-    results->setGeometry(PxRect(4575, 120, 3120, 4020));
+    results->setGeometry(PxRect(4575, 120, 3120, 4020 + kWordsRow));
     m_hits = new QListWidget(results);
     m_hits->setObjectName(QStringLiteral("List1"));
-    m_hits->setGeometry(PxRect(120, 300, 2880, 3240));
+    m_hits->setGeometry(PxRect(120, 300, 2880, 3240 + kWordsRow));
     m_hits->setAccessibleName(QStringLiteral("Results"));
-    m_count = PlacedLabel(results, "Label2", QStringLiteral("0 hits"), 120, 3630, 2880);
+    m_count = PlacedLabel(results, "Label2", QStringLiteral("0 hits"), 120, 3630 + kWordsRow, 2880);
 
-    m_search = PlacedButton(this, "Command2", QStringLiteral("Search"), 4575, 4245, 975);
+    const int buttons = 4245 + kWordsRow;
+    m_search = PlacedButton(this, "Command2", QStringLiteral("Search"), 4575, buttons, 975);
     m_search->setDefault(true);
-    m_open = PlacedButton(this, "Command1", QStringLiteral("Open"), 5647, 4245, 975);
-    m_close = PlacedButton(this, "Command3", QStringLiteral("Close"), 6720, 4245, 975);
+    m_open = PlacedButton(this, "Command1", QStringLiteral("Open"), 5647, buttons, 975);
+    m_close = PlacedButton(this, "Command3", QStringLiteral("Close"), 6720, buttons, 975);
 
     connect(m_search, &QPushButton::clicked, this, &Sok::search);
     connect(m_clear, &QPushButton::clicked, this, &Sok::clearIngredients);
@@ -101,7 +113,8 @@ void Sok::buildControls()
 
     setTabOrder(m_type, m_maxTime);
     setTabOrder(m_maxTime, m_hours);
-    setTabOrder(m_hours, m_ingredients);
+    setTabOrder(m_hours, m_words);
+    setTabOrder(m_words, m_ingredients);
     setTabOrder(m_ingredients, m_clear);
     setTabOrder(m_clear, m_search);
     setTabOrder(m_search, m_hits);
@@ -130,6 +143,9 @@ void Sok::load()
     for (const std::string& m : MaxTimeChoices())
         m_maxTime->addItem(QString::fromStdString(m));
 
+    // "(All types)" heads the list; the first dish type stays the choice on
+    // opening, as the window always opened.
+    m_type->addItem(FromFile(kAllTypesChoice));
     if (auto types = ReadDishTypes(folder)) {
         m_types = SortedTypes(std::move(*types));
         for (const std::string& t : m_types)
@@ -137,7 +153,7 @@ void Sok::load()
     } else {
         problems << FromMessage(types.error().message);
     }
-    m_type->setCurrentIndex(m_type->count() > 0 ? 0 : -1);
+    m_type->setCurrentIndex(m_types.empty() ? 0 : 1);
     m_maxTime->setCurrentIndex(kDefaultMaxTime / kMaxTimeStep);
 
     if (!problems.isEmpty())
@@ -146,12 +162,19 @@ void Sok::load()
 
 void Sok::search()
 {
+    auto text = ToFile(m_words->text());
+    if (!text) {
+        ShowError(m_ctx, this, text.error());
+        return;
+    }
     SearchCriteria criteria;
+    // Entry 0 is "(All types)", and the dish types follow it.
     const int type = m_type->currentIndex();
-    if (type >= 0 && static_cast<std::size_t>(type) < m_types.size())
-        criteria.type = m_types[static_cast<std::size_t>(type)];
+    if (type > 0 && static_cast<std::size_t>(type) <= m_types.size())
+        criteria.type = m_types[static_cast<std::size_t>(type) - 1];
     criteria.maxMinutes = m_maxTime->currentText().toInt();
     criteria.ingredients = TickedEntries(m_ingredients);
+    criteria.words = SearchWords(*text);
     run(criteria);
 }
 

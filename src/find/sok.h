@@ -11,14 +11,16 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace pottiva {
 
-// The recipe search: recipes of the open cookbook of one dish type, within a
-// maximum cooking time, holding every ticked ingredient. The window writes
-// its index of the cookbook as it opens and searches through it.
+// The recipe search: recipes of the open cookbook of one dish type (or of
+// every type), within a maximum cooking time, holding every ticked
+// ingredient and every typed word. The window writes its index of the
+// cookbook as it opens and searches through it.
 class Sok final : public QWidget {
     Q_OBJECT
 
@@ -42,11 +44,12 @@ private:
     std::string m_watchedFile;  // the cookbook the index and the hits are of
     ChangeWatch m_watch;
     std::optional<SearchCriteria> m_lastSearch;  // what the hits were found by
-    std::vector<std::string> m_types;
+    std::vector<std::string> m_types;  // after "(All types)" in the type list
 
     QComboBox* m_type = nullptr;  // combo1
     QComboBox* m_maxTime = nullptr;  // Combo2
     QPushButton* m_hours = nullptr;  // Command4
+    QLineEdit* m_words = nullptr;  // Text1
     QListWidget* m_ingredients = nullptr;  // List2
     QPushButton* m_clear = nullptr;  // Command5
     QPushButton* m_search = nullptr;  // Command2

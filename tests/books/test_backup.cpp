@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 #include "books/backup.h"
@@ -12,6 +16,7 @@
 namespace pottiva {
 namespace {
 
+using namespace std::chrono_literals;
 using test::TempFolder;
 
 // Every name in a folder, sorted: shows scratch files that were left behind.
@@ -135,6 +140,137 @@ TEST_F(Backup, BackupIntoTheProgramFolderKeepsTheFiles)
     ASSERT_TRUE(BackupFiles(program.path(), {"BOOK2.TXT", "drinkar.txt"}, program.path()).ok());
     EXPECT_EQ(program.read("BOOK2.TXT"), before);
     EXPECT_EQ(Listing(program.path()), (std::vector<std::string>{"BOOK2.TXT", "drinkar.txt"}));
+}
+
+// A program folder whose files were written two hours ago, and a backup of
+// them made an hour ago that holds other bytes: the backup is the newer.
+class Restore : public Backup {
+protected:
+    void SetUp() override
+    {
+        Backup::SetUp();
+        dest.write("BOOK2.TXT", "[NAMN]\r\nBackup pancakes\r\n");
+        dest.write("drinkar.txt", "Backup mojito\r\n[GLAS]\r\nhighball\r\n");
+        Age(program / "BOOK2.TXT", 2h);
+        Age(program / "drinkar.txt", 2h);
+        Age(dest / "BOOK2.TXT", 1h);
+        Age(dest / "drinkar.txt", 1h);
+        bookBefore = program.read("BOOK2.TXT");
+        drinksBefore = program.read("drinkar.txt");
+    }
+    static void Age(const fs::path& p, std::chrono::hours ago)
+    {
+        fs::last_write_time(p, fs::file_time_type::clock::now() - ago);
+    }
+    // The program folder as it was, and no scratch file left behind.
+    void ExpectUntouched()
+    {
+        EXPECT_EQ(program.read("BOOK2.TXT"), bookBefore);
+        EXPECT_EQ(program.read("drinkar.txt"), drinksBefore);
+        ExpectNoScratch();
+    }
+    void ExpectNoScratch()
+    {
+        for (const auto& name : Listing(program.path()))
+            EXPECT_TRUE(name == "BOOK2.TXT" || name == "drinkar.txt" || name == ".pottiva.lock") << name;
+    }
+
+    const std::vector<std::string> both{"BOOK2.TXT", "drinkar.txt"};
+    std::string bookBefore;
+    std::string drinksBefore;
+};
+
+TEST_F(Restore, CopiesTheBackupsBackUnderTheirNames)
+{
+    auto check = CheckRestore(program.path(), both, dest.path());
+    ASSERT_TRUE(check.ok()) << check.error().message;
+    EXPECT_TRUE(check->newer.empty());
+    ASSERT_TRUE(RestoreFiles(program.path(), both, dest.path(), IfNewer::Refuse).ok());
+    EXPECT_EQ(program.read("BOOK2.TXT"), dest.read("BOOK2.TXT"));
+    EXPECT_EQ(program.read("drinkar.txt"), dest.read("drinkar.txt"));
+    ExpectNoScratch();
+
+    // A file the program folder has lost comes back; only the named ones move.
+    fs::remove(program / "drinkar.txt");
+    dest.write("BOOK2.TXT", "another\r\n");
+    ASSERT_TRUE(RestoreFiles(program.path(), {"drinkar.txt"}, dest.path(), IfNewer::Refuse).ok());
+    EXPECT_EQ(program.read("drinkar.txt"), dest.read("drinkar.txt"));
+    EXPECT_EQ(program.read("BOOK2.TXT"), "[NAMN]\r\nBackup pancakes\r\n");
+
+    // Restoring from the program folder itself changes nothing.
+    const std::string book = program.read("BOOK2.TXT");
+    ASSERT_TRUE(RestoreFiles(program.path(), both, program.path(), IfNewer::Refuse).ok());
+    EXPECT_EQ(program.read("BOOK2.TXT"), book);
+    ExpectNoScratch();
+}
+
+TEST_F(Restore, ANewerFileIsReplacedOnlyWhenConfirmed)
+{
+    // The cookbook was changed after the backup was made; the drinks were not.
+    program.write("BOOK2.TXT", "[NAMN]\r\nPancakes\r\n[NAMN]\r\nWaffles\r\n");
+    bookBefore = program.read("BOOK2.TXT");
+    auto check = CheckRestore(program.path(), both, dest.path());
+    ASSERT_TRUE(check.ok());
+    EXPECT_EQ(check->newer, std::vector<std::string>{"BOOK2.TXT"});
+
+    // Refused as a whole: the drinks, which are older, stay as well.
+    const auto refused = RestoreFiles(program.path(), both, dest.path(), IfNewer::Refuse);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, ErrorCode::Refused);
+    EXPECT_NE(refused.error().message.find("\"BOOK2.TXT\""), std::string::npos) << refused.error().message;
+    ExpectUntouched();
+
+    ASSERT_TRUE(RestoreFiles(program.path(), both, dest.path(), IfNewer::Replace).ok());
+    EXPECT_EQ(program.read("BOOK2.TXT"), dest.read("BOOK2.TXT"));
+    EXPECT_EQ(program.read("drinkar.txt"), dest.read("drinkar.txt"));
+}
+
+TEST_F(Restore, AMissingBackupWritesNothing)
+{
+    fs::remove(dest / "BOOK2.TXT");
+    for (const fs::path& source : {dest.path(), dest / "floppy"}) {
+        const auto check = CheckRestore(program.path(), both, source);
+        ASSERT_FALSE(check.ok());
+        EXPECT_EQ(check.error().code, ErrorCode::NotFound);
+        EXPECT_NE(check.error().message.find("\"BOOK2.TXT\""), std::string::npos) << check.error().message;
+        const auto r = RestoreFiles(program.path(), both, source, IfNewer::Replace);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().code, ErrorCode::NotFound);
+    }
+    // A folder in the backup's place is no backup either.
+    fs::create_directory(dest / "BOOK2.TXT");
+    EXPECT_EQ(RestoreFiles(program.path(), both, dest.path(), IfNewer::Replace).error().code, ErrorCode::NotFound);
+    const auto outside = RestoreFiles(program.path(), {"../BOOK2.TXT"}, dest.path(), IfNewer::Replace);
+    EXPECT_EQ(outside.error().code, ErrorCode::Refused);
+    ExpectUntouched();
+}
+
+TEST_F(Restore, WaitsForTheFolderLockAndGivesUpWritingNothing)
+{
+    // Another process writing to the program folder holds its lock.
+    const int fd = ::open((program / ".pottiva.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    {
+        test::LockWait shortWait(std::chrono::milliseconds(100));
+        const auto r = RestoreFiles(program.path(), both, dest.path(), IfNewer::Replace);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().code, ErrorCode::FileError);
+        EXPECT_EQ(r.error().message, kFolderBusyMessage);
+        ExpectUntouched();
+    }
+    ::close(fd);
+    EXPECT_TRUE(RestoreFiles(program.path(), both, dest.path(), IfNewer::Refuse).ok());
+}
+
+TEST_F(Restore, ACopyThatFailsHalfWayLeavesTheFileWhole)
+{
+    test::DiskFullAfter full(5);
+    const auto r = RestoreFiles(program.path(), {"BOOK2.TXT"}, dest.path(), IfNewer::Refuse);
+    full.end();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.error().code, ErrorCode::FileError);
+    ExpectUntouched();
 }
 
 }  // namespace

@@ -51,6 +51,14 @@ struct Backup : Floppy, WindowFixture {
     }
 };
 
+// Sets a file's time an hour before or after another's.
+void SetTime(const QString& path, const QString& like, int hours)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QFileInfo(like).lastModified().addSecs(hours * 3600), QFileDevice::FileModificationTime));
+}
+
 // A click on the box itself.
 void Toggle(QCheckBox* box)
 {
@@ -97,6 +105,9 @@ private Q_SLOTS:
     void missingFloppyFolderFails();
     void backupToAnotherFolderOverwrites();
     void failingCopyStopsBeforeTheNext();
+    void restoreAfterAsking();
+    void restoreOverANewerFileAsksAgain();
+    void restoreWithoutABackupSaysSo();
 };
 
 void TestBackupWindow::opensWithBothBoxesAndDriveA()
@@ -232,6 +243,99 @@ void TestBackupWindow::failingCopyStopsBeforeTheNext()
     QVERIFY(b.d.last().text.startsWith(QStringLiteral("Backup failed.\n")));
     QCOMPARE(Files(b.other), QStringList{"BOOK2.TXT"});
     QVERIFY(QFileInfo(b.other.filePath(QStringLiteral("BOOK2.TXT"))).isDir());
+    QVERIFY(b.ctx->find<frmBackup>() != nullptr);
+}
+
+void TestBackupWindow::restoreAfterAsking()
+{
+    Backup b;
+    QTest::mouseClick(Child<QPushButton>(b.open(), "Command1"), Qt::LeftButton);
+    QCOMPARE(Files(b.floppy), (QStringList{"BOOK2.TXT", "drinkar.txt"}));
+    QTRY_VERIFY(b.ctx->find<frmBackup>() == nullptr);
+    // Since then the drinks were lost and the cookbook damaged, an hour
+    // before the backup by its time.
+    b.pf.write("BOOK2.TXT", "damaged");
+    SetTime(b.pf.qpath(QStringLiteral("BOOK2.TXT")), b.floppy.filePath(QStringLiteral("BOOK2.TXT")), -1);
+    QVERIFY(QFile::remove(b.pf.qpath(QStringLiteral("drinkar.txt"))));
+    b.d.shown.clear();
+
+    auto* w = b.open();
+    auto* restore = Child<QPushButton>(w, "Command3");
+    QCOMPARE(restore->text(), QStringLiteral("Restore..."));
+    // Like "Ok", it needs a box checked.
+    Toggle(Child<QCheckBox>(w, "Check1"));
+    Toggle(Child<QCheckBox>(w, "Check2"));
+    QVERIFY(!restore->isEnabled());
+    Toggle(Child<QCheckBox>(w, "Check1"));
+    Toggle(Child<QCheckBox>(w, "Check2"));
+    QVERIFY(restore->isEnabled());
+
+    // No: nothing is copied.
+    b.d.answers << false;
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QCOMPARE(b.d.shown.size(), 1);
+    QCOMPARE(b.d.last().kind, QStringLiteral("question"));
+    QVERIFY2(b.d.last().text.contains(QStringLiteral("\"BOOK2.TXT\" and \"drinkar.txt\"")),
+             qPrintable(b.d.last().text));
+    QVERIFY(b.d.last().text.contains(b.floppy.path()));
+    QCOMPARE(b.pf.read("BOOK2.TXT"), std::string("damaged"));
+    QVERIFY(!b.pf.exists("drinkar.txt"));
+
+    b.d.answers << true;
+    QTest::mouseClick(restore, Qt::LeftButton);
+    QCOMPARE(b.d.shown.size(), 3);
+    QCOMPARE(b.d.last().text, QStringLiteral("Restore successful."));
+    QCOMPARE(b.d.last().title, QStringLiteral("Ok!"));
+    QCOMPARE(b.pf.read("BOOK2.TXT"), kBook);
+    QCOMPARE(b.pf.read("drinkar.txt"), kDrinks);
+    QTRY_VERIFY(b.ctx->find<frmBackup>() == nullptr);
+}
+
+void TestBackupWindow::restoreOverANewerFileAsksAgain()
+{
+    Backup b;
+    auto* w = b.open();
+    ChooseFolder(w, b.other.path());
+    QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
+    QTRY_VERIFY(b.ctx->find<frmBackup>() == nullptr);
+    // The cookbook got a recipe after the backup was made.
+    const std::string grown = kBook + "[NAMN]\r\nWaffles\r\n";
+    b.pf.write("BOOK2.TXT", grown);
+    SetTime(b.pf.qpath(QStringLiteral("BOOK2.TXT")), b.other.filePath(QStringLiteral("BOOK2.TXT")), 1);
+    b.d.shown.clear();
+
+    w = b.open();
+    ChooseFolder(w, b.other.path());
+    Toggle(Child<QCheckBox>(w, "Check2"));  // the cookbook only
+    b.d.answers << true << false;
+    QTest::mouseClick(Child<QPushButton>(w, "Command3"), Qt::LeftButton);
+    QCOMPARE(b.d.shown.size(), 2);
+    QCOMPARE(b.d.last().kind, QStringLiteral("question"));
+    QVERIFY2(b.d.last().text.startsWith(QStringLiteral("\"BOOK2.TXT\" in the program folder is newer than its backup")),
+             qPrintable(b.d.last().text));
+    QCOMPARE(b.pf.read("BOOK2.TXT"), grown);
+
+    b.d.answers << true << true;
+    QTest::mouseClick(Child<QPushButton>(w, "Command3"), Qt::LeftButton);
+    QCOMPARE(b.d.last().text, QStringLiteral("Restore successful."));
+    QCOMPARE(b.pf.read("BOOK2.TXT"), kBook);
+    QCOMPARE(b.pf.read("drinkar.txt"), kDrinks);
+}
+
+void TestBackupWindow::restoreWithoutABackupSaysSo()
+{
+    Backup b;
+    auto* w = b.open();
+    ChooseFolder(w, b.other.path());
+    b.d.answers << true << true;
+    QTest::mouseClick(Child<QPushButton>(w, "Command3"), Qt::LeftButton);
+    QCOMPARE(b.d.shown.size(), 1);
+    const QStringList said = b.d.last().text.split(QLatin1Char('\n'));
+    QCOMPARE(said.first(), QStringLiteral("Restore failed."));
+    QVERIFY2(said.value(1).contains(QStringLiteral("no backup of \"BOOK2.TXT\"")), qPrintable(b.d.last().text));
+    QCOMPARE(b.d.last().title, QStringLiteral("Error"));
+    QCOMPARE(b.pf.read("BOOK2.TXT"), kBook);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(b.ctx->find<frmBackup>() != nullptr);
 }
 

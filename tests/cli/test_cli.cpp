@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <sstream>
@@ -154,6 +155,41 @@ TEST_F(Cli, NewIngredientsAndBackup)
     EXPECT_EQ(dir.read("backup/drinkar.txt"), dir.read("drinkar.txt"));
     EXPECT_EQ(run({"backup", (dir / "nowhere").string()}), 3);
     EXPECT_EQ(run({"backup", (dir / "backup").string(), "everything"}), 2);
+}
+
+TEST_F(Cli, RestoreFromABackup)
+{
+    namespace fs = std::filesystem;
+    dir.write("STANDARD.TXT", kSoup + kTea);
+    dir.write("drinkar.txt", "[NAMN]\r\nSour\r\n[G\xD6RA]\r\n[GLAS]\r\nSour\r\n");
+    fs::create_directory(dir / "backup");
+    ASSERT_EQ(run({"backup", (dir / "backup").string()}), 0) << err;
+    const auto backupTime = fs::last_write_time(dir / "backup/STANDARD.TXT");
+
+    // Lost drinks come back.
+    fs::remove(dir / "drinkar.txt");
+    EXPECT_EQ(run({"restore", (dir / "backup").string(), "drinks"}), 0) << err;
+    EXPECT_EQ(out, "drinkar.txt\n");
+    EXPECT_EQ(dir.read("drinkar.txt"), dir.read("backup/drinkar.txt"));
+
+    // A cookbook changed since is refused, unless the change may go.
+    dir.write("STANDARD.TXT", kTea);
+    fs::last_write_time(dir / "STANDARD.TXT", backupTime + std::chrono::hours(1));
+    EXPECT_EQ(run({"restore", (dir / "backup").string()}), 2);
+    EXPECT_NE(err.find("\"STANDARD.TXT\""), std::string::npos) << err;
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(dir.read("STANDARD.TXT"), kTea);
+    EXPECT_EQ(run({"restore", (dir / "backup").string(), "recipes", "--replace-newer"}), 0) << err;
+    EXPECT_EQ(out, "STANDARD.TXT\n");
+    EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea);
+
+    // No backup there: not found, nothing written.
+    fs::create_directory(dir / "empty");
+    EXPECT_EQ(run({"restore", (dir / "empty").string()}), 1);
+    EXPECT_NE(err.find("no backup"), std::string::npos) << err;
+    EXPECT_EQ(run({"restore", (dir / "backup").string(), "everything"}), 2);
+    EXPECT_EQ(run({"restore", "--replace-newer"}), 2);
+    EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea);
 }
 
 TEST_F(Cli, MissingFilesAreFileErrors)

@@ -62,6 +62,24 @@ TEST_F(FindCli, SearchPrintsTheHitsSorted)
     EXPECT_FALSE(dir.exists("s\xC3\xB6k.tmp"));
 }
 
+TEST_F(FindCli, SearchByWordsOfEveryType)
+{
+    // Without --type every type; words ignore case and accents, and each
+    // must occur in the name, an ingredient or the method.
+    EXPECT_EQ(run({"search", "--max-time", "300", "--words", "LOK"}), 0) << err;
+    EXPECT_EQ(out, "L\xC3\xB6kpaj\n");
+    EXPECT_EQ(run({"search", "--max-time", "300", "--words", "milk"}), 0);
+    EXPECT_EQ(out, "Fudge\nOmelette\n");
+    EXPECT_EQ(run({"search", "--max-time", "300", "--words", "cook", "--words", "FUDGE"}), 0);
+    EXPECT_EQ(out, "Fudge\n");
+    EXPECT_EQ(run({"search", "--type", "Hot dish", "--max-time", "300", "--words", "milk"}), 0);
+    EXPECT_EQ(out, "Omelette\n");
+    EXPECT_EQ(run({"search", "--max-time", "10", "--words", "egg", "--ingredient", "salt"}), 0);
+    EXPECT_EQ(out, "Omelette\n");
+    EXPECT_EQ(run({"search", "--max-time", "300", "--words", "saffron"}), 0);
+    EXPECT_EQ(out, "");
+}
+
 TEST_F(FindCli, SearchRefusals)
 {
     struct Case {
@@ -73,7 +91,8 @@ TEST_F(FindCli, SearchRefusals)
         {{"search", "--type", "hot dish", "--max-time", "50"}, 2, "\"hot dish\" is not one of the dish types"},
         {{"search", "--type", "Hot dish", "--max-time", "45"}, 2, "one of 0, 10, 20, ... 300"},
         {{"search", "--type", "Hot dish", "--max-time", "310"}, 2, "one of 0, 10, 20, ... 300"},
-        {{"search", "--type", "Hot dish"}, 2, "needs --type and --max-time"},
+        {{"search", "--type", "Hot dish"}, 2, "needs --max-time once"},
+        {{"search", "--type", "Hot dish", "--type", "Soups", "--max-time", "50"}, 2, "--type at most once"},
         {{"search", "--type", "Hot dish", "--max-time"}, 2, "--max-time needs a value"},
         {{"search", "--type", "Hot dish", "--max-time", "50", "--colour", "red"}, 2, "Unknown argument \"--colour\""},
         {{"--book", "GONE.TXT", "search", "--type", "Hot dish", "--max-time", "50"}, 3, "\"GONE.TXT\""},

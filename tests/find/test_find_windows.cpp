@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -164,6 +165,7 @@ private Q_SLOTS:
 
     void searchOpensWithItsIndexAndChoices();
     void searchByTypeTimeAndIngredients();
+    void searchByWordsOfAllTypes();
     void searchHoursTableAndClear();
     void searchOpenNeedsASelection();
     void searchIndexIsBuiltAgainOnEachOpening();
@@ -194,8 +196,10 @@ void TestFindWindows::searchOpensWithItsIndexAndChoices()
     QVERIFY(!f.pf.exists(std::string(kIndexFile) + ".new"));
 
     auto* types = Child<QComboBox>(w, "combo1");
-    QCOMPARE(Items(types), (QStringList{"Accessories", "Desserts", "Hot dish", "Soups"}));
-    QCOMPARE(types->currentIndex(), 0);
+    QCOMPARE(Items(types), (QStringList{"(All types)", "Accessories", "Desserts", "Hot dish", "Soups"}));
+    QCOMPARE(types->currentText(), QStringLiteral("Accessories"));
+    QCOMPARE(Child<QLabel>(w, "Label4")->text(), QStringLiteral("Name or words in the recipe:"));
+    QVERIFY(Child<QLineEdit>(w, "Text1")->text().isEmpty());
     auto* max = Child<QComboBox>(w, "Combo2");
     QCOMPARE(max->count(), 31);
     QCOMPARE(max->itemText(0), QStringLiteral("0"));
@@ -272,6 +276,59 @@ void TestFindWindows::searchByTypeTimeAndIngredients()
     Click(w, "Command2");
     QCOMPARE(Items(hits), (QStringList{"Tea", "Toast"}));
     QCOMPARE(count->text(), QStringLiteral("2 hits"));
+    QVERIFY(f.d.shown.isEmpty());
+}
+
+void TestFindWindows::searchByWordsOfAllTypes()
+{
+    Find f(kSearchBook + Dish("Cr\xE8me br\xFBl\xE9\x65", "60", {"5 dl gr\xE4\x64\x64"}, "Desserts"));
+    auto* w = f.ctx->show<Sok>();
+    auto* hits = Child<QListWidget>(w, "List1");
+    auto* count = Child<QLabel>(w, "Label2");
+    auto* words = Child<QLineEdit>(w, "Text1");
+
+    Choose(Child<QComboBox>(w, "combo1"), QStringLiteral("(All types)"));
+    Choose(Child<QComboBox>(w, "Combo2"), QStringLiteral("300"));
+    // A word of the name, typed without its accents.
+    QTest::mouseClick(words, Qt::LeftButton);
+    test::Type(words, QStringLiteral("BRULEE"));
+    Click(w, "Command2");
+    QCOMPARE(Items(hits), QStringList{"Cr\u00E8me br\u00FBl\u00E9e"});
+    QCOMPARE(count->text(), QStringLiteral("1 hits"));
+
+    // An ingredient, and a word of the method, of every type; Enter in the
+    // field searches.
+    words->selectAll();
+    test::Type(words, QStringLiteral("milk"));
+    QTest::keyClick(words, Qt::Key_Return);
+    QCOMPARE(Items(hits), (QStringList{"Omelette", "Pancakes"}));
+    words->selectAll();
+    test::Type(words, QStringLiteral("cook GR\u00C4DD"));
+    QTest::keyClick(words, Qt::Key_Return);
+    QCOMPARE(Items(hits), QStringList{"Cr\u00E8me br\u00FBl\u00E9e"});
+    QCOMPARE(Items(hits), Cli(f, {"search", "--max-time", "300", "--words", "cook GR\xC3\x84\x44\x44"}));
+
+    // Nothing holds it.
+    words->selectAll();
+    test::Type(words, QStringLiteral("saffron"));
+    Click(w, "Command2");
+    QVERIFY(Items(hits).isEmpty());
+    QCOMPARE(count->text(), QStringLiteral("0 hits"));
+
+    // The words count with the type, the time and the ticks.
+    words->selectAll();
+    test::Type(words, QStringLiteral("egg"));
+    Choose(Child<QComboBox>(w, "Combo2"), QStringLiteral("40"));
+    Click(w, "Command2");
+    QCOMPARE(Items(hits), (QStringList{"Moussaka", "Omelette", "Pancakes"}));
+    Choose(Child<QComboBox>(w, "combo1"), QStringLiteral("Hot dish"));
+    Toggle(Child<QListWidget>(w, "List2"), QStringLiteral("milk"));
+    Click(w, "Command2");
+    QCOMPARE(Items(hits), QStringList{"Omelette"});
+
+    // A hit opens in the recipe view.
+    DoubleClickRow(hits, QStringLiteral("Omelette"));
+    QCOMPARE(LastTitle(f.ctx->find<Visa>()), QStringLiteral("Read recipe: Omelette"));
     QVERIFY(f.d.shown.isEmpty());
 }
 

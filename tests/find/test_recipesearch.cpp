@@ -9,6 +9,7 @@
 
 using namespace pottiva;
 using test::Dish;
+using test::Rec;
 using Names = std::vector<std::string>;
 
 namespace {
@@ -69,6 +70,81 @@ TEST(RecipeSearch, TypeTimeAndIngredients)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Search(kBook, c.criteria), c.hits) << c.what;
+}
+
+TEST(RecipeSearch, FoldingForTheWordSearch)
+{
+    struct Case {
+        const char* text;
+        const char* folded;
+    };
+    const Case cases[] = {
+        {"K\xD6TTBULLAR i gr\xE4\x64\x64s\xE5s", "kottbullar i graddsas"},
+        {"Cr\xE8me Br\xFBl\xE9\x65", "creme brulee"},
+        {"\xC0\xC1\xC2\xC3\xC4\xC5 \xE0\xE1\xE2\xE3\xE4\xE5", "aaaaaa aaaaaa"},
+        {"\xC7\xE7\xC8\xC9\xCA\xCB\xCC\xCD\xCE\xCF\xD1\xF1", "cceeeeiiiinn"},
+        {"\xD2\xD3\xD4\xD5\xD6\xD8\xF8 \xD9\xDA\xDB\xDC\xFC \xDD\xFD\xFF\x9F", "ooooooo uuuuu yyyy"},
+        // Letters of two: the word is found however it is spelt.
+        {"\xC6\x62leskiver \xE6", "aebleskiver ae"},
+        {"Stra\xDF\x65", "strasse"},
+        {"\x8C\x75\x66s \x9C", "oeufs oe"},
+        {"\x8A\x9A\x8E\x9E \xD0\xF0 \xDE\xFE", "sszz dd thth"},
+        // Signs are not letters: the multiplication sign stays itself.
+        {"2\xD7\x33 \xF7 \xBD dl [G\xD6RA]", "2\xD7\x33 \xF7 \xBD dl [gora]"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FoldForSearch(c.text), c.folded) << c.text;
+
+    EXPECT_EQ(SearchWords("  Cr\xE8me\tBR\xDBL\xC9\x45 \xA0 egg "), (Names{"creme", "brulee", "egg"}));
+    EXPECT_TRUE(SearchWords(" \t ").empty());
+    EXPECT_TRUE(PassesWords("anything", {}));
+    EXPECT_TRUE(PassesWords("eggplant\nlamb\n", {"egg", "lamb"}));
+    EXPECT_FALSE(PassesWords("eggplant\nlamb\n", {"egg", "beef"}));
+}
+
+TEST(RecipeSearch, WordsInNameIngredientsAndMethod)
+{
+    // Another pair of omelettes: the method of the second tells it apart.
+    const std::string book =
+        Rec(Recipe{
+            "K\xF6ttbullar", "4", "30", {"500 g k\xF6ttf\xE4rs", "1 GUL L\xD6K"}, {"Stek i sm\xF6r."}, "Hot dish"})
+        + Rec(Recipe{"Cr\xE8me br\xFBl\xE9\x65", "4", "60", {"5 dl gr\xE4\x64\x64"}, {"Br\xE4nn sockret."}, "Desserts"})
+        + Rec(Recipe{"Omelette", "4", "10", {"3 eggs"}, {"Whisk.", "Fold in the herbs."}, "Hot dish"})
+        + Rec(Recipe{"Omelette", "4", "10", {"3 eggs", "[optional] chives"}, {"Whisk and fry."}, "Hot dish"});
+    const auto search = [&book](std::optional<std::string> type, int max, const char* text,
+                                std::vector<std::string> ticked = {}) {
+        return Search(book, {std::move(type), max, std::move(ticked), SearchWords(text)});
+    };
+    const std::optional<std::string> all;
+    struct Case {
+        const char* what;
+        Names got;
+        Names hits;
+    };
+    const Case cases[] = {
+        {"no words: every type",
+         search(all, 300, ""),
+         {"K\xF6ttbullar", "Cr\xE8me br\xFBl\xE9\x65", "Omelette", "Omelette"}},
+        {"a name, without case and accents", search(all, 300, "KOTTBULLAR"), {"K\xF6ttbullar"}},
+        {"part of a name, accents typed", search(all, 300, "br\xDBL\xC9\x45"), {"Cr\xE8me br\xFBl\xE9\x65"}},
+        {"an ingredient", search(all, 300, "l\xF6k"), {"K\xF6ttbullar"}},
+        {"an ingredient line that begins with [", search(all, 300, "chives"), {"Omelette"}},
+        {"a method line", search(all, 300, "HERBS"), {"Omelette"}},
+        {"every word, each anywhere", search(all, 300, "omelette fry eggs"), {"Omelette"}},
+        {"one word missing", search(all, 300, "omelette saffron"), {}},
+        {"no recipe holds it", search(all, 300, "saffron"), {}},
+        // The tags and the type line are no words of a recipe; nor is a
+        // word across two lines.
+        {"a tag", search(all, 300, "g\xF6ra"), {}},
+        {"the type", search(all, 300, "dish"), {}},
+        {"across lines", search(all, 300, "whisk.fold"), {}},
+        {"one type", search(std::string("Desserts"), 300, "r"), {"Cr\xE8me br\xFBl\xE9\x65"}},
+        {"with the time", search(all, 40, "e"), {"K\xF6ttbullar", "Omelette", "Omelette"}},
+        {"with a ticked ingredient", search(all, 300, "whisk", {"chives"}), {"Omelette"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.hits) << c.what;
 }
 
 TEST(RecipeSearch, IndexOfNameAndTime)
@@ -134,6 +210,9 @@ TEST(RecipeSearch, AnyBytesEndTheWalkQuietly)
         const std::string index = search::IndexBytes(book);
         const SearchOutcome o = search::Run(index, book, {"Hot dish", 300, {"egg"}});
         EXPECT_LE(o.hits.size(), o.examined);
+        // By words of every type, which reads the method as well.
+        const SearchOutcome byWords = search::Run(index, book, {std::nullopt, 300, {}, {"egg", "12"}});
+        EXPECT_LE(byWords.hits.size(), byWords.examined);
         // Against another book's index too.
         (void)search::Run(book, index, {"Hot dish", 300, {}});
     }
@@ -189,6 +268,11 @@ TEST(RecipeSearch, ChoicesAndRefusals)
     EXPECT_EQ(ok->maxMinutes, 40);
     EXPECT_EQ(CheckSearchRequest(types, "hot dish", "40", {}).error().code, ErrorCode::Refused);
     EXPECT_EQ(CheckSearchRequest(types, "Hot dish", "45", {}).error().code, ErrorCode::Refused);
+    // Without a type, every type; the text becomes folded words.
+    auto words = CheckSearchRequest(types, std::nullopt, "300", {}, " Cr\xC8ME  egg");
+    ASSERT_TRUE(words.ok());
+    EXPECT_FALSE(words->type.has_value());
+    EXPECT_EQ(words->words, (Names{"creme", "egg"}));
     EXPECT_EQ(HitsText(1), "1 hits");
     EXPECT_EQ(HitsText(12), "12 hits");
 }
