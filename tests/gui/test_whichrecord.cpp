@@ -90,7 +90,6 @@ struct Kitchen : test::WindowFixture {
     QStringList printPdf(SkrivUt* w, bool grocery, const QString& name)
     {
         d.printerAnswers << true;
-        d.previewAnswers << true;
         d.printerOutput = pf.qpath(name);
         QTest::mouseClick(Child<QRadioButton>(w, grocery ? "option1" : "option2"), Qt::LeftButton);
         Click(w, "Command1");

@@ -622,7 +622,7 @@ void TestNetworkWindows::uploadRefusedKeepsTheFile()
     QVERIFY(QDir(k.pf.qpath()).entryList({QStringLiteral("*.pvx")}, QDir::Files).isEmpty());
 
     // Ctrl+F4 closes it, as every child window.
-    k.ctx->state().recipeToSend = "Soup";
+    k.ctx->state().recipeToSend.name = "Soup";
     std::filesystem::remove_all(k.server / "pottiva/upload");
     k.ctx->open(window::frmUpload);
     w = k.ctx->find<frmUpload>();
@@ -639,7 +639,7 @@ void TestNetworkWindows::uploadServerDownThenBack()
     Kitchen k;
     k.server.goDown();
     k.d.answers.enqueue(true);  // Yes, close the session
-    k.ctx->state().recipeToSend = "Soup";
+    k.ctx->state().recipeToSend.name = "Soup";
     k.ctx->open(window::frmUpload);
     auto* w = k.ctx->find<frmUpload>();
     auto* upload = Child<QPushButton>(w, "Command1");
