@@ -56,7 +56,10 @@ void RegisterExchangeCommands(CommandTable& table)
                    [](const Context& c, const auto& a) {
                        return WithBook(c, [&](const std::string& file) {
                            auto added = ImportExchangeFile(c.folder, file, fs::path(a[0]));
-                           return added ? kOk : c.fail(added.error());
+                           if (!added)
+                               return c.fail(added.error());
+                           c.out << added->message << '\n';
+                           return kOk;
                        });
                    }},
                   {"export-html", "NAME OUT", "save the recipe as an HTML page", 2, 2,
