@@ -52,7 +52,10 @@ void RegisterExchangeCommands(CommandTable& table)
                            return kOk;
                        });
                    }},
-                  {"import-pvx", "FILE", "append the recipes of an exchange or cookbook file", 1, 1,
+                  {"import-pvx", "FILE",
+                   "append the recipes of an exchange or cookbook file, leaving out those the cookbook holds; "
+                   "print how many were added and skipped",
+                   1, 1,
                    [](const Context& c, const auto& a) {
                        return WithBook(c, [&](const std::string& file) {
                            auto added = ImportExchangeFile(c.folder, file, fs::path(a[0]));

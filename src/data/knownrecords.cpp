@@ -128,12 +128,13 @@ Result<KnownRecords> KnownRecords::Of(const fs::path& folder, std::string_view f
 
 bool KnownRecords::contains(const Recipe& recipe) const
 {
-    return m_keys.contains(KeyOf(recipe));
+    return !m_keys.empty() && m_keys.contains(KeyOf(recipe));
 }
 
 bool KnownRecords::containsAt(std::string_view bytes, std::size_t nameOffset) const
 {
-    return m_keys.contains(KeyAt(bytes, nameOffset));
+    // Into an empty cookbook, as most large imports go, nothing is hashed.
+    return !m_keys.empty() && m_keys.contains(KeyAt(bytes, nameOffset));
 }
 
 std::string SkippedSentence(std::size_t skipped)
