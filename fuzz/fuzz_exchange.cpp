@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         POTTIVA_FUZZ_CHECK(scratch.get("bok.txt") == kBook);
         return 0;
     }
-    POTTIVA_FUZZ_CHECK(*added == *checked);
+    POTTIVA_FUZZ_CHECK(added->added + added->skipped == *checked);
     const auto names = ReadRecipeNames(scratch.path(), "bok.txt");
-    POTTIVA_FUZZ_CHECK(names.ok() && names->size() == 1 + *added);
+    POTTIVA_FUZZ_CHECK(names.ok() && names->size() == 1 + added->added);
     POTTIVA_FUZZ_CHECK(ReadRecipe(scratch.path(), "bok.txt", "Gr\xF6t").value().ingredients
                        == std::vector<std::string>{"2 dl havregryn"});
     return 0;

@@ -52,11 +52,17 @@ void RegisterExchangeCommands(CommandTable& table)
                            return kOk;
                        });
                    }},
-                  {"import-pvx", "FILE", "append the recipes of an exchange or cookbook file", 1, 1,
+                  {"import-pvx", "FILE",
+                   "append the recipes of an exchange or cookbook file, leaving out those the cookbook holds; "
+                   "print how many were added and skipped",
+                   1, 1,
                    [](const Context& c, const auto& a) {
                        return WithBook(c, [&](const std::string& file) {
                            auto added = ImportExchangeFile(c.folder, file, fs::path(a[0]));
-                           return added ? kOk : c.fail(added.error());
+                           if (!added)
+                               return c.fail(added.error());
+                           c.out << added->message << '\n';
+                           return kOk;
                        });
                    }},
                   {"export-html", "NAME OUT", "save the recipe as an HTML page", 2, 2,

@@ -5,6 +5,7 @@
 
 #include "data/codec.h"
 #include "data/folderlock.h"
+#include "data/knownrecords.h"
 #include "data/recipebook.h"
 
 namespace pottiva {
@@ -110,7 +111,7 @@ Result<std::size_t> CheckExchangeBytes(std::string_view bytes)
     }
 }
 
-Result<std::size_t> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source)
+Result<ExchangeImport> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source)
 {
     auto src = MappedFile::open(source);
     if (!src)
@@ -119,13 +120,32 @@ Result<std::size_t> ImportExchangeFile(const fs::path& folder, std::string_view 
     auto count = CheckExchangeBytes(bytes);
     if (!count)
         return count.error();
-    // The file starts with its "[NAMN]" line (checked above); its lines are
-    // copied with CR LF ends.
+    auto known = KnownRecords::Of(folder, bookFile);
+    if (!known)
+        return known.error();
+    // Each record keeps its lines, with CR LF ends, unless the cookbook
+    // holds it already; so does the trailing name tag after the last.
+    ExchangeImport report;
     std::string out;
-    AppendCopiedLines(out, bytes);
-    if (auto done = AppendRecords(folder, FileIn(folder, bookFile), out); !done)
-        return done.error();
-    return *count;
+    for (const std::size_t at : book::Index(bytes).nameOffsets) {
+        if (known->containsAt(bytes, at)) {
+            ++report.skipped;
+            continue;
+        }
+        out += book::CopiedRecordBytes(bytes, RecipePosition{0, at});
+        ++report.added;
+    }
+    if (report.added > 0) {
+        if (book::LastLine(bytes) == std::optional<std::string>(std::string(tag::kName))) {
+            out.append(tag::kName);
+            out.append(kCrLf);
+        }
+        if (auto done = AppendRecords(folder, FileIn(folder, bookFile), out); !done)
+            return done.error();
+    }
+    report.message = std::to_string(report.added) + (report.added == 1 ? " recipe imported." : " recipes imported.")
+                     + SkippedSentence(report.skipped);
+    return report;
 }
 
 }  // namespace pottiva

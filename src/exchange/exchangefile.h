@@ -41,14 +41,22 @@ Result<std::string> WriteExchangeFile(const fs::path& folder, const RecipeRef& r
 // The same exchange file written to any path.
 Result<void> WriteExchangeFileTo(const fs::path& folder, const RecipeRef& recipe, const fs::path& target);
 
+// What an import of an exchange or cookbook file did.
+struct ExchangeImport {
+    std::size_t added = 0;
+    std::size_t skipped = 0;  // records the cookbook held already
+    std::string message;  // UTF-8: "2 recipes imported." and the skipped ones
+};
+
 // "&Import cookbook...": appends every record of `source` (an exchange file
-// or a whole cookbook) to `bookFile`, its lines unchanged. A cookbook that
-// ends with the trailing name tag lends it to the first record.
+// or a whole cookbook) to `bookFile`, its lines unchanged, except records
+// that the cookbook holds already (see KnownRecords), which are skipped. A
+// cookbook that ends with the trailing name tag lends it to the first record.
 // Refused with kNotPottivaFile (shown with the title kNotPottivaFileTitle)
 // when the first line is not "[NAMN]", and with a message naming the
 // recipe when a record is cut short or holds a line that would break the
-// cookbook; nothing is written then. Gives back the number of records added.
-Result<std::size_t> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source);
+// cookbook; nothing is written then.
+Result<ExchangeImport> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source);
 
 // The check of ImportExchangeFile on bytes: the number of records, or the refusal.
 Result<std::size_t> CheckExchangeBytes(std::string_view bytes);

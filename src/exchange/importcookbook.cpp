@@ -29,7 +29,9 @@ void ImportCookbook(AppContext& context, QWidget* parent)
         context.desktop().message(parent, FromMessage(added.error().message),
                                   refused ? FromMessage(std::string(kNotPottivaFileTitle)) : QStringLiteral("Error"),
                                   refused ? Desktop::Icon::None : Desktop::Icon::Exclamation, !refused);
+        return;
     }
+    context.desktop().message(parent, FromMessage(added->message), QStringLiteral("Ok"), Desktop::Icon::Information);
 }
 
 }  // namespace pottiva

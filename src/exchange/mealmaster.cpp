@@ -16,6 +16,7 @@
 #include "data/catalogue.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
+#include "data/knownrecords.h"
 #include "data/recipebook.h"
 #include "exchange/dostext.h"
 
@@ -567,6 +568,8 @@ struct MealMasterImport::State {
     std::size_t written = 0;
     std::size_t replaced = 0;
     std::size_t leftOut = 0;
+    KnownRecords known;  // the cookbook's records before the import
+    std::size_t skipped = 0;
     // Two-column lines split and continuations joined: in the recipe being
     // read, in the records waiting in the batch, and in those written.
     struct Rearranged {
@@ -762,6 +765,11 @@ struct MealMasterImport::State {
         if (HoldsTagLine(piece(ingredientsAt, methodTagAt)) || HoldsTagLine(piece(methodAt, methodEnd))) {
             batch.resize(recordStart);
             ++leftOut;
+            return;
+        }
+        if (known.containsAt(batch, nameAt)) {
+            batch.resize(recordStart);
+            ++skipped;
             return;
         }
         if (batched == 0) {
@@ -968,6 +976,10 @@ Result<void> MealMasterImport::open(const fs::path& mealMasterFile)
                          + std::strerror(errno) + "), so nothing was imported.");
     }
     ::close(fd);
+    auto known = KnownRecords::Of(s.folder, s.destinationFile);
+    if (!known)
+        return known.error();
+    s.known = std::move(*known);
     if (auto ok = s.lines.open(mealMasterFile); !ok)
         return ok;
     // Room for a full batch, or for what a small file can turn into: records
@@ -1058,6 +1070,7 @@ MealMasterReport MealMasterImport::finish()
     r.imported = s.written;
     r.replaced = s.replaced;
     r.leftOut = s.leftOut;
+    r.skipped = s.skipped;
     State::Rearranged rearranged = s.rearrangedWritten;
     if (s.end != MealMasterEnd::WriteFailed)
         rearranged.add(s.rearrangedBatched);
@@ -1086,6 +1099,7 @@ MealMasterReport MealMasterImport::finish()
                      + (s.leftOut == 1 ? "it" : "them")
                      + " reads like a cookbook tag ([NAMN], [G\xC3\x96RA] or [TYP]).";
     }
+    r.message += SkippedSentence(s.skipped);
     switch (s.end) {
     case MealMasterEnd::Complete: break;
     case MealMasterEnd::Cancelled:

@@ -43,6 +43,7 @@ struct MealMasterReport {
     std::size_t imported = 0;  // records written, each one whole
     std::size_t replaced = 0;  // characters replaced by their closest letter
     std::size_t leftOut = 0;  // recipes not written: a line of theirs reads like a cookbook tag
+    std::size_t skipped = 0;  // recipes not written: the cookbook holds them already
     // In the records written: ingredient lines that held two ingredients side
     // by side, and continuation lines ("-cut into cubes") joined to the line before.
     std::size_t splitLines = 0;

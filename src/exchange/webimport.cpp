@@ -189,7 +189,7 @@ void WebImport::finished()
     } else if (auto report = AppendWebRecipe(m_ctx.folder(), m_book, *m_job->result); !report) {
         ShowError(m_ctx, this, report.error());
     } else {
-        imported = true;
+        imported = report->skipped == 0;
         d.message(this, FromMessage(report->message), QStringLiteral("Ok"), Desktop::Icon::Information);
     }
     m_menuHold->release();

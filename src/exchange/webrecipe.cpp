@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/codec.h"
+#include "data/knownrecords.h"
 #include "data/sidefiles.h"
 #include "edit/newingredients.h"
 #include "exchange/mealmaster.h"
@@ -719,13 +720,26 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
     if (name.empty())
         return Refused("The recipe in the page has no name.");
 
+    // A yield that counts servings gives the servings; one that counts or
+    // measures something else ("750 grams", "1 loaf") is no number of
+    // servings and is kept in words at the head of the method.
     std::string servings;
+    std::string yieldLine;
     const json* yield = Field(r, "recipeYield");
     for (const std::string& s : Strings(yield != nullptr ? yield : Field(r, "yield"))) {
-        servings = YieldNumber(m.line(s));
+        const std::string text = m.line(s);
+        if (text.empty())
+            continue;
+        servings = YieldServings(text);
         if (!servings.empty())
             break;
+        if (yieldLine.empty())
+            yieldLine = "Yield: " + text;
+        else if (yieldLine.find(text) == std::string::npos)
+            yieldLine += ", " + text;
     }
+    if (!servings.empty())
+        yieldLine.clear();
 
     std::string time;
     auto total = m.minutes(Field(r, "totalTime"));
@@ -747,6 +761,8 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
     if (ingredients.empty() && method.empty())
         return Refused("The recipe \"" + name + "\" in the page lists neither ingredients nor a method.");
 
+    if (!yieldLine.empty())
+        method.insert(method.begin(), yieldLine);
     if (!address.empty() && address.size() <= kMaxAddressBytes)
         method.push_back(AddressLine(address));
 
@@ -756,14 +772,15 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
 
     WebRecipe out;
     std::size_t& replaced = out.replaced;
+    std::size_t& closest = out.closest;
     Recipe& recipe = out.recipe;
-    recipe.name = CutName(ToCookbookText(name, replaced));
+    recipe.name = CutName(ToCookbookText(name, replaced, closest));
     recipe.servings = servings;
     recipe.time = time;
     for (const std::string& l : ingredients)
-        recipe.ingredients.push_back(ToCookbookText(l, replaced));
+        recipe.ingredients.push_back(ToCookbookText(l, replaced, closest));
     for (const std::string& l : method)
-        recipe.method.push_back(ToCookbookText(l, replaced));
+        recipe.method.push_back(ToCookbookText(l, replaced, closest));
     recipe.type = DishType(categories, dishTypes);
     // An empty block is one empty line, as the recipe windows write it.
     if (recipe.ingredients.empty())
@@ -780,7 +797,7 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
     return out;
 }
 
-std::string Counted(std::size_t n, const char* one, const char* many)
+std::string WebCounted(std::size_t n, const char* one, const char* many)
 {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
@@ -845,7 +862,7 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
     if (recipe == nullptr) {
         if (broken == 0)
             return Refused(kNoRecipe);
-        return Refused(kNoRecipe + " " + Counted(broken, "block", "blocks") + " of JSON-LD data in it "
+        return Refused(kNoRecipe + " " + WebCounted(broken, "block", "blocks") + " of JSON-LD data in it "
                        + (broken == 1 ? "is" : "are") + " not valid JSON.");
     }
     std::string link = std::string(address);
@@ -883,14 +900,28 @@ std::vector<std::string> WebImportDishTypes(const fs::path& folder)
 
 Result<WebImportReport> AppendWebRecipe(const fs::path& folder, std::string_view bookFile, const WebRecipe& read)
 {
-    if (auto done = AppendRecipe(folder, bookFile, read.recipe); !done)
-        return done.error();
+    auto known = KnownRecords::Of(folder, bookFile);
+    if (!known)
+        return known.error();
     WebImportReport report;
     report.name = read.recipe.name;
+    if (known->contains(read.recipe)) {
+        report.skipped = 1;
+        report.message =
+            "0 recipes imported. 1 recipe already in the cookbook was skipped: \"" + Cp1252ToUtf8(report.name) + "\".";
+        return report;
+    }
+    if (auto done = AppendRecipe(folder, bookFile, read.recipe); !done)
+        return done.error();
     report.replaced = read.replaced;
+    report.closest = read.closest;
     report.message = "1 recipe imported: \"" + Cp1252ToUtf8(report.name) + "\".";
+    if (report.closest > 0) {
+        report.message += " " + WebCounted(report.closest, "letter", "letters") + " that a cookbook cannot hold "
+                          + (report.closest == 1 ? "was" : "were") + " replaced by the closest letter.";
+    }
     if (report.replaced > 0) {
-        report.message += " " + Counted(report.replaced, "character", "characters") + " that a cookbook cannot hold "
+        report.message += " " + WebCounted(report.replaced, "character", "characters") + " that a cookbook cannot hold "
                           + (report.replaced == 1 ? "was" : "were") + " replaced by \"?\".";
     }
     return report;

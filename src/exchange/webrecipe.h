@@ -29,6 +29,7 @@ inline constexpr std::string_view kWebPageDialogFilter = "Web pages|*.htm;*.html
 struct WebRecipe {
     Recipe recipe;  // Windows-1252, ready for a cookbook
     std::size_t replaced = 0;  // characters without a close letter, written as "?"
+    std::size_t closest = 0;  // letters the code page lacks, written as their closest letter
 };
 
 // The recipe of a page, from its bytes as they came (HTML or a JSON-LD
@@ -55,6 +56,8 @@ Result<std::string> ReadWebPageFile(const fs::path& file);
 struct WebImportReport {
     std::string name;  // Windows-1252, as written
     std::size_t replaced = 0;
+    std::size_t closest = 0;
+    std::size_t skipped = 0;  // 1 when the cookbook held the recipe already: nothing was written
     std::string message;  // UTF-8: what the user is told
 };
 
@@ -62,7 +65,8 @@ struct WebImportReport {
 // be read, which only makes every recipe "Imported".
 std::vector<std::string> WebImportDishTypes(const fs::path& folder);
 
-// Appends a recipe read from a page to `bookFile` and says so.
+// Appends a recipe read from a page to `bookFile` and says so; a recipe
+// that the cookbook holds already (see KnownRecords) is skipped and said so.
 Result<WebImportReport> AppendWebRecipe(const fs::path& folder, std::string_view bookFile, const WebRecipe& read);
 
 // The two in one: reads the recipe of a page with the program folder's dish

@@ -1,7 +1,9 @@
 #include "exchange/webtext.h"
 #include "data/asciichars.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "data/codec.h"
 
@@ -10,6 +12,11 @@ namespace pottiva {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+constexpr bool IsAsciiAlpha(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
 // The code point at `i`, which moves past it. A malformed or overlong
 // sequence, a surrogate or a stray byte is one U+FFFD for its first byte.
@@ -304,7 +311,7 @@ bool EndsWithDigit(const std::string& s)
     return !s.empty() && s.back() >= '0' && s.back() <= '9';
 }
 
-std::string_view Trim(std::string_view s)
+std::string_view WebTrim(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
         s.remove_prefix(1);
@@ -529,6 +536,12 @@ std::vector<std::string> CollapsedLines(std::string_view utf8)
 
 std::string ToCookbookText(std::string_view utf8, std::size_t& replaced)
 {
+    std::size_t closest = 0;
+    return ToCookbookText(utf8, replaced, closest);
+}
+
+std::string ToCookbookText(std::string_view utf8, std::size_t& replaced, std::size_t& closest)
+{
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
@@ -554,6 +567,9 @@ std::string ToCookbookText(std::string_view utf8, std::size_t& replaced)
         }
         if (const std::string_view plain = PlainForm(cp); !plain.empty()) {
             out.append(plain);
+            // The letters among them (ĳ, ẞ) are letters the code page lacks.
+            if (cp < 0x2000 && IsAsciiAlpha(plain.back()))
+                ++closest;
             continue;
         }
         if (const int byte = Cp1252Byte(cp); byte >= 0) {
@@ -562,11 +578,13 @@ std::string ToCookbookText(std::string_view utf8, std::size_t& replaced)
         }
         if (cp >= 0x300 && cp <= 0x36F) {
             // An accent the letter before cannot carry leaves the plain letter.
-            Compose(out, cp);
+            if (!Compose(out, cp) && !out.empty() && IsAsciiAlpha(out.back()))
+                ++closest;
             continue;
         }
         if (const char letter = PlainLetter(cp); letter != 0) {
             out.push_back(letter);
+            ++closest;
             continue;
         }
         out.push_back('?');
@@ -577,7 +595,7 @@ std::string ToCookbookText(std::string_view utf8, std::size_t& replaced)
 
 std::optional<long> DurationMinutes(std::string_view text)
 {
-    const std::string_view t = Trim(text);
+    const std::string_view t = WebTrim(text);
     if (t.empty())
         return std::nullopt;
     if (t.front() == 'P' || t.front() == 'p') {
@@ -611,6 +629,48 @@ std::string YieldNumber(std::string_view text)
             out.push_back(text[i++]);
     }
     return out;
+}
+
+std::string YieldServings(std::string_view text)
+{
+    // Words that may stand beside the number of a count of servings; any
+    // other word names what the number counts or measures.
+    static constexpr std::string_view kServingWords[] = {
+        "serves",    "serve",   "serving",       "servings",  "portion",  "portions",  "people",
+        "person",    "persons", "pers",          "feeds",     "makes",    "yield",     "yields",
+        "about",     "approx",  "approximately", "around",    "to",       "or",        "for",
+        "up",        "ca",      "portioner",     "personer",  "port",     "portionen", "personen",
+        "personnes", "porcji",  "porcje",        "porciones", "porzioni", "persone",
+    };
+    // Letters make words; digits, punctuation and signs part them.
+    const auto isLetter = [](char32_t cp) {
+        return (cp < 0x80 && IsAsciiAlpha(static_cast<char>(cp)))
+               || (cp >= 0xC0 && cp != 0xD7 && cp != 0xF7 && !(cp >= 0x2000 && cp <= 0x2BFF) && cp != kReplacement);
+    };
+    std::string word;
+    const auto known = [&] {
+        const bool ok =
+            word.empty()
+            || std::find(std::begin(kServingWords), std::end(kServingWords), word) != std::end(kServingWords);
+        word.clear();
+        return ok;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t at = i;
+        const char32_t cp = NextCodePoint(text, i);
+        if (!isLetter(cp)) {
+            if (!known())
+                return {};
+            continue;
+        }
+        if (cp < 0x80)
+            word.push_back(static_cast<char>(cp >= 'A' && cp <= 'Z' ? cp - 'A' + 'a' : cp));
+        else
+            word.append(text.substr(at, i - at));
+    }
+    if (!known())
+        return {};
+    return YieldNumber(text);
 }
 
 }  // namespace pottiva

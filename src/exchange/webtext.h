@@ -31,7 +31,10 @@ std::vector<std::string> CollapsedLines(std::string_view utf8);
 // ("1½" -> "1 1/2"), so that amounts read as numbers; letters the code page
 // lacks become their closest plain letter (ł -> l, ș -> s), and decomposed
 // accents are joined to their letter. Anything else (Greek, Cyrillic, CJK,
-// symbols, emoji) becomes "?" and is counted in `replaced`.
+// symbols, emoji) becomes "?" and is counted in `replaced`; a letter written
+// as its closest plain letter, or left without an accent that no letter of
+// the code page carries, is counted in `closest`.
+std::string ToCookbookText(std::string_view utf8, std::size_t& replaced, std::size_t& closest);
 std::string ToCookbookText(std::string_view utf8, std::size_t& replaced);
 
 // Whole minutes of a duration: ISO 8601 ("PT1H30M", "P0DT0H45M", "PT0.5H",
@@ -42,5 +45,11 @@ std::optional<long> DurationMinutes(std::string_view text);
 // The first number of a yield: "4 servings" -> "4", "Serves 4-6" -> "4",
 // "2.5 cups" -> "2.5"; empty when the text holds no digit.
 std::string YieldNumber(std::string_view text);
+
+// The servings a yield states: its number when it is a bare number or a
+// count of servings or people ("4", "Serves 4-6", "Makes 6 portions");
+// empty when it measures or counts something else ("750 grams", "1 loaf",
+// "24 cookies"), or holds no number.
+std::string YieldServings(std::string_view text);
 
 }  // namespace pottiva

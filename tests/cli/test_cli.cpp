@@ -255,7 +255,7 @@ TEST_F(Cli, ExchangeFilesAndPages)
     EXPECT_EQ(dir.read(out.substr(0, 18)), kTea);
 
     EXPECT_EQ(run({"--book", "B2.TXT", "import-pvx", pvx}), 0) << err;
-    EXPECT_EQ(out, "");
+    EXPECT_EQ(out, "1 recipe imported.\n");
     EXPECT_EQ(dir.read("B2.TXT"), kTea);
     dir.write("bad.pvx", "[PORTIONER]\r\n4\r\n");
     EXPECT_EQ(run({"--book", "B2.TXT", "import-pvx", (dir / "bad.pvx").string()}), 2);
@@ -317,6 +317,42 @@ TEST_F(Cli, MealMasterImport)
     EXPECT_EQ(run({"--help"}), 0);
     for (const char* command : {"import-mm MMFILE", "export-pvx NAME [OUT]", "import-pvx FILE", "export-html NAME OUT"})
         EXPECT_NE(out.find(command), std::string::npos) << command;
+}
+
+// Every import leaves out what the cookbook holds already and says how
+// many it left out; that is success, nothing to refuse.
+TEST_F(Cli, ImportsSkipWhatTheCookbookHolds)
+{
+    // The current cookbook holds Tea: its exchange file adds nothing.
+    const std::string pvx = (dir / "tea.pvx").string();
+    ASSERT_EQ(run({"export-pvx", "Tea", pvx}), 0) << err;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(run({"import-pvx", pvx}), 0) << err;
+        EXPECT_EQ(out, "0 recipes imported. 1 recipe already in the cookbook was skipped.\n");
+        EXPECT_EQ(err, "");
+    }
+    EXPECT_EQ(dir.read("STANDARD.TXT"), kSoup + kTea);
+    // The whole cookbook into another: the second time, nothing.
+    dir.write("whole.txt", kSoup + kTea + "[NAMN]\r\n");
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-pvx", (dir / "whole.txt").string()}), 0) << err;
+    EXPECT_EQ(out, "2 recipes imported.\n");
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-pvx", (dir / "whole.txt").string()}), 0) << err;
+    EXPECT_EQ(out, "0 recipes imported. 2 recipes already in the cookbook were skipped.\n");
+    EXPECT_EQ(dir.read("B2.TXT"), kSoup + kTea + "[NAMN]\r\n");
+
+    // A Meal-Master file of two recipes, one of them changed the second time.
+    const std::string rice = "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: PLAIN RICE\r\n"
+                             "      Yield: 2 servings\r\n\r\n      1 c  Rice\r\n\r\n  Boil gently.\r\n-----\r\n";
+    const std::string beans = "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: BEANS\r\n"
+                              "      Yield: 4 servings\r\n\r\n      1 lb Beans\r\n\r\n  Soak.\r\n-----\r\n";
+    dir.write("two.mmf", rice + beans);
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-mm", (dir / "two.mmf").string()}), 0) << err;
+    EXPECT_EQ(out, "2 recipes imported.\n");
+    dir.write("two.mmf", rice + std::string(beans).replace(beans.find("Soak"), 4, "Soak overnight"));
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-mm", (dir / "two.mmf").string()}), 0) << err;
+    EXPECT_EQ(out, "1 recipes imported. 1 recipe already in the cookbook was skipped.\n");
+    EXPECT_EQ(*ReadRecipeNames(dir.path(), "B2.TXT"),
+              (std::vector<std::string>{"L\xF6ksoppa", "Tea", "Plain rice", "Beans", "Beans"}));
 }
 
 // The real program in a pipe: show | replace leaves the cookbook as it was.

@@ -50,10 +50,14 @@ TEST_F(WebCli, ImportsASavedPage)
     EXPECT_EQ(r->type, "Hot dish");
     EXPECT_EQ(r->method.back(), "https://recipes.example/baked-mac-and-cheese");
 
-    // --book after the page as well as before the command.
+    // --book after the page as well as before the command; the second time
+    // the cookbook holds the recipe, which is skipped.
     ASSERT_EQ(run({"import-web", (dir / "page.html").string(), "--book", "B2.TXT"}), 0) << err;
+    EXPECT_EQ(out, "1 recipe imported: \"Baked Mac & Cheese for four\".\n");
     ASSERT_EQ(run({"--book", "B2.TXT", "import-web", (dir / "page.html").string()}), 0) << err;
-    EXPECT_EQ(ReadRecipeNames(dir.path(), "B2.TXT")->size(), 2u);
+    EXPECT_EQ(out, "0 recipes imported. 1 recipe already in the cookbook was skipped: \"Baked Mac & Cheese for "
+                   "four\".\n");
+    EXPECT_EQ(ReadRecipeNames(dir.path(), "B2.TXT")->size(), 1u);
     EXPECT_EQ(ReadRecipeNames(dir.path(), "STANDARD.TXT")->size(), 1u);
 
     EXPECT_EQ(run({"--help"}), 0);

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -104,6 +105,7 @@ private Q_SLOTS:
 
     void importExchangeFile();
     void importRefusesWhatIsNotAnExchangeFile();
+    void importCookbookByItsKeySkipsWhatTheBookHolds();
     void frameMenusRunBothImports();
     void mealMasterImportRunsToTheEnd();
     void mealMasterImportCancelledMidway();
@@ -118,11 +120,14 @@ void TestExchangeWindows::importExchangeFile()
     const std::string before = x.pf.read("BOOK.TXT");
     x.d.files.enqueue(x.pf.qpath(QStringLiteral("in.pvx")));
     QVERIFY(x.ctx->open(window::ImportCookbook));
-    QCOMPARE(x.d.shown.size(), 1);
-    QCOMPARE(x.d.last().kind, QStringLiteral("openFile"));
-    QCOMPARE(x.d.last().title, QStringLiteral("Import recipes"));
-    QCOMPARE(x.d.last().text, QStringLiteral("Pottiva (*.pvx);;All files (*.*)"));
-    // The book's trailing name tag starts the imported record; success is quiet.
+    QCOMPARE(x.d.shown.size(), 2);
+    QCOMPARE(x.d.shown[0].kind, QStringLiteral("openFile"));
+    QCOMPARE(x.d.shown[0].title, QStringLiteral("Import recipes"));
+    QCOMPARE(x.d.shown[0].text, QStringLiteral("Pottiva (*.pvx);;All files (*.*)"));
+    QCOMPARE(x.d.last().kind, QStringLiteral("message"));
+    QCOMPARE(x.d.last().text, QStringLiteral("1 recipe imported."));
+    QCOMPARE(x.d.last().title, QStringLiteral("Ok"));
+    // The book's trailing name tag starts the imported record.
     const std::string pvx = Fixture("middle.pvx");
     QCOMPARE(x.pf.read("BOOK.TXT"), before + pvx.substr(std::string("[NAMN]\r\n").size()));
 
@@ -134,11 +139,12 @@ void TestExchangeWindows::importExchangeFile()
     x.d.files.enqueue(x.pf.qpath(QStringLiteral("other.txt")));
     x.ctx->open(window::ImportCookbook);
     QCOMPARE(x.pf.read("IMP.TXT"), Record(kSoup) + Fixture("book.txt"));
-    QCOMPARE(x.d.shown.size(), 2);
+    QCOMPARE(x.d.shown.size(), 4);
+    QCOMPARE(x.d.last().text, QStringLiteral("3 recipes imported."));
 
-    // Cancelling the dialog writes nothing.
+    // Cancelling the dialog writes nothing and says nothing.
     x.ctx->open(window::ImportCookbook);
-    QCOMPARE(x.d.shown.size(), 3);
+    QCOMPARE(x.d.shown.size(), 5);
     QCOMPARE(x.pf.read("IMP.TXT"), Record(kSoup) + Fixture("book.txt"));
 }
 
@@ -174,6 +180,41 @@ void TestExchangeWindows::importRefusesWhatIsNotAnExchangeFile()
     }
 }
 
+// Ctrl+I four times on one file adds its recipes once; each time the
+// message says what was added and what skipped.
+void TestExchangeWindows::importCookbookByItsKeySkipsWhatTheBookHolds()
+{
+    ProgramFolder pf;
+    pf.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\n");
+    pf.write("pottiva.ini", "STANDARD.TXT\r\n0\r\n");
+    pf.write("in.txt", Fixture("book.txt"));
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    const std::string before = pf.read("STANDARD.TXT");
+    const std::size_t beforeNames = ReadRecipeNames(pf.path(), "STANDARD.TXT")->size();
+    std::string once;
+    for (int i = 0; i < 4; ++i) {
+        d.shown.clear();
+        d.files.enqueue(pf.qpath(QStringLiteral("in.txt")));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &frame, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(d.shown.size(), 2);
+        QCOMPARE(d.shown[0].kind, QStringLiteral("openFile"));
+        QCOMPARE(d.last().kind, QStringLiteral("message"));
+        QCOMPARE(d.last().title, QStringLiteral("Ok"));
+        QCOMPARE(d.last().text, i == 0 ? QStringLiteral("3 recipes imported.")
+                                       : QStringLiteral("0 recipes imported. 3 recipes already in the cookbook "
+                                                        "were skipped."));
+        if (i == 0)
+            once = pf.read("STANDARD.TXT");
+        QCOMPARE(pf.read("STANDARD.TXT"), once);
+    }
+    QCOMPARE(once.substr(0, before.size()), before);
+    QCOMPARE(ReadRecipeNames(pf.path(), "STANDARD.TXT")->size(), beforeNames + 3);
+}
+
 void TestExchangeWindows::frameMenusRunBothImports()
 {
     ProgramFolder pf;
@@ -206,6 +247,19 @@ void TestExchangeWindows::frameMenusRunBothImports()
     QCOMPARE(pf.read("IMP.TXT"), Fixture("two-recipes.expected.txt"));
     QTRY_VERIFY(frame.context().window(QStringLiteral("MealMasterImport")) == nullptr);
     QVERIFY(frame.context().cookbookMenuEnabled());
+
+    // The same file again: the book holds both recipes, and the message says so.
+    frame.action(QStringLiteral("mnuMealMaster"))->trigger();
+    where = frame.context().find<frmWhere>();
+    QVERIFY(where != nullptr);
+    books = Child<QComboBox>(where, "Combo1");
+    books->setCurrentIndex(books->findText(QStringLiteral("Import test")));
+    d.files.enqueue(pf.qpath(QStringLiteral("two.mmf")));
+    Click(where, "Command1");
+    QTRY_COMPARE(d.last().text, QStringLiteral("0 recipes imported. 2 recipes already in the cookbook were skipped."));
+    QCOMPARE(d.last().title, QStringLiteral("Ok"));
+    QCOMPARE(pf.read("IMP.TXT"), Fixture("two-recipes.expected.txt"));
+    QTRY_VERIFY(frame.context().window(QStringLiteral("MealMasterImport")) == nullptr);
 }
 
 void TestExchangeWindows::mealMasterImportRunsToTheEnd()

@@ -105,9 +105,64 @@ TEST_F(ExchangeTest, ImportAppendsTheLinesUnchangedAndKeepsOneStartTag)
         dir.write("in.pvx", c.file);
         auto added = ImportExchangeFile(dir.path(), "BOOK.TXT", dir / "in.pvx");
         ASSERT_TRUE(added.ok()) << c.what << ": " << added.error().message;
-        EXPECT_EQ(*added, c.records) << c.what;
+        EXPECT_EQ(added->added, c.records) << c.what;
+        EXPECT_EQ(added->skipped, 0u) << c.what;
         EXPECT_EQ(dir.read("BOOK.TXT"), c.after) << c.what;
     }
+}
+
+// Records that the cookbook holds already, the same name with the same
+// contents, are skipped; the others keep their lines.
+TEST_F(ExchangeTest, ImportSkipsWhatTheCookbookHoldsAlready)
+{
+    std::string otherServings = kMiddle;
+    otherServings.replace(otherServings.find("[PORTIONER]\r\n") + 13, 1, "9");
+    std::string lf = kMiddle;
+    std::erase(lf, '\r');
+    struct Case {
+        const char* what;
+        std::string cookbook;
+        std::string file;
+        std::string after;
+        std::size_t added, skipped;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the one record", kOwn + kMiddle, kMiddle, kOwn + kMiddle, 0, 1,
+         "0 recipes imported. 1 recipe already in the cookbook was skipped."},
+        {"one of three; the trailing tag follows the others", kOwn + kMiddle, kBook,
+         kOwn + kMiddle + kFirst + kLast + "[NAMN]\r\n", 2, 1,
+         "2 recipes imported. 1 recipe already in the cookbook was skipped."},
+        {"the last of three", kLast, kBook, kLast + kFirst + kMiddle + "[NAMN]\r\n", 2, 1,
+         "2 recipes imported. 1 recipe already in the cookbook was skipped."},
+        {"all three, into a book with a trailing tag", kBook, kBook, kBook, 0, 3,
+         "0 recipes imported. 3 recipes already in the cookbook were skipped."},
+        {"the same name with other servings", kOwn + kMiddle, otherServings, kOwn + kMiddle + otherServings, 1, 0,
+         "1 recipe imported."},
+        {"LF line ends", kMiddle, lf, kMiddle, 0, 1,
+         "0 recipes imported. 1 recipe already in the cookbook was skipped."},
+        {"a file that holds one recipe twice brings both", kOwn, kMiddle + kMiddle, kOwn + kMiddle + kMiddle, 2, 0,
+         "2 recipes imported."},
+        {"... unless the cookbook held it", kMiddle, kMiddle + kMiddle, kMiddle, 0, 2,
+         "0 recipes imported. 2 recipes already in the cookbook were skipped."},
+    };
+    for (const auto& c : cases) {
+        dir.write("BOOK.TXT", c.cookbook);
+        dir.write("in.pvx", c.file);
+        auto added = ImportExchangeFile(dir.path(), "BOOK.TXT", dir / "in.pvx");
+        ASSERT_TRUE(added.ok()) << c.what << ": " << added.error().message;
+        EXPECT_EQ(added->added, c.added) << c.what;
+        EXPECT_EQ(added->skipped, c.skipped) << c.what;
+        EXPECT_EQ(added->message, c.message) << c.what;
+        EXPECT_EQ(dir.read("BOOK.TXT"), c.after) << c.what;
+    }
+
+    // Four imports of one file add its recipes once.
+    dir.write("BOOK.TXT", kOwn);
+    dir.write("in.pvx", kBook);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(ImportExchangeFile(dir.path(), "BOOK.TXT", dir / "in.pvx").ok());
+    EXPECT_EQ(dir.read("BOOK.TXT"), kOwn + kBook);
 }
 
 TEST_F(ExchangeTest, ExportThenImportCarriesTheRecipeWhole)

@@ -105,6 +105,40 @@ TEST_F(MealMaster, TwoRecipesWithBlankLinesAfterTheLastAreByteExact)
     EXPECT_EQ(book(), Fixture("two-recipes.expected.txt"));
 }
 
+// A recipe that the cookbook held before the import, as this import would
+// write it, is skipped and counted; a file that holds a recipe twice brings
+// it twice, as the file says.
+TEST_F(MealMaster, RecipesTheCookbookHoldsAreSkipped)
+{
+    const std::string two = Fixture("two-recipes.mmf");
+    const std::string records = Fixture("two-recipes.expected.txt");
+    auto first = import(two);
+    ASSERT_TRUE(first.ok());
+    for (int i = 0; i < 3; ++i) {
+        auto again = import(two);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again->imported, 0u);
+        EXPECT_EQ(again->skipped, 2u);
+        EXPECT_EQ(again->message, "0 recipes imported. 2 recipes already in the cookbook were skipped.");
+        EXPECT_EQ(again->title, "Ok");
+    }
+    EXPECT_EQ(book(), records);
+
+    // The file twice over, into a book that holds one of its recipes with
+    // other servings and the other as it would be written.
+    const std::string second = records.substr(records.find("[NAMN]", 1));
+    std::string otherServings = records.substr(0, records.find("[NAMN]", 1));
+    otherServings.replace(otherServings.find("[PORTIONER]\r\n") + 14, 1, "7");
+    dir.write("IMP.TXT", kOwn + otherServings + second);
+    auto r = import(two + two);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r->imported, 2u);
+    EXPECT_EQ(r->skipped, 2u);
+    EXPECT_EQ(r->message, "2 recipes imported. 2 recipes already in the cookbook were skipped.");
+    const std::string cake = records.substr(0, records.find("[NAMN]", 1));
+    EXPECT_EQ(book(), kOwn + otherServings + second + cake + cake);
+}
+
 TEST_F(MealMaster, LineEndsOfEveryKindReadAlike)
 {
     const std::string crlf = Fixture("two-recipes.mmf");

@@ -94,7 +94,7 @@ TEST(Robustness, ExchangeImportMeetsAnyBytes)
         }
         auto check = CheckExchangeBytes(after);
         ASSERT_TRUE(check.ok()) << check.error().message;
-        EXPECT_EQ(*check, 1 + *added);
+        EXPECT_EQ(*check, 1 + added->added);
     }
 }
 

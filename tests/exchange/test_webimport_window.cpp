@@ -87,6 +87,26 @@ void TestWebImportWindow::menuByKeyboardImportsAnAddress()
     QCOMPARE(pf.read("STANDARD.TXT").substr(0, before.size()), before);
     QTRY_VERIFY(frame.context().window(QStringLiteral("WebImport")) == nullptr);
     QVERIFY(frame.context().cookbookMenuEnabled());
+
+    // The same address again: the cookbook holds the recipe, which is
+    // skipped, and the message says so.
+    const std::string once = pf.read("STANDARD.TXT");
+    d.shown.clear();
+    d.inputs.enqueue(QString::fromStdString(server.url("redirect/1/pie.html")));
+    // The closed menu is still the offscreen platform's active window.
+    QApplication::setActiveWindow(&frame);
+    QTest::keyClick(&frame, Qt::Key_C, Qt::AltModifier);
+    menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+    QTest::keyClick(menu, Qt::Key_W);
+    QTRY_COMPARE(d.last().kind, QStringLiteral("message"));
+    QCOMPARE(d.last().text,
+             QStringLiteral("0 recipes imported. 1 recipe already in the cookbook was skipped: \"Apple pie\"."));
+    QCOMPARE(d.last().title, QStringLiteral("Ok"));
+    QCOMPARE(d.shown.size(), 2);
+    QCOMPARE(pf.read("STANDARD.TXT"), once);
+    QTRY_VERIFY(frame.context().window(QStringLiteral("WebImport")) == nullptr);
+    QVERIFY(frame.context().cookbookMenuEnabled());
 }
 
 void TestWebImportWindow::savedPageThroughTheFileDialog()

@@ -74,24 +74,72 @@ TEST(WebText, Durations)
         EXPECT_EQ(DurationMinutes(c.text), c.minutes) << c.text;
 }
 
+// The first number of a yield, and whether it counts servings.
 TEST(WebText, Yields)
 {
     const struct {
         const char* text;
         const char* number;
+        const char* servings;
     } cases[] = {
-        {"4", "4"},
-        {"4 servings", "4"},
-        {"Serves 4-6", "4"},
-        {"Makes about 24 cookies", "24"},
-        {"2.5 cups", "2.5"},
-        {"1 (9-inch) pie", "1"},
-        {"serves four", ""},
-        {"", ""},
-        {"12345678901 portions", ""},
+        {"4", "4", "4"},
+        {"4 servings", "4", "4"},
+        {"Serves 4-6", "4", "4"},
+        {"Serves: 4 to 6 people", "4", "4"},
+        {"Makes 6 portions", "6", "6"},
+        {"4\xE2\x80\x93"
+         "6 porcji",
+         "4", "4"},
+        {"4 Portionen", "4", "4"},
+        {"(about 8)", "8", "8"},
+        {"2.5 servings", "2.5", "2.5"},
+        {"Makes about 24 cookies", "24", ""},
+        {"2.5 cups", "2.5", ""},
+        {"1 (9-inch) pie", "1", ""},
+        {"750 grams", "750", ""},
+        {"1 loaf", "1", ""},
+        {"12 slices", "12", ""},
+        {"serves four", "", ""},
+        {"", "", ""},
+        {"12345678901 portions", "", ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(YieldNumber(c.text), c.number) << c.text;
+        EXPECT_EQ(YieldServings(c.text), c.servings) << c.text;
+    }
+}
+
+// A yield that is no number of servings leaves the servings empty and
+// heads the method in words; one that is keeps the method as it is.
+TEST(WebRecipe, AYieldOfSomethingElseHeadsTheMethod)
+{
+    const struct {
+        const char* yield;  // JSON
+        const char* servings;
+        const char* firstLine;
+    } cases[] = {
+        {R"("750 grams")", "", "Yield: 750 grams"},
+        {R"("1 loaf")", "", "Yield: 1 loaf"},
+        {R"(["1 loaf", "12 slices"])", "", "Yield: 1 loaf, 12 slices"},
+        {R"(["1 loaf", "1 loaf"])", "", "Yield: 1 loaf"},
+        {R"("about 2 ½ cups")", "", "Yield: about 2 1/2 cups"},
+        {R"("Serves four")", "", "Yield: Serves four"},
+        {R"(["8 slices", "8"])", "8", "Knead."},
+        {R"("6 servings")", "6", "Knead."},
+        {"6", "6", "Knead."},
+        {R"("")", "", "Knead."},
+        {"null", "", "Knead."},
+    };
+    for (const auto& c : cases) {
+        const std::string page = Page(std::string(R"({"@type":"Recipe","name":"Bread","recipeYield":)") + c.yield
+                                      + R"(,"recipeIngredient":["500 g flour"],"recipeInstructions":["Knead."]})");
+        auto r = ReadWebRecipe(page, "https://bread.example/");
+        ASSERT_TRUE(r.ok()) << c.yield << ": " << r.error().message;
+        EXPECT_EQ(r->recipe.servings, c.servings) << c.yield;
+        EXPECT_EQ(r->recipe.method.front(), c.firstLine) << c.yield;
+        EXPECT_EQ(r->recipe.method.back(), "https://bread.example/") << c.yield;
+        EXPECT_EQ(r->recipe.method.size(), std::string(c.firstLine) == "Knead." ? 2u : 3u) << c.yield;
+    }
 }
 
 TEST(WebText, CookbookTextTransliteratesOrCountsWhatIsReplaced)
@@ -100,28 +148,36 @@ TEST(WebText, CookbookTextTransliteratesOrCountsWhatIsReplaced)
         const char* utf8;
         const char* cp1252;
         std::size_t replaced;
+        std::size_t closest;  // letters written as their closest letter
     } cases[] = {
-        {"plain", "plain", 0},
-        {"K\xC3\xB6ttbullar \xE2\x82\xAC 5", "K\xF6ttbullar \x80 5", 0},
-        {"\xC5\x81\xC3\263d\xC5\xBA", "L\363dz", 0},  // Łódź
-        {"\310\230arm\xC4\x83", "Sarma", 0},  // Șarmă
-        {"\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x98so\xE2\x80\x99", "\"quoted\" 'so'", 0},
-        {"200\xE2\x80\223300 g \xE2\x80\x94 or so\xE2\x80\xA6", "200-300 g - or so...", 0},
+        {"plain", "plain", 0, 0},
+        {"K\xC3\xB6ttbullar \xE2\x82\xAC 5", "K\xF6ttbullar \x80 5", 0, 0},
+        {"\xC5\x81\xC3\263d\xC5\xBA", "L\363dz", 0, 2},  // Łódź
+        {"\310\230arm\xC4\x83", "Sarma", 0, 2},  // Șarmă
+        {"\xC4\x8D"
+         "esnek, \xC5\xA1pin\xC3\xA1t",
+         "cesnek, \x9Apin\xE1t", 0, 1},  // č lacks, š is there
+        {"c\xCC\x8C s\xCC\x8C", "c \x9A", 0, 1},  // the same, decomposed
+        {"\xC4\xB3s, Stra\xE1\xBA\x9E", "ijs, StraSS", 0, 2},  // ĳ, ẞ
+        {"\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x98so\xE2\x80\x99", "\"quoted\" 'so'", 0, 0},
+        {"200\xE2\x80\223300 g \xE2\x80\x94 or so\xE2\x80\xA6", "200-300 g - or so...", 0, 0},
         {"\xC2\xBD cup, 1\xC2\xBD cups, 1 \xE2\x85\x93 dl, 1\xE2\x81\2042 tsp",
-         "1/2 cup, 1 1/2 cups, 1 1/3 dl, 1/2 tsp", 0},
-        {"cafe\xCC\x81 e\xCC\xA3", "caf\xE9 e", 0},  // a composed accent, and one no letter carries
-        {"180 \xE2\x84\x83", "180 \260C", 0},
-        {"Ph\xE1\xBB\x9F", "Pho", 0},  // Vietnamese
-        {"a\xC2\240b\xC2\255c", "a bc", 0},
-        {"\xCE\xA3\xCF\x8C", "??", 2},  // Greek
-        {"\xF0\x9F\x8D\x8B lemon", "? lemon", 1},
-        {"bad \xFF byte", "bad ? byte", 1},
-        {"\xE8\x96", "??", 2},  // cut off
+         "1/2 cup, 1 1/2 cups, 1 1/3 dl, 1/2 tsp", 0, 0},
+        {"cafe\xCC\x81 e\xCC\xA3", "caf\xE9 e", 0, 1},  // a composed accent, and one no letter carries
+        {"180 \xE2\x84\x83", "180 \260C", 0, 0},
+        {"Ph\xE1\xBB\x9F", "Pho", 0, 1},  // Vietnamese
+        {"a\xC2\240b\xC2\255c", "a bc", 0, 0},
+        {"\xCE\xA3\xCF\x8C", "??", 2, 0},  // Greek
+        {"\xF0\x9F\x8D\x8B lemon", "? lemon", 1, 0},
+        {"bad \xFF byte", "bad ? byte", 1, 0},
+        {"\xE8\x96", "??", 2, 0},  // cut off
     };
     for (const auto& c : cases) {
         std::size_t replaced = 0;
-        EXPECT_EQ(ToCookbookText(c.utf8, replaced), c.cp1252) << c.utf8;
+        std::size_t closest = 0;
+        EXPECT_EQ(ToCookbookText(c.utf8, replaced, closest), c.cp1252) << c.utf8;
         EXPECT_EQ(replaced, c.replaced) << c.utf8;
+        EXPECT_EQ(closest, c.closest) << c.utf8;
     }
 }
 
@@ -191,10 +247,10 @@ TEST(WebRecipe, PagesOfEveryShape)
         {"microdata.html",
          "",
          {"Grandma's meatballs",
-          "24",
+          "",
           "45",
           {"500 g minced meat", "1 egg", "salt & pepper"},
-          {"Mix everything in a bowl.", "Roll into balls <3 cm across.", "Fry in butter.",
+          {"Yield: Makes 24 meatballs", "Mix everything in a bowl.", "Roll into balls <3 cm across.", "Fry in butter.",
            "https://family.example/meatballs.html"},
           "First Course"},
          0},
@@ -219,10 +275,10 @@ TEST(WebRecipe, PagesOfEveryShape)
         {"handwritten.html",
          "",
          {"Granny's porridge",
-          "1",
+          "",
           "10",
           {"1 dl oats", "2 dl water"},
-          {"Bring the water to the boil.", "Stir in the oats and simmer."},
+          {"Yield: 1 bowl", "Bring the water to the boil.", "Stir in the oats and simmer."},
           "Imported"},
          0},
         {"recipe.jsonld",
@@ -462,13 +518,25 @@ TEST(WebImport, AppendsTheWholeRecordOrNothing)
     auto report = ImportWebRecipe(dir.path(), "BOOK.TXT", Web("outside-1252.html"), "https://pl.example/zurek");
     ASSERT_TRUE(report.ok()) << report.error().message;
     EXPECT_EQ(report->name, "Zurek z kielbasa");
-    EXPECT_EQ(report->message, "1 recipe imported: \"Zurek z kielbasa\". 3 characters that a cookbook cannot hold "
-                               "were replaced by \"?\".");
+    EXPECT_EQ(report->message, "1 recipe imported: \"Zurek z kielbasa\". 4 letters that a cookbook cannot hold were "
+                               "replaced by the closest letter. 3 characters that a cookbook cannot hold were "
+                               "replaced by \"?\".");
+    EXPECT_EQ(report->closest, 4u);
     auto read = ReadWebRecipe(Web("outside-1252.html"), "https://pl.example/zurek");
     ASSERT_TRUE(read.ok());
     // The trailing name tag starts the record.
     EXPECT_EQ(dir.read("BOOK.TXT"), own + book::RecordBodyBytes(read->recipe));
     EXPECT_EQ(read->recipe.method.back(), "https://pl.example/zurek");
+    EXPECT_EQ(read->closest, 4u);
+
+    // The same page again: the cookbook holds the recipe, which is skipped.
+    const std::string once = dir.read("BOOK.TXT");
+    report = ImportWebRecipe(dir.path(), "BOOK.TXT", Web("outside-1252.html"), "https://pl.example/zurek");
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report->skipped, 1u);
+    EXPECT_EQ(report->message,
+              "0 recipes imported. 1 recipe already in the cookbook was skipped: \"Zurek z kielbasa\".");
+    EXPECT_EQ(dir.read("BOOK.TXT"), once);
 
     // The book's own dish types decide.
     report = ImportWebRecipe(dir.path(), "BOOK.TXT", Web("jsonld-sections.html"));
