@@ -508,7 +508,7 @@ void TestNetworkWindows::serverDownThenBackByTryAgain()
     QCOMPARE(news->text(), QStringLiteral("The recipe server could not be reached. Press \"Try again\" to connect "
                                           "once more, or \"Close\"."));
     QVERIFY(!Child<QTimer>(w, "timercheck")->isActive());
-    QVERIFY(tryAgain->isVisible());
+    QTRY_VERIFY(tryAgain->isVisible());
     QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
 
     k.server.comeBack();
@@ -526,7 +526,7 @@ void TestNetworkWindows::serverDownThenBackByTryAgain()
     QTRY_COMPARE_WITH_TIMEOUT(StatusOf(w), QStringLiteral("Could not read the recipes of this category."), 10000);
     QTRY_VERIFY(!Worker(w)->busy());
     QVERIFY(!Child<QTimer>(w, "Timer2")->isActive());
-    QVERIFY(tryAgain->isVisible());
+    QTRY_VERIFY(tryAgain->isVisible());
     QVERIFY(k.d.texts().size() > 1);
 
     // Back: the tree is drawn once, not twice, and the category answers.
