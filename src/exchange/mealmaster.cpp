@@ -464,6 +464,29 @@ std::size_t SecondColumn(std::string_view line)
     return std::string_view::npos;
 }
 
+// Whether a widened line is laid out in the ingredient fields: an amount
+// (digits and fractions, right-aligned) or nothing in the first 7 columns, a
+// unit of letters or nothing, and the text in its place. Directions are
+// written from the margin or a little in from it, so no line of them is.
+bool InIngredientColumns(std::string_view wide)
+{
+    if (wide.size() <= kTextAt || IsBlank(wide[kTextAt]) || wide[kAmountWidth] != ' ' || wide[kTextAt - 1] != ' ')
+        return false;
+    for (std::size_t i = 0; i < kAmountWidth; ++i) {
+        const char c = wide[i];
+        if (!(IsDigit(c) || c == ' ' || c == '/' || c == '.' || c == '-'))
+            return false;
+    }
+    if (wide[kAmountWidth - 1] == ' ' && !AllBlank(wide.substr(0, kAmountWidth)))
+        return false;
+    for (std::size_t i = kUnitAt; i < kTextAt - 1; ++i) {
+        const char c = static_cast<char>(wide[i] | 0x20);
+        if (wide[i] != ' ' && !(c >= 'a' && c <= 'z'))
+            return false;
+    }
+    return true;
+}
+
 // The name of a heading over a group of ingredients: "MMMMM-----SAUCE-----",
 // "-----Sauce-----" or "-----Sauce=====" gives "Sauce". A rule of hyphens and
 // the closing "MMMMM" have no name.
@@ -527,7 +550,10 @@ Result<std::string> MealMasterDestination(const fs::path& folder, std::string_vi
 }
 
 struct MealMasterImport::State {
-    enum class Phase { Seek, Heading, AfterYield, Ingredients, Directions };
+    // After a blank line in the ingredients the recipe may go on with a
+    // further group under its heading (AfterBlank, then Section) or with its
+    // directions: the line after the heading tells.
+    enum class Phase { Seek, Heading, AfterYield, Ingredients, AfterBlank, Section, Directions };
 
     fs::path folder;
     std::string destinationFile;
@@ -560,6 +586,12 @@ struct MealMasterImport::State {
     // The ingredients of the second column, each followed by LF, until their
     // block ends: they are read after the whole of the first column.
     std::string column;
+    // Blank lines, group headings and rules of hyphens after a blank line in
+    // the ingredients, each trimmed and followed by LF, until the next line
+    // tells whether they go on with the ingredients; the blank line itself
+    // ends a group and is not among them.
+    std::string pending;
+    bool pendingHeading = false;  // the last line of `pending` is a heading
     bool continuable = false;  // the last ingredient line written may be continued
     std::string widened;  // a line with its tabs widened to columns
     std::size_t finished = 0;  // recipes read to their end, written or left out
@@ -596,6 +628,8 @@ struct MealMasterImport::State {
         held.clear();
         high = HasHighBytes(title);
         column.clear();
+        pending.clear();
+        pendingHeading = false;
         continuable = false;
         rearranged = {};
         inRecord = false;
@@ -678,18 +712,87 @@ struct MealMasterImport::State {
         column.clear();
     }
 
+    // "SAUCE:" over the group that follows.
+    void addHeading(std::string_view name)
+    {
+        endColumns();
+        batch.append(name);
+        if (name.back() != ':')
+            batch.push_back(':');
+        batch.append(kCrLf);
+        high = high || HasHighBytes(name);
+        continuable = false;
+    }
+
+    // A blank line ends a group of ingredients; what follows it decides
+    // whether another group does.
+    void endGroup()
+    {
+        endColumns();
+        pending.clear();
+        pendingHeading = false;
+        phase = Phase::AfterBlank;
+    }
+
+    // The lines held after the blank line belong to the ingredients: the
+    // headings over the next group stay, blank lines and rules go.
+    void pendingToIngredients()
+    {
+        std::size_t from = 0;
+        while (from < pending.size()) {
+            const std::size_t lf = pending.find('\n', from);
+            std::string_view name;
+            if (HeadingName(std::string_view(pending).substr(from, lf - from), name))
+                addHeading(name);
+            from = lf + 1;
+        }
+        pending.clear();
+        phase = Phase::Section;
+    }
+
+    // The ingredients have ended: the method begins with the lines held,
+    // as the directions would have taken them.
+    void pendingToMethod()
+    {
+        endColumns();
+        // The ingredients always end with one empty line.
+        batch.append(kCrLf);
+        openMethod();
+        std::size_t from = 0;
+        while (from < pending.size()) {
+            const std::size_t lf = pending.find('\n', from);
+            const std::string_view t = std::string_view(pending).substr(from, lf - from);
+            direction(t, Lead(t));
+            from = lf + 1;
+        }
+        pending.clear();
+        phase = Phase::Directions;
+    }
+
+    // A line of the directions that ends nothing. A rule of hyphens, and
+    // the blank lines after it, wait until a line of text shows that the
+    // rule does not close the recipe.
+    void direction(std::string_view t, char lead)
+    {
+        if (lead == '-' && IsHyphenRule(t)) {
+            keepHeld();
+            held.append(t);
+            held.append(kCrLf);
+        } else if (!held.empty() && t.empty()) {
+            held.append(kCrLf);
+        } else {
+            if (!held.empty())
+                keepHeld();
+            addLine(t);
+        }
+    }
+
     // A line of the ingredients that is neither blank nor an end.
     void addIngredientLine(std::string_view line, std::string_view trimmed, char lead)
     {
         std::string_view name;
         if ((lead == '-' || lead == 'M') && HeadingName(trimmed, name)) {
-            endColumns();
-            batch.append(name);
-            if (name.back() != ':')
-                batch.push_back(':');
-            batch.append(kCrLf);
-            high = high || HasHighBytes(name);
-            continuable = false;
+            addHeading(name);
             return;
         }
         const std::string_view wide = Widened(line, widened);
@@ -852,10 +955,52 @@ struct MealMasterImport::State {
                 }
                 return false;
             }
-            endColumns();
-            addLine(t);
-            openMethod();
-            phase = Phase::Directions;
+            endGroup();
+            return false;
+        }
+        case Phase::AfterBlank: {
+            if (marker && (IsHeader(line) || isEnd(line, lead))) {
+                pendingToMethod();
+                return true;
+            }
+            // Blank lines, headings and rules of hyphens between two groups.
+            std::string_view name;
+            const bool heading = marker && HeadingName(t, name);
+            if (t.empty() || heading || (lead == '-' && IsHyphenRule(t))) {
+                pending.append(t);
+                pending.push_back('\n');
+                pendingHeading = heading;
+                return false;
+            }
+            if (pendingHeading && InIngredientColumns(Widened(line, widened)))
+                pendingToIngredients();
+            else
+                pendingToMethod();
+            return true;
+        }
+        case Phase::Section: {
+            // A further group: its lines keep to the ingredient fields, and
+            // the first that does not begins the method.
+            if (marker && IsHeader(line)) {
+                complete();
+                return true;
+            }
+            if (marker && isEnd(line, lead)) {
+                complete();
+                return false;
+            }
+            std::string_view name;
+            if (t.empty()) {
+                endGroup();
+            } else if (marker && HeadingName(t, name)) {
+                endGroup();
+                return true;
+            } else if (InIngredientColumns(Widened(line, widened))) {
+                addIngredientLine(line, t, lead);
+            } else {
+                pendingToMethod();
+                return true;
+            }
             return false;
         }
         case Phase::Directions: {
@@ -868,17 +1013,7 @@ struct MealMasterImport::State {
                 complete();  // drops a closing rule of hyphens
                 return true;
             }
-            if (lead == '-' && IsHyphenRule(t)) {
-                keepHeld();
-                held.append(t);
-                held.append(kCrLf);
-            } else if (!held.empty() && t.empty()) {
-                held.append(kCrLf);
-            } else {
-                if (!held.empty())
-                    keepHeld();
-                addLine(t);
-            }
+            direction(t, lead);
             return false;
         }
         }
@@ -897,7 +1032,7 @@ struct MealMasterImport::State {
 
     std::size_t recipeBytes() const
     {
-        return (inRecord ? batch.size() - recordStart : 0) + held.size() + column.size();
+        return (inRecord ? batch.size() - recordStart : 0) + held.size() + column.size() + pending.size();
     }
     std::size_t wholeBytes() const { return inRecord ? recordStart : batch.size(); }
 
