@@ -17,6 +17,7 @@
 #include "data/codec.h"
 #include "data/folderlock.h"
 #include "data/recipebook.h"
+#include "data/sidefiles.h"
 #include "exchange/dostext.h"
 
 namespace pottiva {
@@ -558,6 +559,7 @@ struct MealMasterImport::State {
     fs::path folder;
     std::string destinationFile;
     fs::path destination;
+    std::vector<std::string> dishTypes;  // of the program folder, for the recipes' categories
     ChunkedLines lines;
     bool opened = false;
     bool done = false;
@@ -581,6 +583,7 @@ struct MealMasterImport::State {
     bool mmmmm = false;  // framed by "MMMMM----- ..." and "MMMMM"
     std::string title;
     std::string servings;
+    std::string categories;  // the text of "Categories:"
     std::string held;  // a hyphen rule and blank lines after it, not yet known to be text
     bool high = false;  // bytes above 0x7F: the code page must be decided
     // The ingredients of the second column, each followed by LF, until their
@@ -625,6 +628,7 @@ struct MealMasterImport::State {
     {
         title.assign(titleText);
         servings = MealMasterServings({});
+        categories.clear();
         held.clear();
         high = HasHighBytes(title);
         column.clear();
@@ -839,10 +843,6 @@ struct MealMasterImport::State {
             openMethod();
         }
         const std::size_t methodEnd = batch.size();
-        batch.append(tag::kType);
-        batch.append(kCrLf);
-        batch.append(kImportedDishType);
-        batch.append(kCrLf);
         phase = Phase::Seek;
         held.clear();
         inRecord = false;
@@ -850,18 +850,24 @@ struct MealMasterImport::State {
 
         char* base = batch.data();
         const std::size_t nameEnd = nameAt + title.size();
+        bool dos = false;
         if (high) {
             // One page for the whole recipe: archives mix recipes of both,
             // but each was typed in one.
             const int leaning = DosLeaning(piece(nameAt, nameEnd)) + DosLeaning(piece(ingredientsAt, methodTagAt))
                                 + DosLeaning(piece(methodAt, methodEnd));
-            if (leaning > 0) {
+            dos = leaning > 0;
+            if (dos) {
                 replaced += Dos437ToWindows1252(base + nameAt, nameEnd - nameAt);
                 replaced += Dos437ToWindows1252(base + ingredientsAt, methodTagAt - ingredientsAt);
                 replaced += Dos437ToWindows1252(base + methodAt, methodEnd - methodAt);
             }
         }
         NameInPlace(base + nameAt, nameEnd - nameAt);
+        batch.append(tag::kType);
+        batch.append(kCrLf);
+        batch.append(dishType(dos));
+        batch.append(kCrLf);
         if (HoldsTagLine(piece(ingredientsAt, methodTagAt)) || HoldsTagLine(piece(methodAt, methodEnd))) {
             batch.resize(recordStart);
             ++leftOut;
@@ -874,6 +880,18 @@ struct MealMasterImport::State {
         }
         rearrangedBatched.add(rearranged);
         ++batched;
+    }
+
+    // A category that names one of the book's dish types gives the recipe
+    // that type, so that the weekly menu finds it; any other is "Imported".
+    std::string dishType(bool dos)
+    {
+        if (categories.empty() || dishTypes.empty())
+            return std::string(kImportedDishType);
+        if (dos)
+            Dos437ToWindows1252(categories.data(), categories.size());
+        std::string type = DishTypeNamed(categories, dishTypes);
+        return type.empty() ? std::string(kImportedDishType) : type;
     }
 
     void stop(MealMasterEnd why, std::string message = {})
@@ -928,8 +946,11 @@ struct MealMasterImport::State {
                 }
                 return false;
             }
-            if (IsLabelLine(t))
+            if (IsLabelLine(t)) {
+                if (StartsWith(t, "Categories:"))
+                    categories.assign(Trim(t.substr(11)));
                 return false;
+            }
             // An ingredient right under the heading: with no yield line, or
             // no blank line after it, the ingredients have begun.
             beginRecord();
@@ -1105,6 +1126,9 @@ Result<void> MealMasterImport::open(const fs::path& mealMasterFile)
     ::close(fd);
     if (auto ok = s.lines.open(mealMasterFile); !ok)
         return ok;
+    // Without the dish types every recipe is "Imported", as ever.
+    if (auto types = ReadDishTypes(s.folder))
+        s.dishTypes = std::move(*types);
     // Room for a full batch, or for what a small file can turn into: records
     // come out at most about twice the size of the text they were made from.
     s.batch.reserve(

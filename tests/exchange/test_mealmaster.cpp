@@ -351,6 +351,32 @@ TEST_F(MealMaster, FurtherIngredientGroupsAfterBlankLinesAreIngredients)
     }
 }
 
+TEST_F(MealMaster, ACategoryThatIsADishTypeGivesTheType)
+{
+    dir.write("typer.txt", "Imported\r\nDesserts\r\nF\xF6rr\xE4tt\r\nHot dish\r\n");
+    auto recipe = [](const std::string& title, const std::string& categories, const std::string& text = "Stir.") {
+        return "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: " + title + "\r\n" + categories
+               + "      Yield: 4\r\n\r\n      1 c  Water\r\n\r\n  " + text + "\r\n-----\r\n";
+    };
+    auto r = import(recipe("Cake", " Categories: Cakes, desserts\r\n") + recipe("Bread", " Categories: Breads\r\n")
+                    + recipe("Soup", "")
+                    + recipe("Stew", "Categories:   HOT DISH   \r\n")
+                    // A recipe typed in the DOS code page: "F\x94rr\x84tt" is "Förrätt".
+                    + recipe("Sill", " Categories: F\x94rr\x84tt\r\n", "L\x84gg sillen i \x94l och r\x94r."));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    std::vector<std::string> types;
+    const std::string cookbook = book();
+    for (std::size_t at = cookbook.find("[TYP]\r\n"); at != std::string::npos; at = cookbook.find("[TYP]\r\n", at + 1))
+        types.push_back(cookbook.substr(at + 7, cookbook.find("\r\n", at + 7) - at - 7));
+    EXPECT_EQ(types, (Lines{"Desserts", "Imported", "Imported", "Hot dish", "F\xF6rr\xE4tt"}));
+
+    // Without the dish types every recipe is "Imported".
+    std::filesystem::remove(dir / "typer.txt");
+    dir.write("IMP.TXT", "");
+    ASSERT_TRUE(import(recipe("Cake", " Categories: Desserts\r\n")).ok());
+    EXPECT_NE(book().find("[TYP]\r\nImported\r\n"), std::string::npos);
+}
+
 TEST_F(MealMaster, AFramedRecipeInTwoColumnsWithAHeadingAmongItsIngredients)
 {
     auto r = import(Fixture("columns.mmf"));
