@@ -98,12 +98,20 @@ void RegisterBookCommands(CommandTable& table)
                                return c.fail(file.error());
                            book = *file;
                        }
+                       // One file at a time: a copy that stands is reported as made
+                       // even when the next one fails, and then the command has
+                       // changed the backup folder, which is no failure to a script.
                        const auto names = BackupSelection(book, what != "drinks", what != "recipes");
-                       auto done = BackupFiles(c.folder, names, fs::path(a[0]));
-                       if (!done)
-                           return c.fail(done.error());
-                       for (const auto& n : names)
-                           c.line(n);
+                       for (std::size_t i = 0; i < names.size(); ++i) {
+                           auto copied = CopyForBackup(c.folder, names[i], fs::path(a[0]));
+                           if (!copied && i == 0)
+                               return c.fail(copied.error());
+                           if (!copied) {
+                               c.err << "pottiva-cli: " << copied.error().message << '\n';
+                               return kOk;
+                           }
+                           c.line(names[i]);
+                       }
                        return kOk;
                    }},
               });

@@ -1251,11 +1251,13 @@ MealMasterReport MealMasterImport::finish()
         r.message += " The import was cancelled; the rest of the file was not imported.";
         break;
     case MealMasterEnd::CutOff:
-        r.message += " The file ends inside a recipe, so the rest of it could not be read.";
+        r.stopped = "The file ends inside a recipe, so the rest of it could not be read.";
         break;
-    case MealMasterEnd::Unreadable: r.message += " The rest of the file could not be read. " + s.failure; break;
-    case MealMasterEnd::WriteFailed: r.message += " " + s.failure + " The import stopped there."; break;
+    case MealMasterEnd::Unreadable: r.stopped = "The rest of the file could not be read. " + s.failure; break;
+    case MealMasterEnd::WriteFailed: r.stopped = s.failure + " The import stopped there."; break;
     }
+    if (!r.stopped.empty())
+        r.message += " " + r.stopped;
     return r;
 }
 

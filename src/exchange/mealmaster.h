@@ -49,6 +49,9 @@ struct MealMasterReport {
     std::size_t joinedLines = 0;
     std::string title;  // "Ok", or "Error" when the import stopped short
     std::string message;  // UTF-8: "3 recipes imported." and whatever else the user must know
+    // UTF-8: when the import stopped short, the end of `message` that says
+    // what could not be read or written.
+    std::string stopped;
 
     bool stoppedShort() const
     {
