@@ -91,12 +91,17 @@ Result<void> WriteDishTypes(const fs::path& folder, const std::vector<std::strin
 
 std::string DishTypeNamed(std::string_view categories, const std::vector<std::string>& dishTypes)
 {
-    // Compared a byte at a time: an import asks once for every recipe.
+    // A byte at a time, ASCII without a call: an import asks for every recipe.
     auto named = [&](std::string_view name) -> const std::string* {
         for (const std::string& type : dishTypes) {
             if (!type.empty() && type.size() == name.size()
-                && std::equal(type.begin(), type.end(), name.begin(),
-                              [](char a, char b) { return LowerCp1252(a) == LowerCp1252(b); }))
+                && std::equal(type.begin(), type.end(), name.begin(), [](char a, char b) {
+                       if (a == b)
+                           return true;
+                       if (((a | b) & 0x80) == 0)
+                           return (a ^ b) == 0x20 && (a | 0x20) >= 'a' && (a | 0x20) <= 'z';
+                       return LowerCp1252(a) == LowerCp1252(b);
+                   }))
                 return &type;
         }
         return nullptr;

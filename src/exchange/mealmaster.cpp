@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,13 +43,32 @@ constexpr std::size_t kBatch = 4 * 1024 * 1024;
 // The most one step reads.
 constexpr std::uint64_t kStepBytes = 1024 * 1024;
 
-// The offset of the first CR or LF in [from, to), or `to`. Eight bytes at a
-// time: lines are short and many, and this is the import's innermost loop.
-std::size_t LineBreak(const char* base, std::size_t from, std::size_t to)
+// The offset of the first CR or LF in [from, to), or `to`; `high` tells
+// whether a byte above 0x7F stands before it. Sixteen bytes at a time (eight
+// where SSE2 is missing): lines are short and many, and this is the import's
+// innermost loop.
+std::size_t LineBreak(const char* base, std::size_t from, std::size_t to, bool& high)
 {
+    std::size_t i = from;
+    unsigned highs = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= to; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+        const auto bytesHigh = static_cast<unsigned>(_mm_movemask_epi8(v));
+        const auto hits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (hits != 0) {
+            high = (highs | (bytesHigh & ((hits & -hits) - 1))) != 0;
+            return i + static_cast<std::size_t>(__builtin_ctz(hits));
+        }
+        highs |= bytesHigh;
+    }
+#else
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    std::size_t i = from;
+    std::uint64_t wordHighs = 0;
     for (; i + 8 <= to; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, base + i, 8);
@@ -54,14 +76,21 @@ std::size_t LineBreak(const char* base, std::size_t from, std::size_t to)
         const std::uint64_t cr = word ^ (kOnes * '\r');
         // A byte of a word is zero where the word matched: the classic test.
         const std::uint64_t hits = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
-        if (hits != 0)
+        if (hits != 0) {
+            high = (wordHighs | (word & kHighs & ((hits & -hits) - 1))) != 0;
             return i + static_cast<std::size_t>(__builtin_ctzll(hits) / 8);
+        }
+        wordHighs |= word & kHighs;
     }
+    highs = wordHighs != 0 ? 1 : 0;
+#endif
     for (; i < to; ++i) {
         if (base[i] == '\n' || base[i] == '\r')
-            return i;
+            break;
+        highs |= static_cast<unsigned char>(base[i]) & 0x80;
     }
-    return to;
+    high = highs != 0;
+    return i;
 }
 
 // Removes the DOS paragraph marks 0x14 and end-of-file bytes 0x1A from
@@ -130,7 +159,7 @@ public:
         for (;;) {
             const char* base = m_buf.data();
             const std::size_t avail = m_end - m_pos;
-            const std::size_t at = LineBreak(base, m_pos, m_end);
+            const std::size_t at = LineBreak(base, m_pos, m_end, m_high);
             if (at - m_pos > kMaxLine)
                 return tooLong();
             if (at < m_end && base[at] == '\r') {
@@ -168,6 +197,8 @@ public:
     const std::string& failure() const { return m_failure; }
     // Whether any line handed out so far may hold a tab: most files have none.
     bool tabsSeen() const { return m_tabs; }
+    // Whether the last line handed out holds a byte above 0x7F.
+    bool lineHigh() const { return m_high; }
 
 private:
     Got tooLong()
@@ -215,6 +246,7 @@ private:
     std::size_t m_end = 0;
     bool m_eof = false;
     bool m_tabs = false;
+    bool m_high = false;
     std::uint64_t m_read = 0;
     std::uint64_t m_total = 0;
     std::string m_failure;
@@ -228,10 +260,13 @@ namespace {
 // Blanks as the original trimming knew them: spaces only.
 std::string_view Trim(std::string_view s)
 {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+    std::size_t first = 0;
+    std::size_t end = s.size();
+    while (first < end && s[first] == ' ')
+        ++first;
+    while (end > first && s[end - 1] == ' ')
+        --end;
+    return s.substr(first, end - first);
 }
 
 std::string_view TrimLeft(std::string_view s)
@@ -585,7 +620,9 @@ struct MealMasterImport::State {
     std::string servings;
     std::string categories;  // the text of "Categories:"
     std::string held;  // a hyphen rule and blank lines after it, not yet known to be text
-    bool high = false;  // bytes above 0x7F: the code page must be decided
+    // Bytes above 0x7F: the code page must be decided. Taken from every line
+    // read for the recipe, which holds all it writes and a little more.
+    bool high = false;
     // The ingredients of the second column, each followed by LF, until their
     // block ends: they are read after the whole of the first column.
     std::string column;
@@ -665,7 +702,6 @@ struct MealMasterImport::State {
     {
         batch.append(trimmed);
         batch.append(kCrLf);
-        high = high || HasHighBytes(trimmed);
     }
 
     void openMethod()
@@ -724,7 +760,6 @@ struct MealMasterImport::State {
         if (name.back() != ':')
             batch.push_back(':');
         batch.append(kCrLf);
-        high = high || HasHighBytes(name);
         continuable = false;
     }
 
@@ -776,7 +811,7 @@ struct MealMasterImport::State {
     // A line of the directions that ends nothing. A rule of hyphens, and
     // the blank lines after it, wait until a line of text shows that the
     // rule does not close the recipe.
-    void direction(std::string_view t, char lead)
+    [[gnu::always_inline]] void direction(std::string_view t, char lead)
     {
         if (lead == '-' && IsHyphenRule(t)) {
             keepHeld();
@@ -906,6 +941,7 @@ struct MealMasterImport::State {
     // at again, because it ended one recipe and may begin the next.
     bool take(std::string_view line)
     {
+        high = high || lines.lineHigh();
         // Headers, closing lines and hyphen rules all begin with "-" or "M":
         // any other line is plain text, told at a glance.
         const std::string_view t = Trim(line);
