@@ -62,6 +62,11 @@ struct Fixture {
         out.close();
         size = fs::file_size(folder / kInput);
         Flush(folder / kInput);
+        // The dish types a program folder is shipped with: each recipe's
+        // categories are looked up among them, as in the program.
+        std::ofstream(folder / "typer.txt", std::ios::binary)
+            << "Accessories\r\nBaking\r\nDesserts\r\nFirst Course\r\nHot dish\r\nImported\r\nSalads\r\nSauces\r\n"
+               "Soups\r\nVegetarian\r\n";
     }
     ~Fixture() { fs::remove_all(folder); }
 

@@ -142,11 +142,19 @@ void RegisterBookCommands(CommandTable& table)
                        const auto names = BackupNames(c, a.size() > 1 ? a[1] : std::string("both"), status);
                        if (!names)
                            return status;
-                       auto done = BackupFiles(c.folder, *names, fs::path(a[0]));
-                       if (!done)
-                           return c.fail(done.error());
-                       for (const auto& n : *names)
-                           c.line(n);
+                       // One file at a time: a copy that stands is reported as made
+                       // even when the next one fails, and then the command has
+                       // changed the backup folder, which is no failure to a script.
+                       for (std::size_t i = 0; i < names->size(); ++i) {
+                           auto copied = CopyForBackup(c.folder, (*names)[i], fs::path(a[0]));
+                           if (!copied && i == 0)
+                               return c.fail(copied.error());
+                           if (!copied) {
+                               c.err << "pottiva-cli: " << copied.error().message << '\n';
+                               return kOk;
+                           }
+                           c.line((*names)[i]);
+                       }
                        return kOk;
                    }},
                   {"restore", "DIR [WHAT] [--replace-newer]",

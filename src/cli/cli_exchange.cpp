@@ -23,9 +23,19 @@ void RegisterExchangeCommands(CommandTable& table)
                            auto report = ImportMealMaster(c.folder, file, fs::path(a[0]));
                            if (!report)
                                return c.fail(report.error());
-                           if (report->stoppedShort())
+                           if (report->stoppedShort() && report->imported == 0)
                                return c.fail(FileError(report->message));
-                           c.out << report->message << '\n';
+                           // Recipes read before the damage are in the cookbook: a
+                           // script must tell that from "nothing changed", so the
+                           // status is success and the damage goes to standard error.
+                           std::string said = report->message;
+                           if (report->stoppedShort()) {
+                               if (const auto at = said.rfind(" " + report->stopped); at != std::string::npos)
+                                   said.erase(at, report->stopped.size() + 1);
+                           }
+                           c.out << said << '\n';
+                           if (report->stoppedShort())
+                               c.err << "pottiva-cli: " << report->stopped << '\n';
                            return kOk;
                        });
                    }},

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/appendjournal.h"
+#include "data/codec.h"
 #include "data/folderlock.h"
 
 namespace pottiva {
@@ -86,6 +87,45 @@ Result<void> WriteDishTypes(const fs::path& folder, const std::vector<std::strin
     if (auto ok = CheckLines(types, "dish type"); !ok)
         return ok;
     return RewriteList(folder, kDishTypesFile, types);
+}
+
+std::string DishTypeNamed(std::string_view categories, const std::vector<std::string>& dishTypes)
+{
+    // A byte at a time, ASCII without a call: an import asks for every recipe.
+    auto named = [&](std::string_view name) -> const std::string* {
+        for (const std::string& type : dishTypes) {
+            if (!type.empty() && type.size() == name.size()
+                && std::equal(type.begin(), type.end(), name.begin(), [](char a, char b) {
+                       if (a == b)
+                           return true;
+                       if (((a | b) & 0x80) == 0)
+                           return (a ^ b) == 0x20 && (a | 0x20) >= 'a' && (a | 0x20) <= 'z';
+                       return LowerCp1252(a) == LowerCp1252(b);
+                   }))
+                return &type;
+        }
+        return nullptr;
+    };
+    if (const std::string* type = named(categories))
+        return *type;
+    if (categories.find(',') == std::string_view::npos)
+        return {};
+    auto trimmed = [](std::string_view s) {
+        while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+            s.remove_prefix(1);
+        while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+            s.remove_suffix(1);
+        return s;
+    };
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = categories.find(',', start);
+        if (const std::string* type = named(trimmed(categories.substr(start, comma - start))))
+            return *type;
+        if (comma == std::string_view::npos)
+            return {};
+        start = comma + 1;
+    }
 }
 
 Result<std::vector<std::string>> ReadVocabulary(const fs::path& folder)

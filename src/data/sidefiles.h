@@ -21,6 +21,11 @@ bool IsOriginalDishType(std::string_view type);
 
 Result<std::vector<std::string>> ReadDishTypes(const fs::path& folder);
 Result<void> WriteDishTypes(const fs::path& folder, const std::vector<std::string>& types);
+// The first of `dishTypes` that a category text (Windows-1252) names, in any
+// case: the whole text, else one of its comma-separated parts ("Dessert,
+// Snack" names two), in their order. Empty when it names none. The imports
+// give their recipes a type by it.
+std::string DishTypeNamed(std::string_view categories, const std::vector<std::string>& dishTypes);
 
 // A missing vocabulary is one of no words, which the first write creates; a
 // file that is there but cannot be read is an error, so that nobody edits

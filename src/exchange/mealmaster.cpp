@@ -10,6 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include "data/folderlock.h"
 #include "data/knownrecords.h"
 #include "data/recipebook.h"
+#include "data/sidefiles.h"
 #include "exchange/dostext.h"
 
 namespace pottiva {
@@ -40,13 +44,32 @@ constexpr std::size_t kBatch = 4 * 1024 * 1024;
 // The most one step reads.
 constexpr std::uint64_t kStepBytes = 1024 * 1024;
 
-// The offset of the first CR or LF in [from, to), or `to`. Eight bytes at a
-// time: lines are short and many, and this is the import's innermost loop.
-std::size_t LineBreak(const char* base, std::size_t from, std::size_t to)
+// The offset of the first CR or LF in [from, to), or `to`; `high` tells
+// whether a byte above 0x7F stands before it. Sixteen bytes at a time (eight
+// where SSE2 is missing): lines are short and many, and this is the import's
+// innermost loop.
+std::size_t LineBreak(const char* base, std::size_t from, std::size_t to, bool& high)
 {
+    std::size_t i = from;
+    unsigned highs = 0;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= to; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + i));
+        const auto bytesHigh = static_cast<unsigned>(_mm_movemask_epi8(v));
+        const auto hits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        if (hits != 0) {
+            high = (highs | (bytesHigh & ((hits & -hits) - 1))) != 0;
+            return i + static_cast<std::size_t>(__builtin_ctz(hits));
+        }
+        highs |= bytesHigh;
+    }
+#else
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    std::size_t i = from;
+    std::uint64_t wordHighs = 0;
     for (; i + 8 <= to; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, base + i, 8);
@@ -54,14 +77,21 @@ std::size_t LineBreak(const char* base, std::size_t from, std::size_t to)
         const std::uint64_t cr = word ^ (kOnes * '\r');
         // A byte of a word is zero where the word matched: the classic test.
         const std::uint64_t hits = ((lf - kOnes) & ~lf & kHighs) | ((cr - kOnes) & ~cr & kHighs);
-        if (hits != 0)
+        if (hits != 0) {
+            high = (wordHighs | (word & kHighs & ((hits & -hits) - 1))) != 0;
             return i + static_cast<std::size_t>(__builtin_ctzll(hits) / 8);
+        }
+        wordHighs |= word & kHighs;
     }
+    highs = wordHighs != 0 ? 1 : 0;
+#endif
     for (; i < to; ++i) {
         if (base[i] == '\n' || base[i] == '\r')
-            return i;
+            break;
+        highs |= static_cast<unsigned char>(base[i]) & 0x80;
     }
-    return to;
+    high = highs != 0;
+    return i;
 }
 
 // Removes the DOS paragraph marks 0x14 and end-of-file bytes 0x1A from
@@ -130,7 +160,7 @@ public:
         for (;;) {
             const char* base = m_buf.data();
             const std::size_t avail = m_end - m_pos;
-            const std::size_t at = LineBreak(base, m_pos, m_end);
+            const std::size_t at = LineBreak(base, m_pos, m_end, m_high);
             if (at - m_pos > kMaxLine)
                 return tooLong();
             if (at < m_end && base[at] == '\r') {
@@ -168,6 +198,8 @@ public:
     const std::string& failure() const { return m_failure; }
     // Whether any line handed out so far may hold a tab: most files have none.
     bool tabsSeen() const { return m_tabs; }
+    // Whether the last line handed out holds a byte above 0x7F.
+    bool lineHigh() const { return m_high; }
 
 private:
     Got tooLong()
@@ -215,6 +247,7 @@ private:
     std::size_t m_end = 0;
     bool m_eof = false;
     bool m_tabs = false;
+    bool m_high = false;
     std::uint64_t m_read = 0;
     std::uint64_t m_total = 0;
     std::string m_failure;
@@ -228,10 +261,13 @@ namespace {
 // Blanks as the original trimming knew them: spaces only.
 std::string_view Trim(std::string_view s)
 {
-    const std::size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+    std::size_t first = 0;
+    std::size_t end = s.size();
+    while (first < end && s[first] == ' ')
+        ++first;
+    while (end > first && s[end - 1] == ' ')
+        --end;
+    return s.substr(first, end - first);
 }
 
 std::string_view TrimLeft(std::string_view s)
@@ -465,6 +501,29 @@ std::size_t SecondColumn(std::string_view line)
     return std::string_view::npos;
 }
 
+// Whether a widened line is laid out in the ingredient fields: an amount
+// (digits and fractions, right-aligned) or nothing in the first 7 columns, a
+// unit of letters or nothing, and the text in its place. Directions are
+// written from the margin or a little in from it, so no line of them is.
+bool InIngredientColumns(std::string_view wide)
+{
+    if (wide.size() <= kTextAt || IsBlank(wide[kTextAt]) || wide[kAmountWidth] != ' ' || wide[kTextAt - 1] != ' ')
+        return false;
+    for (std::size_t i = 0; i < kAmountWidth; ++i) {
+        const char c = wide[i];
+        if (!(IsDigit(c) || c == ' ' || c == '/' || c == '.' || c == '-'))
+            return false;
+    }
+    if (wide[kAmountWidth - 1] == ' ' && !AllBlank(wide.substr(0, kAmountWidth)))
+        return false;
+    for (std::size_t i = kUnitAt; i < kTextAt - 1; ++i) {
+        const char c = static_cast<char>(wide[i] | 0x20);
+        if (wide[i] != ' ' && !(c >= 'a' && c <= 'z'))
+            return false;
+    }
+    return true;
+}
+
 // The name of a heading over a group of ingredients: "MMMMM-----SAUCE-----",
 // "-----Sauce-----" or "-----Sauce=====" gives "Sauce". A rule of hyphens and
 // the closing "MMMMM" have no name.
@@ -528,11 +587,15 @@ Result<std::string> MealMasterDestination(const fs::path& folder, std::string_vi
 }
 
 struct MealMasterImport::State {
-    enum class Phase { Seek, Heading, AfterYield, Ingredients, Directions };
+    // After a blank line in the ingredients the recipe may go on with a
+    // further group under its heading (AfterBlank, then Section) or with its
+    // directions: the line after the heading tells.
+    enum class Phase { Seek, Heading, AfterYield, Ingredients, AfterBlank, Section, Directions };
 
     fs::path folder;
     std::string destinationFile;
     fs::path destination;
+    std::vector<std::string> dishTypes;  // of the program folder, for the recipes' categories
     ChunkedLines lines;
     bool opened = false;
     bool done = false;
@@ -556,11 +619,20 @@ struct MealMasterImport::State {
     bool mmmmm = false;  // framed by "MMMMM----- ..." and "MMMMM"
     std::string title;
     std::string servings;
+    std::string categories;  // the text of "Categories:"
     std::string held;  // a hyphen rule and blank lines after it, not yet known to be text
-    bool high = false;  // bytes above 0x7F: the code page must be decided
+    // Bytes above 0x7F: the code page must be decided. Taken from every line
+    // read for the recipe, which holds all it writes and a little more.
+    bool high = false;
     // The ingredients of the second column, each followed by LF, until their
     // block ends: they are read after the whole of the first column.
     std::string column;
+    // Blank lines, group headings and rules of hyphens after a blank line in
+    // the ingredients, each trimmed and followed by LF, until the next line
+    // tells whether they go on with the ingredients; the blank line itself
+    // ends a group and is not among them.
+    std::string pending;
+    bool pendingHeading = false;  // the last line of `pending` is a heading
     bool continuable = false;  // the last ingredient line written may be continued
     std::string widened;  // a line with its tabs widened to columns
     std::size_t finished = 0;  // recipes read to their end, written or left out
@@ -596,9 +668,12 @@ struct MealMasterImport::State {
     {
         title.assign(titleText);
         servings = MealMasterServings({});
+        categories.clear();
         held.clear();
         high = HasHighBytes(title);
         column.clear();
+        pending.clear();
+        pendingHeading = false;
         continuable = false;
         rearranged = {};
         inRecord = false;
@@ -630,7 +705,6 @@ struct MealMasterImport::State {
     {
         batch.append(trimmed);
         batch.append(kCrLf);
-        high = high || HasHighBytes(trimmed);
     }
 
     void openMethod()
@@ -681,18 +755,86 @@ struct MealMasterImport::State {
         column.clear();
     }
 
+    // "SAUCE:" over the group that follows.
+    void addHeading(std::string_view name)
+    {
+        endColumns();
+        batch.append(name);
+        if (name.back() != ':')
+            batch.push_back(':');
+        batch.append(kCrLf);
+        continuable = false;
+    }
+
+    // A blank line ends a group of ingredients; what follows it decides
+    // whether another group does.
+    void endGroup()
+    {
+        endColumns();
+        pending.clear();
+        pendingHeading = false;
+        phase = Phase::AfterBlank;
+    }
+
+    // The lines held after the blank line belong to the ingredients: the
+    // headings over the next group stay, blank lines and rules go.
+    void pendingToIngredients()
+    {
+        std::size_t from = 0;
+        while (from < pending.size()) {
+            const std::size_t lf = pending.find('\n', from);
+            std::string_view name;
+            if (HeadingName(std::string_view(pending).substr(from, lf - from), name))
+                addHeading(name);
+            from = lf + 1;
+        }
+        pending.clear();
+        phase = Phase::Section;
+    }
+
+    // The ingredients have ended: the method begins with the lines held,
+    // as the directions would have taken them.
+    void pendingToMethod()
+    {
+        endColumns();
+        // The ingredients always end with one empty line.
+        batch.append(kCrLf);
+        openMethod();
+        std::size_t from = 0;
+        while (from < pending.size()) {
+            const std::size_t lf = pending.find('\n', from);
+            const std::string_view t = std::string_view(pending).substr(from, lf - from);
+            direction(t, Lead(t));
+            from = lf + 1;
+        }
+        pending.clear();
+        phase = Phase::Directions;
+    }
+
+    // A line of the directions that ends nothing. A rule of hyphens, and
+    // the blank lines after it, wait until a line of text shows that the
+    // rule does not close the recipe.
+    [[gnu::always_inline]] void direction(std::string_view t, char lead)
+    {
+        if (lead == '-' && IsHyphenRule(t)) {
+            keepHeld();
+            held.append(t);
+            held.append(kCrLf);
+        } else if (!held.empty() && t.empty()) {
+            held.append(kCrLf);
+        } else {
+            if (!held.empty())
+                keepHeld();
+            addLine(t);
+        }
+    }
+
     // A line of the ingredients that is neither blank nor an end.
     void addIngredientLine(std::string_view line, std::string_view trimmed, char lead)
     {
         std::string_view name;
         if ((lead == '-' || lead == 'M') && HeadingName(trimmed, name)) {
-            endColumns();
-            batch.append(name);
-            if (name.back() != ':')
-                batch.push_back(':');
-            batch.append(kCrLf);
-            high = high || HasHighBytes(name);
-            continuable = false;
+            addHeading(name);
             return;
         }
         const std::string_view wide = Widened(line, widened);
@@ -739,10 +881,6 @@ struct MealMasterImport::State {
             openMethod();
         }
         const std::size_t methodEnd = batch.size();
-        batch.append(tag::kType);
-        batch.append(kCrLf);
-        batch.append(kImportedDishType);
-        batch.append(kCrLf);
         phase = Phase::Seek;
         held.clear();
         inRecord = false;
@@ -750,18 +888,24 @@ struct MealMasterImport::State {
 
         char* base = batch.data();
         const std::size_t nameEnd = nameAt + title.size();
+        bool dos = false;
         if (high) {
             // One page for the whole recipe: archives mix recipes of both,
             // but each was typed in one.
             const int leaning = DosLeaning(piece(nameAt, nameEnd)) + DosLeaning(piece(ingredientsAt, methodTagAt))
                                 + DosLeaning(piece(methodAt, methodEnd));
-            if (leaning > 0) {
+            dos = leaning > 0;
+            if (dos) {
                 replaced += Dos437ToWindows1252(base + nameAt, nameEnd - nameAt);
                 replaced += Dos437ToWindows1252(base + ingredientsAt, methodTagAt - ingredientsAt);
                 replaced += Dos437ToWindows1252(base + methodAt, methodEnd - methodAt);
             }
         }
         NameInPlace(base + nameAt, nameEnd - nameAt);
+        batch.append(tag::kType);
+        batch.append(kCrLf);
+        batch.append(dishType(dos));
+        batch.append(kCrLf);
         if (HoldsTagLine(piece(ingredientsAt, methodTagAt)) || HoldsTagLine(piece(methodAt, methodEnd))) {
             batch.resize(recordStart);
             ++leftOut;
@@ -781,6 +925,18 @@ struct MealMasterImport::State {
         ++batched;
     }
 
+    // A category that names one of the book's dish types gives the recipe
+    // that type, so that the weekly menu finds it; any other is "Imported".
+    std::string dishType(bool dos)
+    {
+        if (categories.empty() || dishTypes.empty())
+            return std::string(kImportedDishType);
+        if (dos)
+            Dos437ToWindows1252(categories.data(), categories.size());
+        std::string type = DishTypeNamed(categories, dishTypes);
+        return type.empty() ? std::string(kImportedDishType) : type;
+    }
+
     void stop(MealMasterEnd why, std::string message = {})
     {
         dropRecord();
@@ -793,6 +949,7 @@ struct MealMasterImport::State {
     // at again, because it ended one recipe and may begin the next.
     bool take(std::string_view line)
     {
+        high = high || lines.lineHigh();
         // Headers, closing lines and hyphen rules all begin with "-" or "M":
         // any other line is plain text, told at a glance.
         const std::string_view t = Trim(line);
@@ -833,8 +990,11 @@ struct MealMasterImport::State {
                 }
                 return false;
             }
-            if (IsLabelLine(t))
+            if (IsLabelLine(t)) {
+                if (StartsWith(t, "Categories:"))
+                    categories.assign(Trim(t.substr(11)));
                 return false;
+            }
             // An ingredient right under the heading: with no yield line, or
             // no blank line after it, the ingredients have begun.
             beginRecord();
@@ -860,10 +1020,52 @@ struct MealMasterImport::State {
                 }
                 return false;
             }
-            endColumns();
-            addLine(t);
-            openMethod();
-            phase = Phase::Directions;
+            endGroup();
+            return false;
+        }
+        case Phase::AfterBlank: {
+            if (marker && (IsHeader(line) || isEnd(line, lead))) {
+                pendingToMethod();
+                return true;
+            }
+            // Blank lines, headings and rules of hyphens between two groups.
+            std::string_view name;
+            const bool heading = marker && HeadingName(t, name);
+            if (t.empty() || heading || (lead == '-' && IsHyphenRule(t))) {
+                pending.append(t);
+                pending.push_back('\n');
+                pendingHeading = heading;
+                return false;
+            }
+            if (pendingHeading && InIngredientColumns(Widened(line, widened)))
+                pendingToIngredients();
+            else
+                pendingToMethod();
+            return true;
+        }
+        case Phase::Section: {
+            // A further group: its lines keep to the ingredient fields, and
+            // the first that does not begins the method.
+            if (marker && IsHeader(line)) {
+                complete();
+                return true;
+            }
+            if (marker && isEnd(line, lead)) {
+                complete();
+                return false;
+            }
+            std::string_view name;
+            if (t.empty()) {
+                endGroup();
+            } else if (marker && HeadingName(t, name)) {
+                endGroup();
+                return true;
+            } else if (InIngredientColumns(Widened(line, widened))) {
+                addIngredientLine(line, t, lead);
+            } else {
+                pendingToMethod();
+                return true;
+            }
             return false;
         }
         case Phase::Directions: {
@@ -876,17 +1078,7 @@ struct MealMasterImport::State {
                 complete();  // drops a closing rule of hyphens
                 return true;
             }
-            if (lead == '-' && IsHyphenRule(t)) {
-                keepHeld();
-                held.append(t);
-                held.append(kCrLf);
-            } else if (!held.empty() && t.empty()) {
-                held.append(kCrLf);
-            } else {
-                if (!held.empty())
-                    keepHeld();
-                addLine(t);
-            }
+            direction(t, lead);
             return false;
         }
         }
@@ -905,7 +1097,7 @@ struct MealMasterImport::State {
 
     std::size_t recipeBytes() const
     {
-        return (inRecord ? batch.size() - recordStart : 0) + held.size() + column.size();
+        return (inRecord ? batch.size() - recordStart : 0) + held.size() + column.size() + pending.size();
     }
     std::size_t wholeBytes() const { return inRecord ? recordStart : batch.size(); }
 
@@ -982,6 +1174,9 @@ Result<void> MealMasterImport::open(const fs::path& mealMasterFile)
     s.known = std::move(*known);
     if (auto ok = s.lines.open(mealMasterFile); !ok)
         return ok;
+    // Without the dish types every recipe is "Imported", as ever.
+    if (auto types = ReadDishTypes(s.folder))
+        s.dishTypes = std::move(*types);
     // Room for a full batch, or for what a small file can turn into: records
     // come out at most about twice the size of the text they were made from.
     s.batch.reserve(
@@ -1106,11 +1301,13 @@ MealMasterReport MealMasterImport::finish()
         r.message += " The import was cancelled; the rest of the file was not imported.";
         break;
     case MealMasterEnd::CutOff:
-        r.message += " The file ends inside a recipe, so the rest of it could not be read.";
+        r.stopped = "The file ends inside a recipe, so the rest of it could not be read.";
         break;
-    case MealMasterEnd::Unreadable: r.message += " The rest of the file could not be read. " + s.failure; break;
-    case MealMasterEnd::WriteFailed: r.message += " " + s.failure + " The import stopped there."; break;
+    case MealMasterEnd::Unreadable: r.stopped = "The rest of the file could not be read. " + s.failure; break;
+    case MealMasterEnd::WriteFailed: r.stopped = s.failure + " The import stopped there."; break;
     }
+    if (!r.stopped.empty())
+        r.message += " " + r.stopped;
     return r;
 }
 

@@ -50,6 +50,9 @@ struct MealMasterReport {
     std::size_t joinedLines = 0;
     std::string title;  // "Ok", or "Error" when the import stopped short
     std::string message;  // UTF-8: "3 recipes imported." and whatever else the user must know
+    // UTF-8: when the import stopped short, the end of `message` that says
+    // what could not be read or written.
+    std::string stopped;
 
     bool stoppedShort() const
     {
@@ -74,7 +77,11 @@ struct MealMasterReport {
 // a line with a second column becomes two lines, the second column following
 // the whole first one down to the group's end; a continuation ("-cut into
 // cubes") joins the line it continues; a group's heading
-// ("MMMMM-----SAUCE-----") becomes "SAUCE:", which names no ingredient.
+// ("MMMMM-----SAUCE-----") becomes "SAUCE:", which names no ingredient. A
+// blank line ends the ingredients unless a heading follows it right over a
+// line in the ingredient fields: that group, and any like it, goes on with
+// them. The dish type is the first of the program folder's dish types that
+// the recipe's categories name, else kImportedDishType.
 class MealMasterImport {
 public:
     // `destinationFile` is a cookbook file in `folder`, as the catalogue names it.

@@ -664,23 +664,8 @@ std::string DishType(const std::vector<std::string>& categories, const std::vect
 {
     for (const std::string& category : categories) {
         std::size_t ignored = 0;
-        const std::string text = ToCookbookText(category, ignored);
-        // "Dessert, Snack" names two.
-        std::vector<std::string> names{text};
-        std::size_t start = 0;
-        for (std::size_t comma = text.find(','); comma != std::string::npos; comma = text.find(',', start)) {
-            names.emplace_back(TrimAscii(std::string_view(text).substr(start, comma - start)));
-            start = comma + 1;
-        }
-        if (start > 0)
-            names.emplace_back(TrimAscii(std::string_view(text).substr(start)));
-        for (const std::string& name : names) {
-            const std::string lower = LowerCp1252(name);
-            for (const std::string& type : dishTypes) {
-                if (!type.empty() && LowerCp1252(type) == lower)
-                    return type;
-            }
-        }
+        if (std::string type = DishTypeNamed(ToCookbookText(category, ignored), dishTypes); !type.empty())
+            return type;
     }
     return std::string(kImportedDishType);
 }

@@ -155,6 +155,16 @@ TEST_F(Cli, NewIngredientsAndBackup)
     EXPECT_EQ(dir.read("backup/drinkar.txt"), dir.read("drinkar.txt"));
     EXPECT_EQ(run({"backup", (dir / "nowhere").string()}), 3);
     EXPECT_EQ(run({"backup", (dir / "backup").string(), "everything"}), 2);
+
+    // The cookbook copied, the drink file gone: the backup folder changed,
+    // and standard error says what is missing from it.
+    std::filesystem::remove(dir / "drinkar.txt");
+    dir.write("STANDARD.TXT", kTea);
+    EXPECT_EQ(run({"backup", (dir / "backup").string()}), 0);
+    EXPECT_EQ(out, "STANDARD.TXT\n");
+    EXPECT_NE(err.find("\"drinkar.txt\" could not be read"), std::string::npos) << err;
+    EXPECT_EQ(dir.read("backup/STANDARD.TXT"), kTea);
+    EXPECT_EQ(run({"backup", (dir / "backup").string(), "drinks"}), 3);
 }
 
 TEST_F(Cli, RestoreFromABackup)
@@ -286,15 +296,32 @@ TEST_F(Cli, MealMasterImport)
               "[NAMN]\r\nPlain rice\r\n[PORTIONER]\r\n 2 \r\n[TID]\r\n0\r\n[IND]\r\n1 c  Rice\r\n\r\n"
               "[G\xD6RA]\r\nBoil gently.\r\n[TYP]\r\nImported\r\n");
 
-    // Into the current cookbook; a file cut inside its second recipe.
+    // Into the current cookbook; a file cut inside its second recipe. The
+    // first is written, so the command succeeds and tells the rest on
+    // standard error; with nothing written the damage is a failure.
     dir.write("cut.mmf", recipe + recipe.substr(0, recipe.find("  Boil")));
-    EXPECT_EQ(run({"import-mm", (dir / "cut.mmf").string()}), 3);
-    EXPECT_EQ(err, "pottiva-cli: 1 recipes imported. The file ends inside a recipe, so the rest of it could not be "
-                   "read.\n");
+    EXPECT_EQ(run({"import-mm", (dir / "cut.mmf").string()}), 0);
+    EXPECT_EQ(out, "1 recipes imported.\n");
+    EXPECT_EQ(err, "pottiva-cli: The file ends inside a recipe, so the rest of it could not be read.\n");
     EXPECT_EQ(*ReadRecipeNames(dir.path(), "STANDARD.TXT"),
               (std::vector<std::string>{"L\xF6ksoppa", "Tea", "Plain rice"}));
+    dir.write("long.mmf", recipe + recipe.substr(0, recipe.find("  Boil")) + std::string(300 * 1024, 'x') + "\r\n");
+    EXPECT_EQ(run({"--book", "B2.TXT", "import-mm", (dir / "long.mmf").string()}), 0);
+    EXPECT_EQ(out, "1 recipes imported.\n");
+    EXPECT_EQ(
+        err.rfind("pottiva-cli: The rest of the file could not be read. The file \"long.mmf\" holds a line longer "
+                  "than 256 KB",
+                  0),
+        0u)
+        << err;
+    EXPECT_EQ(*ReadRecipeNames(dir.path(), "B2.TXT"), (std::vector<std::string>{"Plain rice", "Plain rice"}));
 
     const std::string before = dir.read("STANDARD.TXT");
+    dir.write("cut-first.mmf", recipe.substr(0, recipe.find("  Boil")));
+    EXPECT_EQ(run({"import-mm", (dir / "cut-first.mmf").string()}), 3);
+    EXPECT_EQ(err, "pottiva-cli: 0 recipes imported. The file ends inside a recipe, so the rest of it could not be "
+                   "read.\n");
+    EXPECT_EQ(dir.read("STANDARD.TXT"), before);
     EXPECT_EQ(run({"import-mm", (dir / "bocker.txt").string()}), 2);
     EXPECT_EQ(err, "pottiva-cli: Sorry, not a Meal Master document!\n");
     EXPECT_EQ(run({"import-mm", (dir / "none.mmf").string()}), 3);
@@ -303,9 +330,11 @@ TEST_F(Cli, MealMasterImport)
     EXPECT_FALSE(dir.exists("NONE.TXT"));
 
     // Ingredients in two columns and continued on the next line: the
-    // message says how many lines were rearranged.
+    // message says how many lines were rearranged. A category that is one
+    // of the dish types gives the recipe that type.
     dir.write("soup.mmf",
-              "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: SOUP\r\n      Yield: 2\r\n\r\n"
+              "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: SOUP\r\n Categories: Soups, first "
+              "course\r\n      Yield: 2\r\n\r\n"
               "      1 c  Water                               1 ts Salt\r\n"
               "      2    Leeks, cut\r\n           -in rings\r\n\r\n  Simmer.\r\n-----\r\n");
     EXPECT_EQ(run({"--book", "B2.TXT", "import-mm", (dir / "soup.mmf").string()}), 0) << err;
@@ -313,6 +342,7 @@ TEST_F(Cli, MealMasterImport)
                    "joined to the ingredient before.\n");
     EXPECT_EQ(ReadRecipe(dir.path(), "B2.TXT", "Soup")->ingredients,
               (std::vector<std::string>{"1 c  Water", "2    Leeks, cut in rings", "1 ts Salt", ""}));
+    EXPECT_EQ(ReadRecipe(dir.path(), "B2.TXT", "Soup")->type, "First Course");
 
     EXPECT_EQ(run({"--help"}), 0);
     for (const char* command : {"import-mm MMFILE", "export-pvx NAME [OUT]", "import-pvx FILE", "export-html NAME OUT"})

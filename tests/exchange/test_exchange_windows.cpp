@@ -244,7 +244,12 @@ void TestExchangeWindows::frameMenusRunBothImports()
     Click(where, "Command1");
     QTRY_COMPARE(d.last().text, QStringLiteral("2 recipes imported."));
     QCOMPARE(d.last().title, QStringLiteral("Ok"));
-    QCOMPARE(pf.read("IMP.TXT"), Fixture("two-recipes.expected.txt"));
+    // The cake's "Categories: Cakes, Desserts" names one of the folder's
+    // dish types, so the weekly menu can offer it; the tea's names none.
+    std::string expected = Fixture("two-recipes.expected.txt");
+    const std::size_t type = expected.find("[TYP]\r\nImported\r\n") + 7;
+    expected.replace(type, 8, "Desserts");
+    QCOMPARE(pf.read("IMP.TXT"), expected);
     QTRY_VERIFY(frame.context().window(QStringLiteral("MealMasterImport")) == nullptr);
     QVERIFY(frame.context().cookbookMenuEnabled());
 

@@ -174,12 +174,12 @@ TEST_F(MealMaster, TheStartTagFollowsTheTrailingTagRule)
 TEST_F(MealMaster, IngredientGroupsAndHyphenLinesAsTheFormatReads)
 {
     ASSERT_TRUE(import(Fixture("groups.mmf")).ok());
-    // The blank line between the groups ends the ingredients; five hyphens
-    // and spaces do not end the recipe.
-    EXPECT_EQ(book(), Records({Imported("Two-layer salad", " 4 ", {"1 hd Lettuce", "2    Tomatoes", ""},
-                                        {std::string(29, '-') + "DRESSING" + std::string(29, '-'), "3 tb Olive oil",
-                                         "1 tb Vinegar", "", "Layer the vegetables.", "-----",
-                                         "Whisk the dressing and pour it over."})}));
+    // The group after the blank line is the dressing's ingredients; five
+    // hyphens and spaces do not end the recipe.
+    EXPECT_EQ(book(),
+              Records({Imported("Two-layer salad", " 4 ",
+                                {"1 hd Lettuce", "2    Tomatoes", "DRESSING:", "3 tb Olive oil", "1 tb Vinegar", ""},
+                                {"Layer the vegetables.", "-----", "Whisk the dressing and pour it over."})}));
 }
 
 namespace {
@@ -308,6 +308,109 @@ TEST_F(MealMaster, IngredientsAreReadAsACookReadsThem)
     }
 }
 
+TEST_F(MealMaster, FurtherIngredientGroupsAfterBlankLinesAreIngredients)
+{
+    const std::string water = Fields("1", "c", "Water");
+    const std::string flour = Fields("2", "c", "Flour");
+    const std::string sugar = Fields("1/2", "c", "Sugar");
+    const std::string salt = Fields("1", "ts", "Salt");
+    const std::string sauce = "MMMMM" + std::string(25, '-') + "TOMATO SAUCE" + std::string(25, '-');
+    const std::string icing = std::string(30, '-') + "ICING" + std::string(30, '-');
+    struct Case {
+        const char* what;
+        Lines file;  // the lines after the blank line under the heading
+        Lines ingredients;  // before the closing empty line
+        Lines method;
+    };
+    const Case cases[] = {
+        {"a group after a blank line, in two columns and continued",
+         {water, "", sauce, Row(Fields("2", "lb", "Tomatoes"), salt), Fields("", "", "-peeled"), "",
+          "  Simmer the sauce."},
+         {"1 c  Water", "TOMATO SAUCE:", "2 lb Tomatoes peeled", "1 ts Salt"},
+         {"Simmer the sauce."}},
+        {"groups with and without blank lines; the directions follow the last group straight away",
+         {"-----CAKE-----", flour, "", "", icing, sugar, "-----TOPPING-----", salt, "Beat the icing until smooth."},
+         {"CAKE:", "2 c  Flour", "ICING:", "1/2 c  Sugar", "TOPPING:", "1 ts Salt"},
+         {"Beat the icing until smooth."}},
+        {"a rule of hyphens between two groups",
+         {water, "", std::string(37, '-') + "\x14" + std::string(37, '-'), "", icing, sugar, "", "  Stir."},
+         {"1 c  Water", "ICING:", "1/2 c  Sugar"},
+         {"Stir."}},
+        {"a rule of hyphens before the directions",
+         {water, "", "----------", "  Stir."},
+         {"1 c  Water"},
+         {"----------", "Stir."}},
+        {"a heading in two lines over one group",
+         {water, "", "-----WITH WATER ADDED TO EQUAL-----", "", "-----2 CUPS-----", sugar, "", "  Stir."},
+         {"1 c  Water", "WITH WATER ADDED TO EQUAL:", "2 CUPS:", "1/2 c  Sugar"},
+         {"Stir."}},
+        {"a heading followed by directions",
+         {water, "", "-----DIRECTIONS-----", "  Boil the water."},
+         {"1 c  Water"},
+         {"-----DIRECTIONS-----", "Boil the water."}},
+        {"a heading, a blank line, directions",
+         {water, "", "", "MMMMM-----NOTES-----", "", "  Serve hot."},
+         {"1 c  Water"},
+         {"", "MMMMM-----NOTES-----", "", "Serve hot."}},
+        {"a heading over a numbered step",
+         {water, "", icing, "1. Beat the sugar."},
+         {"1 c  Water"},
+         {icing, "1. Beat the sugar."}},
+        {"directions that hold a heading over lines in the ingredient fields",
+         {water, "", "  Boil the water.", "", icing, sugar, "  Pour it over."},
+         {"1 c  Water"},
+         {"Boil the water.", "", icing, "1/2 c  Sugar", "Pour it over."}},
+        {"a group without a heading after a blank line begins the method",
+         {water, "", sugar, "  Stir."},
+         {"1 c  Water"},
+         {"1/2 c  Sugar", "Stir."}},
+        {"a group that runs to the recipe's end",
+         {water, "", icing, sugar},
+         {"1 c  Water", "ICING:", "1/2 c  Sugar"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        std::string file =
+            "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: Cake\r\n      Yield: 4\r\n\r\n";
+        for (const auto& line : c.file)
+            file += line + "\r\n";
+        file += "-----\r\n";
+        dir.write("IMP.TXT", "");
+        auto r = import(file);
+        ASSERT_TRUE(r.ok()) << c.what;
+        EXPECT_EQ(r->end, MealMasterEnd::Complete) << c.what;
+        Lines ingredients = c.ingredients;
+        ingredients.push_back("");
+        EXPECT_EQ(book(), Records({Imported("Cake", " 4 ", ingredients, c.method)})) << c.what;
+    }
+}
+
+TEST_F(MealMaster, ACategoryThatIsADishTypeGivesTheType)
+{
+    dir.write("typer.txt", "Imported\r\nDesserts\r\nF\xF6rr\xE4tt\r\nHot dish\r\n");
+    auto recipe = [](const std::string& title, const std::string& categories, const std::string& text = "Stir.") {
+        return "---------- Recipe via Meal-Master (tm) v8.05\r\n\r\n      Title: " + title + "\r\n" + categories
+               + "      Yield: 4\r\n\r\n      1 c  Water\r\n\r\n  " + text + "\r\n-----\r\n";
+    };
+    auto r = import(recipe("Cake", " Categories: Cakes, desserts\r\n") + recipe("Bread", " Categories: Breads\r\n")
+                    + recipe("Soup", "")
+                    + recipe("Stew", "Categories:   HOT DISH   \r\n")
+                    // A recipe typed in the DOS code page: "F\x94rr\x84tt" is "Förrätt".
+                    + recipe("Sill", " Categories: F\x94rr\x84tt\r\n", "L\x84gg sillen i \x94l och r\x94r."));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    std::vector<std::string> types;
+    const std::string cookbook = book();
+    for (std::size_t at = cookbook.find("[TYP]\r\n"); at != std::string::npos; at = cookbook.find("[TYP]\r\n", at + 1))
+        types.push_back(cookbook.substr(at + 7, cookbook.find("\r\n", at + 7) - at - 7));
+    EXPECT_EQ(types, (Lines{"Desserts", "Imported", "Imported", "Hot dish", "F\xF6rr\xE4tt"}));
+
+    // Without the dish types every recipe is "Imported".
+    std::filesystem::remove(dir / "typer.txt");
+    dir.write("IMP.TXT", "");
+    ASSERT_TRUE(import(recipe("Cake", " Categories: Desserts\r\n")).ok());
+    EXPECT_NE(book().find("[TYP]\r\nImported\r\n"), std::string::npos);
+}
+
 TEST_F(MealMaster, AFramedRecipeInTwoColumnsWithAHeadingAmongItsIngredients)
 {
     auto r = import(Fixture("columns.mmf"));
@@ -434,14 +537,13 @@ TEST_F(MealMaster, MmmmmFramedRecipes)
 {
     auto r = import(Fixture("mmmmm.mmf"));
     ASSERT_TRUE(r.ok()) << r.error().message;
-    const std::string filling = "MMMMM" + std::string(29, '-') + "FILLING" + std::string(28, '-');
     // "-----" is text inside such a recipe; only "MMMMM" ends it. The
-    // heading among the ingredients is no end either; the one after the
-    // blank line stands in the directions as it is.
+    // headings among the ingredients are no end either, nor is the blank
+    // line before the second one.
     EXPECT_EQ(book(), Records({
-                          Imported("Berry tart", " 8 ", {"CRUST:", "1 c  Flour", "1/2 c  Butter", ""},
-                                   {filling, "2 c  Berries", "", "Press the crust into a pan.", "-----",
-                                    "Fill it with berries and bake.", ""}),
+                          Imported("Berry tart", " 8 ",
+                                   {"CRUST:", "1 c  Flour", "1/2 c  Butter", "FILLING:", "2 c  Berries", ""},
+                                   {"Press the crust into a pan.", "-----", "Fill it with berries and bake.", ""}),
                           Imported("Plain scones", " 12 ", {"2 c  Flour", ""}, {"Mix and bake.", ""}),
                       }));
 }

@@ -94,6 +94,7 @@ struct Source {
     std::string title;
     std::set<std::string> lines;  // trimmed
     std::map<std::string, int> words;  // how often each (bare) word occurs
+    std::vector<std::string> raw;  // as the file has them, in order
 };
 
 std::vector<Source> SourceRecipes(const std::string& bytes)
@@ -125,15 +126,48 @@ std::vector<Source> SourceRecipes(const std::string& bytes)
             seenHeader = true;
             inside = false;
         } else if (seenHeader && at != std::string::npos) {
-            recipes.push_back({Trimmed(l.substr(at + 6)), {}, {}});
+            recipes.push_back({Trimmed(l.substr(at + 6)), {}, {}, {}});
             inside = true;
         } else if (inside) {
+            recipes.back().raw.push_back(l);
             recipes.back().lines.insert(Trimmed(l));
             for (const auto& w : Words(l))
                 ++recipes.back().words[w];
         }
     }
     return recipes;
+}
+
+// "MMMMM-----SAUCE-----", "-----Icing=====": the heading over a group of ingredients.
+bool IsGroupHeading(const std::string& line)
+{
+    static const std::regex heading(R"(^[ \t]*(MMMMM)?-{3,}.*[^-= ].*[-=]{3,}[ \t]*$)");
+    return std::regex_match(line, heading);
+}
+
+// An ingredient in Meal-Master's fields: an amount right-aligned in 7
+// columns (or none), a blank, a unit of letters (or none), a blank, the text.
+bool InIngredientFields(const std::string& line)
+{
+    static const std::regex fields(R"(^( {7}|[ 0-9/.-]{6}[0-9/.]) [A-Za-z ]{2} [^ ])");
+    return std::regex_search(line, fields);
+}
+
+// Method lines that are a group heading with an ingredient under it: the
+// pair as some recipe of the file lays it out.
+std::vector<std::string> GroupsInMethod(const Recipe& r, const Source& source)
+{
+    std::vector<std::string> found;
+    for (std::size_t k = 0; k + 1 < r.method.size(); ++k) {
+        if (!IsGroupHeading(r.method[k]))
+            continue;
+        for (std::size_t i = 0; i + 1 < source.raw.size(); ++i) {
+            if (Trimmed(source.raw[i]) == r.method[k] && Trimmed(source.raw[i + 1]) == r.method[k + 1]
+                && InIngredientFields(source.raw[i + 1]))
+                found.push_back(r.method[k]);
+        }
+    }
+    return found;
 }
 
 }  // namespace
@@ -173,6 +207,9 @@ TEST(MealMasterSamples, EveryTitleBecomesOneRecordOfItsOwnLines)
                 EXPECT_EQ(Lower(r.name), Lower(recipes[i].title));
             }
             EXPECT_EQ(r.type, "Imported");
+            // Every group of ingredients is among the ingredients, however
+            // many blank lines stand before its heading.
+            EXPECT_EQ(GroupsInMethod(r, recipes[i]), std::vector<std::string>()) << r.name;
             for (const auto& line : r.method) {
                 if (!line.empty() && Ascii(line)) {
                     EXPECT_TRUE(recipes[i].lines.count(line) == 1)
