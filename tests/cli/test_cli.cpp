@@ -305,8 +305,11 @@ TEST_F(Cli, MealMasterImport)
     EXPECT_EQ(err, "pottiva-cli: The file ends inside a recipe, so the rest of it could not be read.\n");
     EXPECT_EQ(*ReadRecipeNames(dir.path(), "STANDARD.TXT"),
               (std::vector<std::string>{"L\xF6ksoppa", "Tea", "Plain rice"}));
+    // Into a new cookbook: the one before holds the recipe already, and an
+    // import leaves out what a cookbook holds.
+    dir.write("B3.TXT", "");
     dir.write("long.mmf", recipe + recipe.substr(0, recipe.find("  Boil")) + std::string(300 * 1024, 'x') + "\r\n");
-    EXPECT_EQ(run({"--book", "B2.TXT", "import-mm", (dir / "long.mmf").string()}), 0);
+    EXPECT_EQ(run({"--book", "B3.TXT", "import-mm", (dir / "long.mmf").string()}), 0);
     EXPECT_EQ(out, "1 recipes imported.\n");
     EXPECT_EQ(
         err.rfind("pottiva-cli: The rest of the file could not be read. The file \"long.mmf\" holds a line longer "
@@ -314,7 +317,7 @@ TEST_F(Cli, MealMasterImport)
                   0),
         0u)
         << err;
-    EXPECT_EQ(*ReadRecipeNames(dir.path(), "B2.TXT"), (std::vector<std::string>{"Plain rice", "Plain rice"}));
+    EXPECT_EQ(*ReadRecipeNames(dir.path(), "B3.TXT"), (std::vector<std::string>{"Plain rice"}));
 
     const std::string before = dir.read("STANDARD.TXT");
     dir.write("cut-first.mmf", recipe.substr(0, recipe.find("  Boil")));

@@ -263,7 +263,7 @@ void TestExchangeWindows::frameMenusRunBothImports()
     Click(where, "Command1");
     QTRY_COMPARE(d.last().text, QStringLiteral("0 recipes imported. 2 recipes already in the cookbook were skipped."));
     QCOMPARE(d.last().title, QStringLiteral("Ok"));
-    QCOMPARE(pf.read("IMP.TXT"), Fixture("two-recipes.expected.txt"));
+    QCOMPARE(pf.read("IMP.TXT"), expected);
     QTRY_VERIFY(frame.context().window(QStringLiteral("MealMasterImport")) == nullptr);
 }
 
