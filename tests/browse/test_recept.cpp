@@ -104,6 +104,7 @@ private Q_SLOTS:
     void laysOutColumnsOfTen();
     void headingsAloneTurnToZAndBack();
     void letterButtonsTurnToTheirHeading();
+    void letterHeadingTopsTheFirstColumn();
     void nameEndingInDashesIsAHeading();
     void emptyAndMissingCookbooks();
     void pointingUnderlinesAName();
@@ -238,6 +239,38 @@ void TestRecept::letterButtonsTurnToTheirHeading()
         Click(list, "Command4");
     }
     QVERIFY(list->recipeLabel(list->recipeLabelCount()) != nullptr);
+}
+
+void TestRecept::letterHeadingTopsTheFirstColumn()
+{
+    // Four entries a letter: most headings fall inside a column of ten.
+    BrowseFixture f(Book(ThreePerLetter()));
+    auto* list = f.ctx->show<recept>();
+    struct Case {
+        int button;
+        bool byKey;
+    };
+    for (const Case c :
+         {Case{1, false}, Case{22, false}, Case{2, true}, Case{13, false}, Case{24, true}, Case{0, false}}) {
+        auto* button = Child<QPushButton>(list, QStringLiteral("Command10(%1)").arg(c.button).toLatin1().constData());
+        if (c.byKey) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QLabel* heading = list->headingLabel(c.button + 1);
+        QVERIFY(heading != nullptr);
+        QVERIFY(heading->isVisible());
+        QCOMPARE(LabelPlace(heading), PxPoint(725, 1450));
+        // Nothing of the book stands above it in the first column.
+        for (QLabel* l : list->findChildren<QLabel*>()) {
+            if (!l->isVisible() || !l->property("entry").isValid() || l->property("entry").toInt() < 0 || l == heading)
+                continue;
+            if (l->x() < Px(3500))
+                QVERIFY2(l->y() > heading->y(), qPrintable(l->text()));
+        }
+    }
 }
 
 void TestRecept::nameEndingInDashesIsAHeading()
