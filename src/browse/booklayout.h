@@ -88,6 +88,14 @@ struct BookColumns {
     bool operator==(const BookColumns&) const = default;
 };
 
+// The entries to a column in a window `extraHeight` twips higher than its
+// normal size: ten, and one more for every heading's height the window
+// has grown, so that a column full of headings still fits above the line.
+constexpr int BookColumnRows(int extraHeight)
+{
+    return kBookColumnEntries + std::max(0, extraHeight) / kBookHeadingStep;
+}
+
 // The place of every entry before the book is turned, in list order:
 // column k starts at 500 + 3000 k, top 1450; a heading is indented 225 and
 // takes 480 down, a name 350.

@@ -81,6 +81,28 @@ void BookPages::placeEntries()
     measure();
 }
 
+bool BookPages::reshape(int viewWidth, int rows)
+{
+    BookColumns columns = m_columns;
+    columns.rows = std::max(1, rows);
+    if (viewWidth == m_extent.viewWidth && columns == m_columns)
+        return false;
+    const std::size_t top = entriesInSight().first;
+    const bool relay = columns.lead() != m_columns.lead() || columns.rows != m_columns.rows;
+    m_columns = columns;
+    m_extent.viewWidth = viewWidth;
+    if (relay)
+        placeEntries();
+    else
+        measure();
+    m_turn = {};
+    if (!m_entries.empty()) {
+        const int column = m_columns.column(std::min(top, m_entries.size() - 1));
+        while (m_turn.shift < column && turnRight()) { }
+    }
+    return true;
+}
+
 std::vector<std::string> BookListEntries(const std::vector<std::string>& names, const std::vector<BookListEntry>& order)
 {
     std::vector<std::string> out;

@@ -64,6 +64,12 @@ public:
     int columnsTurned() const { return m_turn.shift; }
     const BookColumns& columns() const { return m_columns; }
 
+    // The window took a new size: `viewWidth` twips wide, `rows` entries to
+    // a column. The book is laid out again, lined up as it was, and turned
+    // so that the entry at the top of the first column in the window stays
+    // in the first column. False when nothing changed.
+    bool reshape(int viewWidth, int rows);
+
     // The keyboard's way through the names, as entries (-1: none). Deleted
     // names are passed over; headings are never stopped at.
     int firstRecipeEntry() const { return stepRecipe(-1, 1); }

@@ -99,7 +99,8 @@ recept::recept(AppContext& context, QWidget* parent)
 
     if (QMdiArea* area = m_ctx.area()) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-            if (frame != nullptr && frame == FrameOf(this) && (frame->isMinimized() || frame->isMaximized()))
+            // Maximised it stays so: the book is laid out over the window.
+            if (frame != nullptr && frame == FrameOf(this) && frame->isMinimized())
                 frame->showNormal();
         });
     }
@@ -124,18 +125,21 @@ void recept::buildControls()
         book.fill(QColor(0xf4, 0xec, 0xdc));
     }
     m_background->setPixmap(book);
-    m_background->setGeometry(0, 0, book.width(), book.height());
+    // Stretched with the window, so that the pages lie under the columns.
+    m_background->setScaledContents(true);
     m_viewWidth = Tw(book.width());
     const TwipSize size = RecipeListWindowSize(Tw(book.width()), Tw(book.height()));
     m_size = QSize(Px(size.width), Px(size.height));
-    setFixedSize(m_size);
+    // The picture's size is the least; larger, the book spreads over the window.
+    setMinimumSize(m_size);
+    resize(m_size);
 
-    for (int i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
         auto* line = new QFrame(this);
         line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Plain);
-        line->setGeometry(0, Px(i == 0 ? 1200 : 5520), m_size.width(), 1);
+        m_lines[i] = line;
     }
 
     auto button = [this](const ButtonSpec& b) {
@@ -179,19 +183,18 @@ void recept::buildControls()
     m_left->setAccessibleName(QStringLiteral("Previous page"));
     m_left->setObjectName(QStringLiteral("Command8"));
     m_left->setToolTip(QStringLiteral("Scroll left"));
-    m_left->setGeometry(PxRect(0, 5720, 735, 375));
+    m_left->resize(PxRect(0, 5720, 735, 375).size());
     connect(m_left, &QPushButton::clicked, this, &recept::scrollLeft);
     m_right = new QPushButton(QStringLiteral(">"), this);
     m_right->setAccessibleName(QStringLiteral("Next page"));
     m_right->setObjectName(QStringLiteral("Command4"));
     m_right->setToolTip(QStringLiteral("Scroll right"));
-    m_right->setGeometry(PxRect(8400, 5720, 735, 375));
+    m_right->resize(PxRect(8400, 5720, 735, 375).size());
     connect(m_right, &QPushButton::clicked, this, &recept::scrollRight);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Label4"));
     m_count->setAlignment(Qt::AlignCenter);
-    m_count->setGeometry(0, m_size.height() - Px(330), m_size.width(), Px(300));
 
     m_underline = new QLabel(this);
     m_underline->setObjectName(QStringLiteral("Label3"));
@@ -220,6 +223,8 @@ void recept::buildControls()
     headingTemplate->setObjectName(QStringLiteral("bokstav(0)"));
     headingTemplate->setFont(HeadingFont());
     headingTemplate->hide();
+
+    placeControls();
 
     m_hold = new QTimer(this);
     m_hold->setObjectName(QStringLiteral("Timer2"));
@@ -765,6 +770,14 @@ bool recept::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return false;
+}
+
+void recept::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+    if (m_book != nullptr)
+        reshapeBook();
 }
 
 void recept::mouseMoveEvent(QMouseEvent* event)

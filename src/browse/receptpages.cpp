@@ -4,6 +4,8 @@
 #include "browse/receptpages.h"
 
 #include <QAccessible>
+#include <QFrame>
+#include <QPushButton>
 
 #include "app/qtext.h"
 #include "app/twips.h"
@@ -43,9 +45,38 @@ void SetTextColour(QWidget* w, const QColor& c)
 void recept::layOutBook()
 {
     m_pages = m_book->pages(m_viewWidth);
+    m_pages.reshape(m_viewWidth, m_rows);
     m_entryLabel.assign(m_pages.entries().size(), nullptr);
     m_shownEntries.clear();
     showColumns();
+}
+
+void recept::placeControls()
+{
+    // What lies under the book moves down by what the window has grown; the
+    // rules and the count line span its width, ">" keeps to its right edge.
+    const int grown = std::max(0, height() - m_size.height());
+    const int pictureHeight = m_size.height() - Px(350);
+    m_background->setGeometry(0, 0, width(), pictureHeight + grown);
+    m_lines[0]->setGeometry(0, Px(1200), width(), 1);
+    m_lines[1]->setGeometry(0, Px(5520) + grown, width(), 1);
+    m_left->move(0, Px(5720) + grown);
+    m_right->move(width() - m_right->width(), Px(5720) + grown);
+    m_count->setGeometry(0, height() - Px(330), width(), Px(300));
+}
+
+void recept::reshapeBook()
+{
+    const int viewWidth = Tw(width());
+    const int rows = BookColumnRows(Tw(height() - m_size.height()));
+    if (viewWidth == m_viewWidth && rows == m_rows)
+        return;
+    m_viewWidth = viewWidth;
+    m_rows = rows;
+    if (m_pages.reshape(m_viewWidth, m_rows)) {
+        hideUnderline();
+        showColumns();
+    }
 }
 
 QStringList recept::listEntries() const

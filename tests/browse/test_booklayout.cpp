@@ -154,6 +154,10 @@ TEST(BookLayout, ColumnsLinedUpOnAnEntry)
         const auto places = LayOutBook(names, c.columns);
         EXPECT_EQ(places[c.entry], c.place) << c.columns.rows << "/" << c.columns.anchor << " entry " << c.entry;
     }
+    EXPECT_EQ(BookColumnRows(0), 10);
+    EXPECT_EQ(BookColumnRows(-300), 10);
+    EXPECT_EQ(BookColumnRows(479), 10);
+    EXPECT_EQ(BookColumnRows(5 * 480), 15);
 }
 
 TEST(BookTurning, HeadingsAloneTurnUntilZIsFirst)
@@ -367,7 +371,7 @@ TEST(BookPages, RecordsOfOneNameKeepTheirPlaceInTheBook)
 
 // A letter turns the book until its heading stands at the top of the first
 // column, wherever the heading fell among the columns; ">" and "<" keep the
-// columns lined up on it.
+// columns lined up on it, and a new window size lays the book out again.
 TEST(BookPages, LetterHeadingTopsTheFirstColumn)
 {
     // Three names under every letter: four entries a letter, so most
@@ -403,6 +407,23 @@ TEST(BookPages, LetterHeadingTopsTheFirstColumn)
             EXPECT_TRUE(sameColumn || nextColumn) << "entry " << e;
         }
     }
+
+    // A window twice as wide and 1440 higher: six columns of thirteen.
+    pages.turnToLetter(5);
+    const auto before = pages.entriesInSight();
+    const std::vector<PageEntry> placesBefore = pages.entries();
+    EXPECT_TRUE(pages.reshape(2 * 9135, BookColumnRows(1440)));
+    EXPECT_EQ(pages.columns().rows, 13);
+    const auto wide = pages.entriesInSight();
+    EXPECT_EQ(wide.first, before.first);
+    EXPECT_EQ(wide.second - wide.first, 6u * 13u);
+    EXPECT_EQ(pages.placeNow(*pages.heading(6)), (TwipPoint{725, 1450}));
+    // The normal size again gives the book as it was.
+    EXPECT_TRUE(pages.reshape(9135, kBookColumnEntries));
+    EXPECT_FALSE(pages.reshape(9135, kBookColumnEntries));
+    EXPECT_EQ(pages.entriesInSight(), before);
+    for (std::size_t e = 0; e < placesBefore.size(); ++e)
+        EXPECT_EQ(pages.entries()[e].place, placesBefore[e].place) << "entry " << e;
 }
 
 // The keyboard's way through the names: book order past headings and gaps,
