@@ -40,15 +40,16 @@ std::vector<BookListEntry> SortBookList(std::size_t nameCount, const BookCompare
     return list;
 }
 
-std::vector<TwipPoint> LayOutBook(const std::vector<bool>& heading)
+std::vector<TwipPoint> LayOutBook(const std::vector<bool>& heading, const BookColumns& columns)
 {
     std::vector<TwipPoint> places;
     places.reserve(heading.size());
     int top = kBookTop;
     for (std::size_t i = 0; i < heading.size(); ++i) {
-        if (i % kBookColumnEntries == 0)
+        const int column = columns.column(i);
+        if (i == 0 || column != columns.column(i - 1))
             top = kBookTop;
-        const int columnLeft = kBookFirstLeft + kBookColumnWidth * BookColumn(i);
+        const int columnLeft = kBookFirstLeft + kBookColumnWidth * column;
         if (heading[i]) {
             places.push_back({columnLeft + kBookHeadingIndent, top});
             top += kBookHeadingStep;

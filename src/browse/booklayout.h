@@ -62,16 +62,44 @@ inline constexpr int kBookNameStep = 350;
 // Where a heading in the first column stands.
 inline constexpr int kBookHomeHeadingLeft = kBookFirstLeft + kBookHeadingIndent;
 
-// The column of entry i (from 0).
-constexpr int BookColumn(std::size_t entry)
+// How the entries fall into columns: `rows` entries to a column, and the
+// columns lined up so that entry `anchor` begins one. The first column
+// then holds only the entries before the anchor's column, when they are
+// fewer than a column; with the anchor at 0 every column is full.
+struct BookColumns {
+    int rows = kBookColumnEntries;
+    std::size_t anchor = 0;
+
+    // The places left empty at the top of the first column.
+    constexpr std::size_t lead() const
+    {
+        const auto r = static_cast<std::size_t>(std::max(1, rows));
+        return (r - anchor % r) % r;
+    }
+    constexpr int column(std::size_t entry) const
+    {
+        return static_cast<int>((entry + lead()) / static_cast<std::size_t>(std::max(1, rows)));
+    }
+    // The first entry of column c, as a place that may lie before entry 0.
+    constexpr std::ptrdiff_t start(int c) const
+    {
+        return static_cast<std::ptrdiff_t>(c) * std::max(1, rows) - static_cast<std::ptrdiff_t>(lead());
+    }
+    bool operator==(const BookColumns&) const = default;
+};
+
+// The entries to a column in a window `extraHeight` twips higher than its
+// normal size: ten, and one more for every heading's height the window
+// has grown, so that a column full of headings still fits above the line.
+constexpr int BookColumnRows(int extraHeight)
 {
-    return static_cast<int>(entry / kBookColumnEntries);
+    return kBookColumnEntries + std::max(0, extraHeight) / kBookHeadingStep;
 }
 
 // The place of every entry before the book is turned, in list order:
 // column k starts at 500 + 3000 k, top 1450; a heading is indented 225 and
 // takes 480 down, a name 350.
-std::vector<TwipPoint> LayOutBook(const std::vector<bool>& heading);
+std::vector<TwipPoint> LayOutBook(const std::vector<bool>& heading, const BookColumns& columns = {});
 
 // ---- Turning the book ----
 

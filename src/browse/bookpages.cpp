@@ -19,7 +19,8 @@ void BookPages::layOut(const std::vector<std::string>& names, const std::vector<
     heading.reserve(order.size());
     for (const BookListEntry& e : order)
         heading.push_back(e.heading || IsBookHeading(names[e.index]));
-    const std::vector<TwipPoint> places = LayOutBook(heading);
+    m_columns = {};
+    const std::vector<TwipPoint> places = LayOutBook(heading, m_columns);
 
     std::vector<PageEntry>& entries = m_entries.renew();
     entries.reserve(places.size());
@@ -54,12 +55,52 @@ void BookPages::layOut(const std::vector<std::string>& names, const std::vector<
     }
 
     m_extent.viewWidth = viewWidth;
+    measure();
+    m_turn = {};
+}
+
+void BookPages::measure()
+{
     m_extent.lastHeadingLeft = m_headingEntry.size() > 1
                                    ? m_entries[static_cast<std::size_t>(m_headingEntry.back())].place.left
                                    : kBookHomeHeadingLeft;
     m_extent.lastEntryLeft =
-        kBookFirstLeft + kBookColumnWidth * (m_entries.empty() ? 0 : BookColumn(m_entries.size() - 1));
+        kBookFirstLeft + kBookColumnWidth * (m_entries.empty() ? 0 : m_columns.column(m_entries.size() - 1));
+}
+
+void BookPages::placeEntries()
+{
+    std::vector<bool> heading;
+    heading.reserve(m_entries.size());
+    for (const PageEntry& p : m_entries.all())
+        heading.push_back(p.heading);
+    const std::vector<TwipPoint> places = LayOutBook(heading, m_columns);
+    std::vector<PageEntry>& entries = m_entries.edit();
+    for (std::size_t i = 0; i < places.size(); ++i)
+        entries[i].place = places[i];
+    measure();
+}
+
+bool BookPages::reshape(int viewWidth, int rows)
+{
+    BookColumns columns = m_columns;
+    columns.rows = std::max(1, rows);
+    if (viewWidth == m_extent.viewWidth && columns == m_columns)
+        return false;
+    const std::size_t top = entriesInSight().first;
+    const bool relay = columns.lead() != m_columns.lead() || columns.rows != m_columns.rows;
+    m_columns = columns;
+    m_extent.viewWidth = viewWidth;
+    if (relay)
+        placeEntries();
+    else
+        measure();
     m_turn = {};
+    if (!m_entries.empty()) {
+        const int column = m_columns.column(std::min(top, m_entries.size() - 1));
+        while (m_turn.shift < column && turnRight()) { }
+    }
+    return true;
 }
 
 std::vector<std::string> BookListEntries(const std::vector<std::string>& names, const std::vector<BookListEntry>& order)
@@ -99,9 +140,11 @@ const PageEntry* BookPages::heading(int label) const
 std::pair<std::size_t, std::size_t> BookPages::entriesInSight() const
 {
     const ColumnRange columns = VisibleColumns(m_turn, m_extent.viewWidth);
-    const std::size_t first = static_cast<std::size_t>(std::max(0, columns.first)) * kBookColumnEntries;
-    const std::size_t end =
-        std::min(m_entries.size(), static_cast<std::size_t>(std::max(0, columns.last + 1)) * kBookColumnEntries);
+    const auto clamp = [this](std::ptrdiff_t e) {
+        return std::min(m_entries.size(), static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, e)));
+    };
+    const std::size_t first = clamp(m_columns.start(std::max(0, columns.first)));
+    const std::size_t end = clamp(m_columns.start(std::max(0, columns.last + 1)));
     return {std::min(first, end), end};
 }
 
@@ -111,8 +154,16 @@ bool BookPages::turnToLetter(int index)
         return false;
     const int entry = m_letterEntry[static_cast<std::size_t>(index)];
     const BookTurn before = m_turn;
+    // Lined up anew when the heading stands inside a column, so that it
+    // stands at the top of the first column once the book has turned.
+    BookColumns columns = m_columns;
+    columns.anchor = static_cast<std::size_t>(entry);
+    const bool relay = columns.lead() != m_columns.lead();
+    m_columns = columns;
+    if (relay)
+        placeEntries();
     TurnToHeading(m_turn, m_extent, m_entries[static_cast<std::size_t>(entry)].place.left);
-    return m_turn.shift != before.shift;
+    return relay || m_turn.shift != before.shift;
 }
 
 int BookPages::stepRecipe(int entry, int step) const
@@ -130,15 +181,17 @@ int BookPages::recipeInNextColumn(int entry, int direction) const
 {
     if (entry < 0 || entry >= static_cast<int>(m_entries.size()))
         return -1;
-    constexpr int rows = static_cast<int>(kBookColumnEntries);
-    const int row = entry % rows;
-    const int columns = (static_cast<int>(m_entries.size()) + rows - 1) / rows;
-    for (int column = entry / rows + direction; column >= 0 && column < columns; column += direction) {
+    const int rows = std::max(1, m_columns.rows);
+    const int lead = static_cast<int>(m_columns.lead());
+    const int row = (entry + lead) % rows;
+    const int columns = m_columns.column(m_entries.size() - 1) + 1;
+    for (int column = m_columns.column(static_cast<std::size_t>(entry)) + direction; column >= 0 && column < columns;
+         column += direction) {
         // The same row first, then one row further away each way.
         for (int distance = 0; distance < rows; ++distance) {
             for (const int r : {row - distance, row + distance}) {
-                const int e = column * rows + r;
-                if (r < 0 || r >= rows || e >= static_cast<int>(m_entries.size()))
+                const int e = column * rows + r - lead;
+                if (r < 0 || r >= rows || e < 0 || e >= static_cast<int>(m_entries.size()))
                     continue;
                 const PageEntry& p = m_entries[static_cast<std::size_t>(e)];
                 if (!p.heading && !p.hidden)
@@ -164,7 +217,7 @@ bool BookPages::bringIntoSight(int entry)
     if (entry < 0 || entry >= static_cast<int>(m_entries.size()))
         return false;
     // Inside the window, not merely laid out beside it.
-    const int column = BookColumn(static_cast<std::size_t>(entry));
+    const int column = m_columns.column(static_cast<std::size_t>(entry));
     bool moved = false;
     while (column > VisibleColumns(m_turn, m_extent.viewWidth).last && turnRight())
         moved = true;

@@ -57,9 +57,18 @@ public:
 
     bool turnRight() { return TurnRight(m_turn, m_extent); }
     bool turnLeft() { return TurnLeft(m_turn); }
-    // A letter button (index into kBookLetters); false when the book does not move.
+    // A letter button (index into kBookLetters): the columns are lined up
+    // so that the letter's heading begins one, and the book is turned until
+    // that column is the first in the window. False when nothing moved.
     bool turnToLetter(int index);
     int columnsTurned() const { return m_turn.shift; }
+    const BookColumns& columns() const { return m_columns; }
+
+    // The window took a new size: `viewWidth` twips wide, `rows` entries to
+    // a column. The book is laid out again, lined up as it was, and turned
+    // so that the entry at the top of the first column in the window stays
+    // in the first column. False when nothing changed.
+    bool reshape(int viewWidth, int rows);
 
     // The keyboard's way through the names, as entries (-1: none). Deleted
     // names are passed over; headings are never stopped at.
@@ -86,6 +95,10 @@ public:
     int removeRecord(std::string_view name, std::size_t occurrence);
 
 private:
+    // Places every entry by `m_columns`, and what decides the turns.
+    void placeEntries();
+    void measure();
+
     // The entries are shared by copies of the pages until one of them
     // changes an entry: a window laid out on a cookbook it laid out before
     // takes them at no cost.
@@ -116,6 +129,7 @@ private:
     std::vector<int> m_recipeEntry{0};
     std::vector<int> m_headingEntry{0};
     std::vector<int> m_letterEntry;
+    BookColumns m_columns;
     BookTurn m_turn;
     BookExtent m_extent;
 };

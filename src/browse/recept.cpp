@@ -1,7 +1,6 @@
 #include "browse/recept.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -21,6 +20,8 @@
 #include "browse/booksort.h"
 #include "browse/deleterecipe.h"
 #include "browse/pictures.h"
+#include "browse/receptaccess.h"
+#include "browse/receptpages.h"
 #include "data/recipebook.h"
 
 namespace pottiva {
@@ -56,95 +57,11 @@ const ButtonSpec kButtons[] = {
     {"Command1", "Help", 7560, "Help", "rl_help.gif"},
 };
 
-QFont RecipeFont()
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(9);
-    f.setItalic(true);
-    return f;
-}
-
-QFont HeadingFont()
-{
-    QFont f;
-    // The decorative face where it is installed, a script or serif face
-    // elsewhere.
-    f.setFamilies({QStringLiteral("Staccato555 BT"), QStringLiteral("URW Chancery L"), QStringLiteral("Z003"),
-                   QStringLiteral("Liberation Serif")});
-    f.setPointSizeF(18);
-    return f;
-}
-
-void SetTextColour(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    if (p.color(QPalette::WindowText) == c)
-        return;
-    p.setColor(QPalette::WindowText, c);
-    w->setPalette(p);
-}
-
 void SetFillColour(QWidget* w, const QColor& c)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Window, c);
     w->setPalette(p);
-}
-
-// A recipe name speaks as a button that opens the recipe. Its press comes
-// back at once: the opening runs afterwards, so a message box it may show
-// does not hold up the screen reader's call.
-class RecipeNameAccessible final : public QAccessibleWidget {
-public:
-    explicit RecipeNameAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) { }
-
-    QString text(QAccessible::Text t) const override
-    {
-        // The whole name, also when the label shows it shortened.
-        if (t == QAccessible::Name)
-            return widget()->accessibleName();
-        if (t == QAccessible::Description)
-            return QStringLiteral("Recipe");
-        return QAccessibleWidget::text(t);
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.focusable = true;
-        return s;
-    }
-    QStringList actionNames() const override { return {pressAction(), showMenuAction()}; }
-    void doAction(const QString& action) override
-    {
-        QWidget* label = widget();
-        if (action == pressAction()) {
-            QTimer::singleShot(0, label, [label] {
-                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QCoreApplication::sendEvent(label, &enter);
-            });
-        } else if (action == showMenuAction()) {
-            QTimer::singleShot(0, label, [label] {
-                QKeyEvent menu(QEvent::KeyPress, Qt::Key_Menu, Qt::NoModifier);
-                QCoreApplication::sendEvent(label, &menu);
-            });
-        }
-    }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
-};
-
-QAccessibleInterface* RecipeNameFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("QLabel") && object != nullptr && object->property("recipeName").toBool())
-        return new RecipeNameAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-// A heading says which letter it heads rather than spelling "- A -".
-QString HeadingSpoken(const QString& caption)
-{
-    QString letters = caption;
-    letters.remove(QLatin1Char('-'));
-    return QStringLiteral("Heading ") + letters.trimmed();
 }
 
 }  // namespace
@@ -156,11 +73,7 @@ recept::recept(AppContext& context, QWidget* parent)
     setProperty("centerAbove", kRecipeListAbove);
     setMouseTracking(true);
     setAcceptDrops(true);
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(RecipeNameFactory);
-        return true;
-    }();
-    Q_UNUSED(factoryInstalled);
+    InstallRecipeNameAccess();
     m_clock = [] {
         static const QElapsedTimer since = [] {
             QElapsedTimer t;
@@ -186,7 +99,8 @@ recept::recept(AppContext& context, QWidget* parent)
 
     if (QMdiArea* area = m_ctx.area()) {
         connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-            if (frame != nullptr && frame == FrameOf(this) && (frame->isMinimized() || frame->isMaximized()))
+            // Maximised it stays so: the book is laid out over the window.
+            if (frame != nullptr && frame == FrameOf(this) && frame->isMinimized())
                 frame->showNormal();
         });
     }
@@ -211,18 +125,21 @@ void recept::buildControls()
         book.fill(QColor(0xf4, 0xec, 0xdc));
     }
     m_background->setPixmap(book);
-    m_background->setGeometry(0, 0, book.width(), book.height());
+    // Stretched with the window, so that the pages lie under the columns.
+    m_background->setScaledContents(true);
     m_viewWidth = Tw(book.width());
     const TwipSize size = RecipeListWindowSize(Tw(book.width()), Tw(book.height()));
     m_size = QSize(Px(size.width), Px(size.height));
-    setFixedSize(m_size);
+    // The picture's size is the least; larger, the book spreads over the window.
+    setMinimumSize(m_size);
+    resize(m_size);
 
-    for (int i = 0; i < 2; ++i) {
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
         auto* line = new QFrame(this);
         line->setObjectName(QStringLiteral("Line%1").arg(i + 1));
         line->setFrameShape(QFrame::HLine);
         line->setFrameShadow(QFrame::Plain);
-        line->setGeometry(0, Px(i == 0 ? 1200 : 5520), m_size.width(), 1);
+        m_lines[i] = line;
     }
 
     auto button = [this](const ButtonSpec& b) {
@@ -266,19 +183,18 @@ void recept::buildControls()
     m_left->setAccessibleName(QStringLiteral("Previous page"));
     m_left->setObjectName(QStringLiteral("Command8"));
     m_left->setToolTip(QStringLiteral("Scroll left"));
-    m_left->setGeometry(PxRect(0, 5720, 735, 375));
+    m_left->resize(PxRect(0, 5720, 735, 375).size());
     connect(m_left, &QPushButton::clicked, this, &recept::scrollLeft);
     m_right = new QPushButton(QStringLiteral(">"), this);
     m_right->setAccessibleName(QStringLiteral("Next page"));
     m_right->setObjectName(QStringLiteral("Command4"));
     m_right->setToolTip(QStringLiteral("Scroll right"));
-    m_right->setGeometry(PxRect(8400, 5720, 735, 375));
+    m_right->resize(PxRect(8400, 5720, 735, 375).size());
     connect(m_right, &QPushButton::clicked, this, &recept::scrollRight);
 
     m_count = new QLabel(this);
     m_count->setObjectName(QStringLiteral("Label4"));
     m_count->setAlignment(Qt::AlignCenter);
-    m_count->setGeometry(0, m_size.height() - Px(330), m_size.width(), Px(300));
 
     m_underline = new QLabel(this);
     m_underline->setObjectName(QStringLiteral("Label3"));
@@ -307,6 +223,8 @@ void recept::buildControls()
     headingTemplate->setObjectName(QStringLiteral("bokstav(0)"));
     headingTemplate->setFont(HeadingFont());
     headingTemplate->hide();
+
+    placeControls();
 
     m_hold = new QTimer(this);
     m_hold->setObjectName(QStringLiteral("Timer2"));
@@ -399,135 +317,6 @@ bool recept::stillThere(int& label)
         return false;
     }
     return true;
-}
-
-void recept::layOutBook()
-{
-    m_pages = m_book->pages(m_viewWidth);
-    m_entryLabel.assign(m_pages.entries().size(), nullptr);
-    m_shownEntries.clear();
-    showColumns();
-}
-
-QStringList recept::listEntries() const
-{
-    QStringList out;
-    for (const std::string& e : BookListEntries(m_book->names, m_book->order))
-        out << FromFile(e);
-    return out;
-}
-
-QLabel* recept::labelFor(const PageEntry& entry, int entryIndex, int roomPx, std::size_t& usedRecipes,
-                         std::size_t& usedHeadings)
-{
-    std::vector<QLabel*>& pool = entry.heading ? m_headingLabels : m_recipeLabels;
-    std::size_t& used = entry.heading ? usedHeadings : usedRecipes;
-    if (used == pool.size()) {
-        auto* l = new QLabel(this);
-        l->setTextFormat(Qt::PlainText);
-        l->setMouseTracking(true);
-        l->installEventFilter(this);
-        if (entry.heading) {
-            l->setFont(m_headingFont);
-            SetTextColour(l, Qt::red);
-        } else {
-            l->setFont(m_recipeFont);
-            l->setCursor(Qt::PointingHandCursor);
-            l->setProperty("recipeName", true);
-            l->setFocusPolicy(Qt::NoFocus);
-            l->setContextMenuPolicy(Qt::DefaultContextMenu);
-        }
-        l->setProperty("entry", -1);
-        pool.push_back(l);
-    }
-    QLabel* l = pool[used++];
-    const QString caption = FromFile(entry.caption);
-    // A name wider than its room ends in "…" at the room's edge rather than
-    // running over the next column or off the page.
-    const QString shown = entry.heading ? caption : l->fontMetrics().elidedText(caption, Qt::ElideRight, roomPx);
-    if (l->property("entry").toInt() != entryIndex || l->text() != shown) {
-        l->setProperty("entry", entryIndex);
-        l->setObjectName(entry.heading ? QStringLiteral("bokstav(%1)").arg(entry.label)
-                                       : QStringLiteral("ratt(%1)").arg(entry.label));
-        l->setText(shown);
-        l->adjustSize();
-        if (entry.heading) {
-            l->setAccessibleName(HeadingSpoken(caption));
-        } else {
-            l->resize(std::min(l->width(), roomPx), l->height());
-            l->setToolTip(caption);
-            l->setAccessibleName(caption);
-            if (QAccessible::isActive()) {
-                QAccessibleEvent changed(l, QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&changed);
-            }
-        }
-    }
-    if (!entry.heading && l != m_pressed)
-        SetTextColour(l, Qt::black);
-    return l;
-}
-
-void recept::showColumns()
-{
-    const bool hadFocus = pageHasFocus();
-    for (int e : m_shownEntries)
-        m_entryLabel[static_cast<std::size_t>(e)] = nullptr;
-    m_shownEntries.clear();
-
-    const auto [first, end] = m_pages.entriesInSight();
-    std::size_t usedRecipes = 0;
-    std::size_t usedHeadings = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        const PageEntry& p = m_pages.entries()[i];
-        if (p.hidden)
-            continue;
-        const TwipPoint at = m_pages.placeNow(p);
-        QLabel* l = labelFor(p, static_cast<int>(i), Px(BookNameRoom(at.left, m_viewWidth)), usedRecipes, usedHeadings);
-        l->move(Px(at.left), Px(at.top));
-        l->show();
-        m_entryLabel[i] = l;
-        m_shownEntries.push_back(static_cast<int>(i));
-    }
-    for (std::size_t i = usedRecipes; i < m_recipeLabels.size(); ++i) {
-        m_recipeLabels[i]->hide();
-        m_recipeLabels[i]->setProperty("entry", -1);
-    }
-    for (std::size_t i = usedHeadings; i < m_headingLabels.size(); ++i) {
-        m_headingLabels[i]->hide();
-        m_headingLabels[i]->setProperty("entry", -1);
-    }
-
-    // The keyboard's name stays where it is while it is in the window;
-    // otherwise the first name in the window takes its place.
-    if (shownLabel(m_cursor) == nullptr || m_pages.entries()[static_cast<std::size_t>(m_cursor)].hidden) {
-        m_cursor = -1;
-        for (int e : m_shownEntries) {
-            if (!m_pages.entries()[static_cast<std::size_t>(e)].heading) {
-                m_cursor = e;
-                break;
-            }
-        }
-    }
-    QLabel* current = shownLabel(m_cursor);
-    for (std::size_t i = 0; i < usedRecipes; ++i) {
-        QLabel* l = m_recipeLabels[i];
-        l->setFocusPolicy(l == current ? Qt::StrongFocus : Qt::NoFocus);
-        if (l != current)
-            markFocus(l, false);
-    }
-    if (current != nullptr && hadFocus) {
-        current->setFocus(Qt::OtherFocusReason);
-        markFocus(current, true);
-    }
-    if (m_underline->isVisible())
-        m_underline->raise();
-    update();
-}
-
-int recept::currentName() const
-{
-    return m_cursor >= 0 ? m_pages.entries()[static_cast<std::size_t>(m_cursor)].label : 0;
 }
 
 bool recept::pageHasFocus() const
@@ -687,76 +476,6 @@ void recept::openRecipe(int label)
     AppState& s = m_ctx.state();
     s.recipeToShow = RecipeRef{m_file, p->name, p->occurrence};
     m_ctx.open(window::Visa);
-}
-
-QLabel* recept::shownLabel(int entry) const
-{
-    return entry >= 0 ? m_entryLabel[static_cast<std::size_t>(entry)] : nullptr;
-}
-
-QString recept::recipeCaption(int index) const
-{
-    const PageEntry* p = m_pages.recipe(index);
-    return p != nullptr ? FromFile(p->caption) : QString();
-}
-
-QString recept::headingCaption(int index) const
-{
-    const PageEntry* p = m_pages.heading(index);
-    return p != nullptr ? FromFile(p->caption) : QString();
-}
-
-TwipPoint recept::recipePlace(int index) const
-{
-    const PageEntry* p = m_pages.recipe(index);
-    return p != nullptr ? m_pages.placeNow(*p) : TwipPoint{};
-}
-
-TwipPoint recept::headingPlace(int index) const
-{
-    const PageEntry* p = m_pages.heading(index);
-    return p != nullptr ? m_pages.placeNow(*p) : TwipPoint{};
-}
-
-bool recept::recipeShown(int index) const
-{
-    const PageEntry* p = m_pages.recipe(index);
-    return p != nullptr && !p->hidden;
-}
-
-QLabel* recept::recipeLabel(int index) const
-{
-    return shownLabel(m_pages.recipeEntry(index));
-}
-
-QLabel* recept::headingLabel(int index) const
-{
-    return shownLabel(m_pages.headingEntry(index));
-}
-
-bool recept::scrollRight()
-{
-    if (!m_pages.turnRight())
-        return false;
-    showColumns();
-    return true;
-}
-
-bool recept::scrollLeft()
-{
-    if (!m_pages.turnLeft())
-        return false;
-    showColumns();
-    return true;
-}
-
-void recept::turnToLetter(int index)
-{
-    if (m_pages.turnToLetter(index))
-        showColumns();
-    const int first = m_pages.firstRecipeUnderLetter(index);
-    if (first >= 0)
-        moveCursor(first);
 }
 
 void recept::pointAt(QLabel* label)
@@ -1051,6 +770,14 @@ bool recept::eventFilter(QObject* watched, QEvent* event)
     default: break;
     }
     return false;
+}
+
+void recept::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeControls();
+    if (m_book != nullptr)
+        reshapeBook();
 }
 
 void recept::mouseMoveEvent(QMouseEvent* event)

@@ -22,6 +22,7 @@
 #include "data/textfile.h"
 
 class QDrag;
+class QFrame;
 class QKeyEvent;
 class QMimeData;
 
@@ -104,6 +105,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -112,6 +114,9 @@ protected:
 private:
     void buildControls();
     void layOutBook();
+    // The controls and the book as wide and high as the window is now.
+    void placeControls();
+    void reshapeBook();
     void showColumns();
     QLabel* labelFor(const PageEntry& entry, int entryIndex, int roomPx, std::size_t& usedRecipes,
                      std::size_t& usedHeadings);
@@ -142,7 +147,9 @@ private:
     CookbookMenuHold* m_menuHold = nullptr;
     QSize m_size;
     int m_viewWidth = 0;  // twips
+    int m_rows = kBookColumnEntries;  // entries to a column
 
+    std::array<QFrame*, 2> m_lines{};  // Line1, Line2
     QLabel* m_background = nullptr;  // Image1
     QLabel* m_count = nullptr;  // Label4
     QLabel* m_underline = nullptr;  // Label3

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 
@@ -123,6 +124,40 @@ TEST(BookLayout, ColumnsOfTenWithHeadingsIndented)
     EXPECT_EQ(places[11], (TwipPoint{3725, 1800}));  // the B heading
     EXPECT_EQ(places[12], (TwipPoint{3725, 2280}));  // C, under B's 480
     EXPECT_EQ(places[20], (TwipPoint{6725, 1450}));  // column three, the K heading
+}
+
+TEST(BookLayout, ColumnsLinedUpOnAnEntry)
+{
+    // Names alone, so every column is a plain run of 350s.
+    const std::vector<bool> names(40, false);
+    struct Case {
+        BookColumns columns;
+        std::size_t entry;
+        TwipPoint place;
+    };
+    for (const Case c : {
+             // Lined up on entry 13: the first column holds entries 0 to 2,
+             // and 13 begins the third column.
+             Case{{10, 13}, 0, {500, 1450}},
+             Case{{10, 13}, 2, {500, 2150}},
+             Case{{10, 13}, 3, {3500, 1450}},
+             Case{{10, 13}, 13, {6500, 1450}},
+             Case{{10, 13}, 22, {6500, 1450 + 9 * 350}},
+             // On a multiple of the column, as without an anchor.
+             Case{{10, 20}, 10, {3500, 1450}},
+             Case{{10, 0}, 9, {500, 1450 + 9 * 350}},
+             // Taller columns in a taller window.
+             Case{{14, 0}, 13, {500, 1450 + 13 * 350}},
+             Case{{14, 0}, 14, {3500, 1450}},
+             Case{{14, 5}, 5, {3500, 1450}},
+         }) {
+        const auto places = LayOutBook(names, c.columns);
+        EXPECT_EQ(places[c.entry], c.place) << c.columns.rows << "/" << c.columns.anchor << " entry " << c.entry;
+    }
+    EXPECT_EQ(BookColumnRows(0), 10);
+    EXPECT_EQ(BookColumnRows(-300), 10);
+    EXPECT_EQ(BookColumnRows(479), 10);
+    EXPECT_EQ(BookColumnRows(5 * 480), 15);
 }
 
 TEST(BookTurning, HeadingsAloneTurnUntilZIsFirst)
@@ -332,6 +367,63 @@ TEST(BookPages, RecordsOfOneNameKeepTheirPlaceInTheBook)
     EXPECT_EQ(pages.findRecipe("Soup", 1), 4);
     EXPECT_EQ(pages.findRecipe("Soup", 2), 0);
     EXPECT_EQ(pages.removeRecord("Soup", 2), 0);
+}
+
+// A letter turns the book until its heading stands at the top of the first
+// column, wherever the heading fell among the columns; ">" and "<" keep the
+// columns lined up on it, and a new window size lays the book out again.
+TEST(BookPages, LetterHeadingTopsTheFirstColumn)
+{
+    // Three names under every letter: four entries a letter, so most
+    // headings fall inside a column of ten.
+    std::vector<std::string> names;
+    for (char c : kBookLetters)
+        for (int i = 0; i < 3; ++i)
+            names.push_back(std::string(1, c) + "ish " + std::to_string(i));
+    Caseless compare{names};
+    const std::vector<BookListEntry> order = SortBookList(names.size(), compare);
+    BookPages pages;
+    pages.layOut(names, order, 9135);
+    const auto topOfSight = [&pages] { return static_cast<int>(pages.entriesInSight().first); };
+    for (const int letter : {1, 22, 0, 13, 24, 2}) {
+        EXPECT_TRUE(pages.turnToLetter(letter));
+        const int heading = pages.headingEntry(letter + 1);
+        EXPECT_EQ(pages.placeNow(*pages.heading(letter + 1)), (TwipPoint{725, 1450})) << letter;
+        EXPECT_EQ(topOfSight(), heading) << letter;
+        // The same letter again moves nothing.
+        EXPECT_FALSE(pages.turnToLetter(letter));
+        // A column on and back: the heading tops its column throughout.
+        if (pages.turnRight()) {
+            EXPECT_EQ(pages.placeNow(*pages.heading(letter + 1)), (TwipPoint{725 - 3000, 1450}));
+            EXPECT_TRUE(pages.turnLeft());
+        }
+        EXPECT_EQ(topOfSight(), heading);
+        // Every name still stands in book order, column by column.
+        for (std::size_t e = 1; e < pages.entries().size(); ++e) {
+            const TwipPoint a = pages.entries()[e - 1].place;
+            const TwipPoint b = pages.entries()[e].place;
+            const bool sameColumn = std::abs(b.left - a.left) <= kBookHeadingIndent && b.top > a.top;
+            const bool nextColumn = b.left - a.left >= kBookColumnWidth - kBookHeadingIndent && b.top == kBookTop;
+            EXPECT_TRUE(sameColumn || nextColumn) << "entry " << e;
+        }
+    }
+
+    // A window twice as wide and 1440 higher: six columns of thirteen.
+    pages.turnToLetter(5);
+    const auto before = pages.entriesInSight();
+    const std::vector<PageEntry> placesBefore = pages.entries();
+    EXPECT_TRUE(pages.reshape(2 * 9135, BookColumnRows(1440)));
+    EXPECT_EQ(pages.columns().rows, 13);
+    const auto wide = pages.entriesInSight();
+    EXPECT_EQ(wide.first, before.first);
+    EXPECT_EQ(wide.second - wide.first, 6u * 13u);
+    EXPECT_EQ(pages.placeNow(*pages.heading(6)), (TwipPoint{725, 1450}));
+    // The normal size again gives the book as it was.
+    EXPECT_TRUE(pages.reshape(9135, kBookColumnEntries));
+    EXPECT_FALSE(pages.reshape(9135, kBookColumnEntries));
+    EXPECT_EQ(pages.entriesInSight(), before);
+    for (std::size_t e = 0; e < placesBefore.size(); ++e)
+        EXPECT_EQ(pages.entries()[e].place, placesBefore[e].place) << "entry " << e;
 }
 
 // The keyboard's way through the names: book order past headings and gaps,

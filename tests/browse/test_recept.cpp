@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QDrag>
 #include <QElapsedTimer>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void laysOutColumnsOfTen();
     void headingsAloneTurnToZAndBack();
     void letterButtonsTurnToTheirHeading();
+    void letterHeadingTopsTheFirstColumn();
+    void maximisedBookSpreadsOverTheWindow();
     void nameEndingInDashesIsAHeading();
     void emptyAndMissingCookbooks();
     void pointingUnderlinesAName();
@@ -238,6 +241,106 @@ void TestRecept::letterButtonsTurnToTheirHeading()
         Click(list, "Command4");
     }
     QVERIFY(list->recipeLabel(list->recipeLabelCount()) != nullptr);
+}
+
+void TestRecept::letterHeadingTopsTheFirstColumn()
+{
+    // Four entries a letter: most headings fall inside a column of ten.
+    BrowseFixture f(Book(ThreePerLetter()));
+    auto* list = f.ctx->show<recept>();
+    struct Case {
+        int button;
+        bool byKey;
+    };
+    for (const Case c :
+         {Case{1, false}, Case{22, false}, Case{2, true}, Case{13, false}, Case{24, true}, Case{0, false}}) {
+        auto* button = Child<QPushButton>(list, QStringLiteral("Command10(%1)").arg(c.button).toLatin1().constData());
+        if (c.byKey) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QLabel* heading = list->headingLabel(c.button + 1);
+        QVERIFY(heading != nullptr);
+        QVERIFY(heading->isVisible());
+        QCOMPARE(LabelPlace(heading), PxPoint(725, 1450));
+        // Nothing of the book stands above it in the first column.
+        for (QLabel* l : list->findChildren<QLabel*>()) {
+            if (!l->isVisible() || !l->property("entry").isValid() || l->property("entry").toInt() < 0 || l == heading)
+                continue;
+            if (l->x() < Px(3500))
+                QVERIFY2(l->y() > heading->y(), qPrintable(l->text()));
+        }
+    }
+}
+
+void TestRecept::maximisedBookSpreadsOverTheWindow()
+{
+    BrowseFixture f(Book(ThreePerLetter()));
+    auto* list = f.ctx->show<recept>();
+    QMdiSubWindow* frame = FrameOf(list);
+    QVERIFY(frame != nullptr);
+    const QSize normal = list->size();
+    // Every book label in the window, by its text, and the controls below
+    // the book.
+    const auto book = [list] {
+        QMap<QString, QPoint> shown;
+        for (QLabel* l : list->findChildren<QLabel*>()) {
+            if (l->isVisible() && l->property("entry").isValid() && l->property("entry").toInt() >= 0)
+                shown.insert(l->text(), l->pos());
+        }
+        return shown;
+    };
+    const auto below = [list] {
+        return QList<QRect>{Child<QWidget>(list, "Command4")->geometry(), Child<QWidget>(list, "Command8")->geometry(),
+                            Child<QWidget>(list, "Line2")->geometry(), Child<QWidget>(list, "Label4")->geometry(),
+                            Child<QWidget>(list, "Image1")->geometry()};
+    };
+    const QMap<QString, QPoint> before = book();
+    const QList<QRect> controlsBefore = below();
+
+    frame->showMaximized();
+    QTRY_VERIFY(list->width() > normal.width() + Px(3000) && list->height() > normal.height() + Px(480));
+    const QMap<QString, QPoint> spread = book();
+    // More columns, and taller ones: names stand past the old right edge
+    // and below the old bottom of the book.
+    QVERIFY(spread.size() > before.size());
+    int right = 0;
+    int bottom = 0;
+    for (const QPoint& at : spread) {
+        right = std::max(right, at.x());
+        bottom = std::max(bottom, at.y());
+    }
+    QVERIFY(right > normal.width());
+    QVERIFY(bottom > Px(1450 + 9 * 350));
+    QCOMPARE(spread.value(QStringLiteral("- A -")), PxPoint(725, 1450));
+    // ">" keeps to the right edge, the rule and the count line span the
+    // window, all below the taller book.
+    auto* next = Child<QWidget>(list, "Command4");
+    QCOMPARE(next->geometry().right(), list->width() - 1);
+    QVERIFY(next->y() > bottom);
+    QCOMPARE(Child<QWidget>(list, "Line2")->width(), list->width());
+    QCOMPARE(Child<QWidget>(list, "Label4")->geometry().bottom(), list->height() - Px(330) + Px(300) - 1);
+    QCOMPARE(Child<QWidget>(list, "Image1")->width(), list->width());
+
+    // It stays maximised when a letter is pressed, and the letter's heading
+    // tops the first column of the larger book.
+    QTest::mouseClick(Child<QPushButton>(list, "Command10(3)"), Qt::LeftButton);
+    QVERIFY(frame->isMaximized());
+    QCOMPARE(LabelPlace(list->headingLabel(4)), PxPoint(725, 1450));
+    QTest::mouseClick(Child<QPushButton>(list, "Command10(0)"), Qt::LeftButton);
+
+    // Back to its normal size: the book as it was.
+    frame->showNormal();
+    QTRY_COMPARE(list->size(), normal);
+    QCOMPARE(book(), before);
+    QCOMPARE(below(), controlsBefore);
+
+    // A frame dragged larger by hand does the same as maximising.
+    frame->resize(frame->size() + QSize(Px(3000), 0));
+    QTRY_COMPARE(list->width(), normal.width() + Px(3000));
+    QVERIFY(book().size() > before.size());
 }
 
 void TestRecept::nameEndingInDashesIsAHeading()

@@ -15,6 +15,7 @@
 #include "exchange/webrecipe.h"
 #include "fixtures.h"
 #include "support/httpserver.h"
+#include "support/trickleserver.h"
 #include "support/windowtest.h"
 
 using namespace pottiva;
@@ -143,34 +144,37 @@ void TestWebImportWindow::savedPageThroughTheFileDialog()
 
 void TestWebImportWindow::theWindowAnswersWhileThePageComesAndCancels()
 {
-    test::TestHttpServer server;
+    test::TricklingServer trickle;
     WebFixture x;
-    const QString slow = QString::fromStdString(server.url("slow"));
-    x.d.inputs.enqueue(slow);
+    const QString page = QString::fromStdString(trickle.url());
+    x.d.inputs.enqueue(page);
     QVERIFY(x.ctx->open(window::WebImport));
     auto* w = x.ctx->find<gui::WebImport>();
     QVERIFY(w != nullptr);
     QCOMPARE(w->windowTitle(), QStringLiteral("Import from web page"));
-    QCOMPARE(Child<QLabel>(w, "Label1")->text(), QStringLiteral("Fetching \u201c%1\u201d...").arg(slow));
+    QCOMPARE(Child<QLabel>(w, "Label1")->text(), QStringLiteral("Fetching \u201c%1\u201d...").arg(page));
     QVERIFY(!x.ctx->cookbookMenuEnabled());
     // A second start brings this one forward instead of asking again.
     QVERIFY(x.ctx->open(window::WebImport));
     QCOMPARE(x.d.shown.size(), 1);
 
-    // The page trickles in a byte a second; the window keeps painting and
-    // takes the click on "Cancel".
+    // The page has begun to come and the rest is held back; the window
+    // keeps going meanwhile and takes the click on "Cancel", which stops
+    // the transfer in the middle.
     auto* bar = Child<QProgressBar>(w, "ProgressBar1");
     QCOMPARE(bar->maximum(), 0);
-    QTest::qWait(300);
+    QTRY_VERIFY(trickle.started());
     QVERIFY(x.ctx->find<gui::WebImport>() != nullptr);
     QTest::mouseClick(Child<QPushButton>(w, "Command1"), Qt::LeftButton);
     QTRY_VERIFY(x.ctx->find<gui::WebImport>() == nullptr);
+    QTRY_VERIFY(trickle.hungUp());
     QCOMPARE(x.d.shown.size(), 1);
     QCOMPARE(x.pf.read("BOOK.TXT"), std::string());
     QVERIFY(x.ctx->cookbookMenuEnabled());
 
     // Esc is "Cancel" too.
-    x.d.inputs.enqueue(slow);
+    test::TestHttpServer server;
+    x.d.inputs.enqueue(QString::fromStdString(server.url("slow")));
     x.ctx->open(window::WebImport);
     w = x.ctx->find<gui::WebImport>();
     QVERIFY(w != nullptr);

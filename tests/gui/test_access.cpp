@@ -19,12 +19,22 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <QFileInfo>
+#include <QTimer>
+#include <fstream>
+
+#include "app/frmsplash.h"
 #include "app/helpwindow.h"
 #include "app/huvud.h"
+#include "app/om.h"
+#include "books/nybok.h"
 #include "browse/visabild.h"
 #include "drinks/drinkar.h"
+#include "exchange/mealmasterimport.h"
+#include "exchange/webimport.h"
 #include "support/programfolder.h"
 #include "support/scripteddesktop.h"
+#include "support/silentserver.h"
 #include "support/windowtest.h"
 
 using namespace pottiva;
@@ -266,9 +276,25 @@ void CheckCaptions(QWidget* window, QStringList& faults)
     }
 }
 
+// The windows that a menu item or a button starts as an action of its own,
+// not by a registered window name.
+const char* const kStartedWindows[] = {"WebImport", "MealMasterImport", "om", "nybok", "frmSplash"};
+
+// A Meal-Master file long enough that its import is still running while
+// the window is looked at.
+void WriteMealMaster(const QString& path)
+{
+    std::ofstream out(QFile::encodeName(path).toStdString(), std::ios::binary);
+    for (int i = 0; i < 200; ++i) {
+        out << "MMMMM----- Recipe via Meal-Master (tm) v8.05\r\n \r\n      Title: Soup " << i
+            << "\r\n Categories: Soups\r\n      Yield: 4 servings\r\n \r\n      1 c  Water\r\n \r\n"
+               "  Boil.\r\n \r\nMMMMM\r\n \r\n";
+    }
+}
+
 // Opens the window of that name (empty: the welcome screen) on a shipped
 // program folder, as a user would reach it; null when it did not open.
-QWidget* OpenWindow(Huvud& frame, const QString& name)
+QWidget* OpenWindow(Huvud& frame, ScriptedDesktop& d, const QString& name)
 {
     AppContext& ctx = frame.context();
     ctx.state().recipeToShow.name = "Apple crumble";
@@ -284,6 +310,33 @@ QWidget* OpenWindow(Huvud& frame, const QString& name)
         auto* help = ctx.show<HelpWindow>();
         help->showPage(ctx.path(QStringLiteral("help/index.html")));
         w = help;
+    } else if (name == QLatin1String("WebImport")) {
+        // A web page from a server that never answers: the window waits.
+        static test::SilentServer silent;
+        d.inputs.enqueue(QStringLiteral("http://127.0.0.1:%1/recipe.html").arg(silent.port()));
+        frame.action(QStringLiteral("mnuWebPage"))->trigger();
+        w = ctx.find<gui::WebImport>();
+    } else if (name == QLatin1String("MealMasterImport")) {
+        ctx.state().destinationBook = "Standard";
+        const QString file = ctx.path(QStringLiteral("many.mmf"));
+        WriteMealMaster(file);
+        d.files.enqueue(file);
+        if (!ctx.open(window::MealMasterImport))
+            return nullptr;
+        w = ctx.find<gui::MealMasterImport>();
+        // Held at its first step, so that it is there to be looked at.
+        if (auto* steps = w != nullptr ? w->findChild<QTimer*>(QStringLiteral("Timer1")) : nullptr)
+            steps->stop();
+    } else if (name == QLatin1String("om")) {
+        frame.action(QStringLiteral("mnuAbout"))->trigger();
+        w = ctx.find<om>();
+    } else if (name == QLatin1String("nybok")) {
+        w = ctx.show<nybok>(std::size_t{1});
+    } else if (name == QLatin1String("frmSplash")) {
+        // Owned by the frame, yet a window of its own as at start-up.
+        auto* splash = new frmSplash(QFileInfo(ctx.path(QStringLiteral("splash.gif"))).absolutePath(), &frame);
+        splash->show();
+        w = splash;
     } else if (name == QLatin1String("visabild")) {
         auto* picture = ctx.show<visabild>();
         QPixmap pixmap(200, 150);
@@ -333,6 +386,8 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard_data()
     QTest::newRow("visabild") << QStringLiteral("visabild");
     // The help window, where the desktop has no browser for the pages.
     QTest::newRow("HelpWindow") << QStringLiteral("HelpWindow");
+    for (const char* started : kStartedWindows)
+        QTest::newRow(started) << QString::fromLatin1(started);
     // Every window the program registers, so a new one is walked too.
     ProgramFolder pf;
     ScriptedDesktop d;
@@ -353,7 +408,7 @@ void TestAccess::everyWindowSpeaksAndTakesTheKeyboard()
     Huvud frame(pf.path(), d);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QWidget* w = OpenWindow(frame, name);
+    QWidget* w = OpenWindow(frame, d, name);
     QVERIFY2(w != nullptr, "the window did not open");
     // A window may hand its focus on once it is shown; the checks below
     // report it if none ever comes.
@@ -386,7 +441,7 @@ void TestAccess::everyCaptionShowsWhole()
     Huvud frame(pf.path(), d);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QWidget* w = OpenWindow(frame, name);
+    QWidget* w = OpenWindow(frame, d, name);
     QVERIFY2(w != nullptr, "the window did not open");
     QVERIFY(QTest::qWaitForWindowExposed(w->window()));
     QStringList faults;

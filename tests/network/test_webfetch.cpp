@@ -11,6 +11,7 @@
 #include "network/webfetch.h"
 #include "support/httpserver.h"
 #include "support/tempfolder.h"
+#include "support/trickleserver.h"
 
 using namespace pottiva;
 
@@ -71,16 +72,28 @@ TEST(WebFetch, FailuresNameTheAddressAndTheReason)
         gone = stopped.url("recipe.html");
     }
     ExpectFileError(FetchWebPage(gone), gone);
+}
 
-    // Cancelled from another thread while the page trickles in.
+TEST(WebFetch, CancelStopsATransferInTheMiddle)
+{
+    // Cancelled from another thread once the page has begun to come: the
+    // fetch gives up at once and hangs up on the rest.
+    test::TricklingServer server;
     std::atomic<bool> cancel{false};
+    std::atomic<bool> done{false};
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        while (!server.started() && !done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         cancel = true;
     });
-    auto r = FetchWebPage(server.url("slow"), &cancel);
+    auto r = FetchWebPage(server.url(), &cancel);
+    done = true;
     canceller.join();
+    EXPECT_TRUE(server.started());
     ExpectFileError(r, "was cancelled");
+    for (int i = 0; i < 500 && !server.hungUp(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(server.hungUp());
 }
 
 TEST(WebFetch, HttpsChecksTheCertificate)
