@@ -211,7 +211,7 @@ void ViewStep(benchmark::State& state)
 {
     const Folder& f = FolderOf(static_cast<std::size_t>(state.range(0)));
     Frame frame(f);
-    frame.ctx->state().recipeToShow = bench::GeneratedName(0);
+    frame.ctx->state().recipeToShow.name = bench::GeneratedName(0);
     Visa* view = Visa::open(*frame.ctx);
     Settle();
     for (auto _ : state) {
