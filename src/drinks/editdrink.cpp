@@ -6,12 +6,12 @@
 #include <QPushButton>
 
 #include "app/controls.h"
+#include "app/editorkit.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/typedwork.h"
 #include "drinks/drinkfile.h"
 #include "drinks/drinkkit.h"
-#include "edit/editsupport.h"
 
 namespace pottiva {
 

@@ -5,10 +5,10 @@
 #include <QPushButton>
 
 #include "app/checklist.h"
+#include "app/editorkit.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/sidefiles.h"
-#include "edit/editsupport.h"
 
 namespace pottiva {
 

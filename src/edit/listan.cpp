@@ -7,10 +7,10 @@
 #include <QPushButton>
 
 #include "app/controls.h"
+#include "app/editorkit.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/sidefiles.h"
-#include "edit/editsupport.h"
 
 namespace pottiva {
 

@@ -16,11 +16,11 @@
 #include "app/twips.h"
 #include "app/typedwork.h"
 #include "data/catalogue.h"
+#include "data/newingredients.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
 #include "edit/frmadd.h"
-#include "edit/newingredients.h"
 
 namespace pottiva {
 

@@ -1,4 +1,4 @@
-#include "network/frmdownload.h"
+#include "sharing/frmdownload.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -25,9 +25,9 @@
 #include "data/sidefiles.h"
 #include "edit/frmadd.h"
 #include "network/curlftpclient.h"
-#include "network/ftpworker.h"
-#include "network/netdownload.h"
-#include "network/netindex.h"
+#include "sharing/ftpworker.h"
+#include "sharing/netdownload.h"
+#include "sharing/netindex.h"
 
 namespace pottiva {
 

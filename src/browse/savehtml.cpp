@@ -1,4 +1,4 @@
-#include "exchange/savehtml.h"
+#include "browse/savehtml.h"
 
 #include <QFile>
 #include <QGuiApplication>
