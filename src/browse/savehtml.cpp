@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "app/appcontext.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "browse/visa.h"
 #include "exchange/htmlexport.h"

@@ -6,8 +6,11 @@
 
 #include "app/checklist.h"
 #include "app/editorkit.h"
+#include "app/messages.h"
 #include "app/qtext.h"
+#include "app/sortorder.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "data/sidefiles.h"
 
 namespace pottiva {

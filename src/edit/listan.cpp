@@ -8,8 +8,11 @@
 
 #include "app/controls.h"
 #include "app/editorkit.h"
+#include "app/messages.h"
 #include "app/qtext.h"
+#include "app/sortorder.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "data/sidefiles.h"
 
 namespace pottiva {

@@ -12,9 +12,11 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/typedwork.h"
+#include "app/windowkeys.h"
 #include "data/catalogue.h"
 #include "data/newingredients.h"
 #include "data/recipebook.h"

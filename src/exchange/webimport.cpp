@@ -10,8 +10,10 @@
 #include <QThread>
 #include <atomic>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "exchange/webrecipe.h"
 #include "network/webfetch.h"
 

@@ -18,6 +18,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/catalogue.h"

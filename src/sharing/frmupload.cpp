@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <system_error>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "network/curlftpclient.h"
