@@ -4,7 +4,7 @@
 
 #include "data/recipebook.h"
 #include "fuzzfolder.h"
-#include "network/netdownload.h"
+#include "sharing/netdownload.h"
 
 using namespace pottiva;
 

@@ -3,7 +3,7 @@
 // become a file name.
 
 #include "fuzzfolder.h"
-#include "network/netindex.h"
+#include "sharing/netindex.h"
 
 using namespace pottiva;
 

@@ -12,6 +12,7 @@
 #include "app/helpwindow.h"
 #include "app/twips.h"
 #include "app/windowfont.h"
+#include "app/windowkeys.h"
 
 namespace pottiva {
 

@@ -11,7 +11,7 @@
 
 #include "app/appstate.h"
 #include "app/desktop.h"
-#include "app/windowkit.h"
+#include "app/windownames.h"
 
 class QMenu;
 

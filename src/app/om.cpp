@@ -7,7 +7,7 @@
 
 #include "app/appcontext.h"
 #include "app/twips.h"
-#include "app/windowkit.h"
+#include "app/windowkeys.h"
 
 namespace pottiva {
 

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include "app/twips.h"
+#include "app/windowkeys.h"
 
 namespace pottiva {
 

@@ -14,7 +14,7 @@ void RegisterWindows(AppContext& context)
     RegisterExchangeWindows(context);
     RegisterFindWindows(context);
     RegisterPlanningWindows(context);
-    RegisterNetworkWindows(context);
+    RegisterSharingWindows(context);
 }
 
 }  // namespace pottiva

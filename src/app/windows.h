@@ -15,6 +15,6 @@ void RegisterNutritionWindows(AppContext& context);
 void RegisterExchangeWindows(AppContext& context);
 void RegisterFindWindows(AppContext& context);
 void RegisterPlanningWindows(AppContext& context);
-void RegisterNetworkWindows(AppContext& context);
+void RegisterSharingWindows(AppContext& context);
 
 }  // namespace pottiva

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/appcontext.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 
 namespace pottiva::books {

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "books/backup.h"
 
 namespace pottiva {

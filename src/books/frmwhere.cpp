@@ -14,6 +14,7 @@
 
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "books/booksupport.h"
 #include "data/catalogue.h"
 #include "data/session.h"

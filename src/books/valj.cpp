@@ -12,8 +12,10 @@
 #include <optional>
 #include <vector>
 
+#include "app/accessibility.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "books/booksupport.h"
 #include "books/nybok.h"
 #include "data/catalogue.h"

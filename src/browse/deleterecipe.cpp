@@ -1,6 +1,7 @@
 #include "browse/deleterecipe.h"
 
 #include "app/appcontext.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "data/recipebook.h"
 

@@ -15,8 +15,10 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "browse/booksort.h"
 #include "browse/deleterecipe.h"
 #include "browse/pictures.h"

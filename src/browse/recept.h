@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/appcontext.h"
+#include "app/windowkeys.h"
 #include "browse/booklayout.h"
 #include "browse/bookpages.h"
 #include "browse/booksort.h"

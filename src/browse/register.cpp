@@ -1,6 +1,7 @@
 #include "app/appcontext.h"
 #include "app/windows.h"
 #include "browse/recept.h"
+#include "browse/savehtml.h"
 #include "browse/visa.h"
 #include "browse/visabild.h"
 
@@ -12,6 +13,7 @@ void RegisterBrowseWindows(AppContext& context)
     // Whoever opens the view sets the recipe to show first and the caption
     // afterwards; an open view shows the new recipe.
     context.registerOpener(window::Visa, [&context] { Visa::open(context); });
+    context.registerAction(window::HtmlExport, [&context] { SaveShownRecipeAsHtml(context); });
 }
 
 }  // namespace pottiva

@@ -9,8 +9,10 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "browse/booksort.h"
 #include "browse/deleterecipe.h"
 #include "browse/pictures.h"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/appcontext.h"
+#include "app/windowkeys.h"
 #include "browse/booklayout.h"
 #include "browse/booksort.h"
 #include "data/textfile.h"

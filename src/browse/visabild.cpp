@@ -4,7 +4,7 @@
 
 #include "app/appcontext.h"
 #include "app/twips.h"
-#include "app/windowkit.h"
+#include "app/windowkeys.h"
 #include "browse/booklayout.h"
 
 namespace pottiva {

@@ -5,9 +5,9 @@
 
 #include "cli/command.h"
 #include "data/codec.h"
+#include "data/newingredients.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
-#include "edit/newingredients.h"
 
 namespace pottiva::cli {
 

@@ -12,10 +12,10 @@
 #include "data/settings.h"
 #include "network/curlftpclient.h"
 #include "network/ftpsession.h"
-#include "network/netdownload.h"
-#include "network/netindex.h"
-#include "network/netupload.h"
-#include "network/publish.h"
+#include "sharing/netdownload.h"
+#include "sharing/netindex.h"
+#include "sharing/netupload.h"
+#include "sharing/publish.h"
 
 namespace pottiva::cli {
 namespace {

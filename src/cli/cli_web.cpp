@@ -42,7 +42,7 @@ int ImportWebCommand(const Context& c, const std::vector<std::string>& args)
     }
     return WithBook(into, [&](const std::string& file) {
         const bool web = IsWebAddress(*source);
-        auto page = web ? FetchWebPage(*source) : ReadWebPageFile(fs::path(*source));
+        auto page = web ? FetchWebPage(*source, kWebPageMaxBytes) : ReadWebPageFile(fs::path(*source));
         if (!page)
             return c.fail(page.error());
         auto report = ImportWebRecipe(c.folder, file, *page, web ? *source : std::string());

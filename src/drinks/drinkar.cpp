@@ -10,8 +10,11 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/messages.h"
 #include "app/qtext.h"
+#include "app/sortorder.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "drinks/drinkkit.h"
 
 namespace pottiva {

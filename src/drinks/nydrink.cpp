@@ -8,13 +8,15 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/editorkit.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/typedwork.h"
+#include "app/windowkeys.h"
 #include "drinks/drinkar.h"
 #include "drinks/drinkfile.h"
 #include "drinks/drinkkit.h"
-#include "edit/editsupport.h"
 
 namespace pottiva {
 

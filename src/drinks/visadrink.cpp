@@ -10,8 +10,10 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "drinks/drinkfile.h"
 #include "drinks/drinkkit.h"
 

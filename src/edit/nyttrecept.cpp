@@ -12,15 +12,17 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/typedwork.h"
+#include "app/windowkeys.h"
 #include "data/catalogue.h"
+#include "data/newingredients.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
 #include "edit/frmadd.h"
-#include "edit/newingredients.h"
 
 namespace pottiva {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/appcontext.h"
+#include "app/windowkeys.h"
 
 class QComboBox;
 class QLabel;

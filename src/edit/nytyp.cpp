@@ -6,11 +6,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "app/accessibility.h"
 #include "app/controls.h"
+#include "app/editorkit.h"
+#include "app/messages.h"
 #include "app/qtext.h"
+#include "app/sortorder.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "data/sidefiles.h"
-#include "edit/editsupport.h"
 
 namespace pottiva {
 

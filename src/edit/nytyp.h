@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/appcontext.h"
+#include "app/windowkeys.h"
 
 class QLabel;
 class QLineEdit;

@@ -7,9 +7,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/typedwork.h"
+#include "app/windowkeys.h"
 #include "data/catalogue.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "app/appcontext.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "exchange/exchangefile.h"
 

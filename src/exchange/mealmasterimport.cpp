@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 
 namespace pottiva {
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/appcontext.h"
+#include "app/windowkeys.h"
 #include "exchange/mealmaster.h"
 
 class QLabel;

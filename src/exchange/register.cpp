@@ -2,7 +2,6 @@
 #include "app/windows.h"
 #include "exchange/importcookbook.h"
 #include "exchange/mealmasterimport.h"
-#include "exchange/savehtml.h"
 #include "exchange/webimport.h"
 
 namespace pottiva {
@@ -16,7 +15,6 @@ void RegisterExchangeWindows(AppContext& context)
     // The frame's import timer opens this once the destination chooser has
     // set the destination book and closed.
     context.registerAction(window::MealMasterImport, [&context] { StartMealMasterImport(context); });
-    context.registerAction(window::HtmlExport, [&context] { SaveShownRecipeAsHtml(context); });
     context.registerAction(window::WebImport, [&context] { StartWebImport(context); });
 }
 

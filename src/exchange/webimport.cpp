@@ -10,8 +10,10 @@
 #include <QThread>
 #include <atomic>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "exchange/webrecipe.h"
 #include "network/webfetch.h"
 
@@ -119,7 +121,7 @@ WebImport::WebImport(AppContext& context, const QString& source, bool web, std::
     m_thread = QThread::create([job = m_job] {
         const std::string where =
             job->web ? job->source.toStdString() : std::string(QFile::encodeName(job->source).constData());
-        auto page = job->web ? FetchWebPage(where, &job->cancel) : ReadWebPageFile(fs::path(where));
+        auto page = job->web ? FetchWebPage(where, kWebPageMaxBytes, &job->cancel) : ReadWebPageFile(fs::path(where));
         if (!page) {
             job->result = page.error();
             return;

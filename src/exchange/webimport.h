@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/appcontext.h"
+#include "app/windowkeys.h"
 
 class QLabel;
 class QProgressBar;

@@ -9,8 +9,8 @@
 
 #include "data/codec.h"
 #include "data/knownrecords.h"
+#include "data/newingredients.h"
 #include "data/sidefiles.h"
-#include "edit/newingredients.h"
 #include "exchange/mealmaster.h"
 #include "exchange/webhtml.h"
 #include "exchange/webtext.h"
@@ -854,12 +854,6 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
     if (TrimAscii(link).empty() && IsWebAddress(canonical))
         link = canonical;
     return MapRecipe(*recipe, rounds, link, dishTypes, limit);
-}
-
-bool IsWebAddress(std::string_view text)
-{
-    const std::string start = Lower(text.substr(0, 8));
-    return start.starts_with("http://") || start.starts_with("https://");
 }
 
 Result<std::string> ReadWebPageFile(const fs::path& file)

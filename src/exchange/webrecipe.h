@@ -9,6 +9,7 @@
 #include "data/recipebook.h"
 #include "data/result.h"
 #include "data/textfile.h"
+#include "data/webaddress.h"
 
 namespace pottiva {
 
@@ -45,9 +46,6 @@ struct WebRecipe {
 Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address = {},
                                 const std::vector<std::string>& dishTypes = {},
                                 std::chrono::milliseconds time = kWebReadTime);
-
-// "http://" or "https://", in any case.
-bool IsWebAddress(std::string_view text);
 
 // A saved page: FileError when it cannot be read or is larger than
 // kWebPageMaxBytes.

@@ -9,6 +9,7 @@
 #include "app/appcontext.h"
 #include "app/checklist.h"
 #include "app/qtext.h"
+#include "app/sortorder.h"
 
 namespace pottiva {
 

@@ -13,8 +13,10 @@
 
 #include "app/checklist.h"
 #include "app/controls.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "data/recipebook.h"
 #include "find/findfiles.h"
 #include "find/findlists.h"

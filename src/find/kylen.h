@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/appcontext.h"
+#include "app/windowkeys.h"
 #include "data/textfile.h"
 
 class QLabel;

@@ -12,8 +12,11 @@
 #include <numeric>
 
 #include "app/controls.h"
+#include "app/messages.h"
 #include "app/qtext.h"
+#include "app/sortorder.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "data/sidefiles.h"
 #include "find/findfiles.h"
 #include "find/findlists.h"

@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include "data/webaddress.h"
+
 namespace pottiva {
 
 namespace {
@@ -57,7 +59,7 @@ std::string Megabytes(std::size_t bytes)
 
 }  // namespace
 
-Result<std::string> FetchWebPage(std::string_view address, const std::atomic<bool>* cancel,
+Result<std::string> FetchWebPage(std::string_view address, std::size_t maxBytes, const std::atomic<bool>* cancel,
                                  const WebFetchLimits& limits)
 {
     static std::once_flag once;
@@ -76,7 +78,7 @@ Result<std::string> FetchWebPage(std::string_view address, const std::atomic<boo
         return FileError("The web page could not be fetched: the network library did not start.");
     CURL* c = handle.get();
     Transfer t;
-    t.maxBytes = limits.maxBytes;
+    t.maxBytes = maxBytes;
     t.cancel = cancel;
     char error[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, url.c_str());
@@ -94,7 +96,7 @@ Result<std::string> FetchWebPage(std::string_view address, const std::atomic<boo
     curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(limits.total.count()));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.stalled.count()));
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
     curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(c, CURLOPT_USERAGENT, kAgent);
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
@@ -107,7 +109,7 @@ Result<std::string> FetchWebPage(std::string_view address, const std::atomic<boo
 
     const CURLcode rc = curl_easy_perform(c);
     if (t.tooLarge || rc == CURLE_FILESIZE_EXCEEDED)
-        return FileError("The page at " + quoted + " is larger than " + Megabytes(limits.maxBytes)
+        return FileError("The page at " + quoted + " is larger than " + Megabytes(maxBytes)
                          + ", more than any recipe page; it was not fetched.");
     if (rc == CURLE_ABORTED_BY_CALLBACK || (cancel != nullptr && cancel->load()))
         return FileError("Fetching " + quoted + " was cancelled.");

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "data/result.h"
-#include "exchange/webrecipe.h"
 
 namespace pottiva {
 
@@ -15,7 +14,6 @@ struct WebFetchLimits {
     std::chrono::seconds connect{20};
     std::chrono::seconds total{60};  // the whole fetch, redirects included
     std::chrono::seconds stalled{30};  // a transfer that moves no byte this long
-    std::size_t maxBytes = kWebPageMaxBytes;
     long maxRedirects = 5;
     // A PEM file of the certificates to trust instead of the system's.
     std::string trustedCertificates;
@@ -27,7 +25,7 @@ struct WebFetchLimits {
 // grows past `maxBytes` is cut off there and refused. FileError, naming the
 // address and the reason, for anything that keeps the page from coming;
 // `cancel`, when set from another thread, stops the fetch.
-Result<std::string> FetchWebPage(std::string_view address, const std::atomic<bool>* cancel = nullptr,
-                                 const WebFetchLimits& limits = {});
+Result<std::string> FetchWebPage(std::string_view address, std::size_t maxBytes,
+                                 const std::atomic<bool>* cancel = nullptr, const WebFetchLimits& limits = {});
 
 }  // namespace pottiva

@@ -12,8 +12,11 @@
 #include <QTimer>
 
 #include "app/controls.h"
+#include "app/messages.h"
 #include "app/qtext.h"
+#include "app/sortorder.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 
 namespace pottiva {
 

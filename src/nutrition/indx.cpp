@@ -19,6 +19,7 @@
 #include <algorithm>
 
 #include "app/controls.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "nutrition/indexgrid.h"

@@ -14,8 +14,11 @@
 #include <set>
 
 #include "app/checklist.h"
+#include "app/messages.h"
 #include "app/qtext.h"
+#include "app/sortorder.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "planning/printing.h"

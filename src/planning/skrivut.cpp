@@ -3,8 +3,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
+#include "app/windowkeys.h"
 #include "data/recipebook.h"
 #include "planning/printing.h"
 #include "planning/printouts.h"

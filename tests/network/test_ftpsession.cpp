@@ -6,9 +6,9 @@
 #include "data/recipebook.h"
 #include "exchange/exchangefile.h"
 #include "netfixture.h"
-#include "network/netdownload.h"
-#include "network/netindex.h"
-#include "network/netupload.h"
+#include "sharing/netdownload.h"
+#include "sharing/netindex.h"
+#include "sharing/netupload.h"
 #include "support/silentserver.h"
 
 using namespace pottiva;

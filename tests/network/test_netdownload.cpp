@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "network/netdownload.h"
+#include "sharing/netdownload.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "network/netindex.h"
+#include "sharing/netindex.h"
 
 using namespace pottiva;
 

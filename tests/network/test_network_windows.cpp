@@ -26,9 +26,9 @@
 #include "books/frmwhere.h"
 #include "data/folderlock.h"
 #include "edit/frmadd.h"
-#include "network/frmdownload.h"
-#include "network/frmupload.h"
-#include "network/ftpworker.h"
+#include "sharing/frmdownload.h"
+#include "sharing/frmupload.h"
+#include "sharing/ftpworker.h"
 #include "support/ftpserver.h"
 #include "support/silentserver.h"
 #include "support/windowtest.h"
@@ -72,7 +72,7 @@ struct Kitchen : WindowFixture {
         server.write("pottiva/soups/cold/19990312153045.pvx", kGazpacho);
         server.write("pottiva/cakes/netindex.txt", kCakes);
         server.write("pottiva/cakes/20010101120000.pvx", kSponge);
-        RegisterNetworkWindows(*ctx);
+        RegisterSharingWindows(*ctx);
         RegisterBooksWindows(*ctx);
     }
     ~Kitchen() { area.closeAllSubWindows(); }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "exchange/exchangefile.h"
-#include "network/netindex.h"
-#include "network/publish.h"
+#include "sharing/netindex.h"
+#include "sharing/publish.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;

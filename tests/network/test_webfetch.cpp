@@ -8,6 +8,7 @@
 #include "cli/cli.h"
 #include "data/recipebook.h"
 #include "exchange/fixtures.h"
+#include "exchange/webrecipe.h"
 #include "network/webfetch.h"
 #include "support/httpserver.h"
 #include "support/tempfolder.h"
@@ -31,15 +32,15 @@ TEST(WebFetch, FollowsAtMostFiveRedirects)
     test::TestHttpServer server;
     const std::string page = test::Fixture("web/jsonld-graph.html");
     server.write("recipe.html", page);
-    auto r = FetchWebPage(server.url("recipe.html"));
+    auto r = FetchWebPage(server.url("recipe.html"), kWebPageMaxBytes);
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(*r, page);
-    r = FetchWebPage(server.url("redirect/4/recipe.html"));  // five redirects
+    r = FetchWebPage(server.url("redirect/4/recipe.html"), kWebPageMaxBytes);  // five redirects
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(*r, page);
-    ExpectFileError(FetchWebPage(server.url("redirect/5/recipe.html")), "more than 5 times");
+    ExpectFileError(FetchWebPage(server.url("redirect/5/recipe.html"), kWebPageMaxBytes), "more than 5 times");
     // Nowhere but the web, however the server sends it on.
-    ExpectFileError(FetchWebPage(server.url("to-ftp")), server.url("to-ftp"));
+    ExpectFileError(FetchWebPage(server.url("to-ftp"), kWebPageMaxBytes), server.url("to-ftp"));
 }
 
 TEST(WebFetch, PagesPastTenMegabytesAreCutOff)
@@ -48,12 +49,13 @@ TEST(WebFetch, PagesPastTenMegabytesAreCutOff)
     server.write("big.html", std::string(kWebPageMaxBytes + 1, ' '));
     server.write("fits.html", std::string(kWebPageMaxBytes, ' '));
     // Told in advance by the length, and found out while the bytes come.
-    ExpectFileError(FetchWebPage(server.url("big.html")), "larger than 10 MB");
-    ExpectFileError(FetchWebPage(server.url("stream/" + std::to_string(kWebPageMaxBytes + 1))), "larger than 10 MB");
-    auto r = FetchWebPage(server.url("fits.html"));
+    ExpectFileError(FetchWebPage(server.url("big.html"), kWebPageMaxBytes), "larger than 10 MB");
+    ExpectFileError(FetchWebPage(server.url("stream/" + std::to_string(kWebPageMaxBytes + 1)), kWebPageMaxBytes),
+                    "larger than 10 MB");
+    auto r = FetchWebPage(server.url("fits.html"), kWebPageMaxBytes);
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(r->size(), kWebPageMaxBytes);
-    r = FetchWebPage(server.url("stream/70000"));
+    r = FetchWebPage(server.url("stream/70000"), kWebPageMaxBytes);
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(r->size(), 70000u);
 }
@@ -61,17 +63,17 @@ TEST(WebFetch, PagesPastTenMegabytesAreCutOff)
 TEST(WebFetch, FailuresNameTheAddressAndTheReason)
 {
     test::TestHttpServer server;
-    ExpectFileError(FetchWebPage(server.url("missing.html")), "the server answered 404");
-    ExpectFileError(FetchWebPage("ftp://127.0.0.1/recipe.html"), "is not a web address");
-    ExpectFileError(FetchWebPage("file:///etc/passwd"), "is not a web address");
-    ExpectFileError(FetchWebPage("http://127.0.0.1/a page"), "is not a web address");
+    ExpectFileError(FetchWebPage(server.url("missing.html"), kWebPageMaxBytes), "the server answered 404");
+    ExpectFileError(FetchWebPage("ftp://127.0.0.1/recipe.html", kWebPageMaxBytes), "is not a web address");
+    ExpectFileError(FetchWebPage("file:///etc/passwd", kWebPageMaxBytes), "is not a web address");
+    ExpectFileError(FetchWebPage("http://127.0.0.1/a page", kWebPageMaxBytes), "is not a web address");
     // A port where nobody listens: the server's own, once it has stopped.
     std::string gone;
     {
         test::TestHttpServer stopped;
         gone = stopped.url("recipe.html");
     }
-    ExpectFileError(FetchWebPage(gone), gone);
+    ExpectFileError(FetchWebPage(gone, kWebPageMaxBytes), gone);
 }
 
 TEST(WebFetch, CancelStopsATransferInTheMiddle)
@@ -86,7 +88,7 @@ TEST(WebFetch, CancelStopsATransferInTheMiddle)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         cancel = true;
     });
-    auto r = FetchWebPage(server.url(), &cancel);
+    auto r = FetchWebPage(server.url(), kWebPageMaxBytes, &cancel);
     done = true;
     canceller.join();
     EXPECT_TRUE(server.started());
@@ -101,13 +103,13 @@ TEST(WebFetch, HttpsChecksTheCertificate)
     test::TestHttpServer server(true);
     server.write("recipe.html", test::Fixture("web/microdata.html"));
     // Self-signed: refused with the system's certificates...
-    auto r = FetchWebPage(server.url("recipe.html"));
+    auto r = FetchWebPage(server.url("recipe.html"), kWebPageMaxBytes);
     ExpectFileError(r, server.url("recipe.html"));
     EXPECT_NE(r.error().message.find("certificate"), std::string::npos) << r.error().message;
     // ...fetched once it is trusted.
     WebFetchLimits trusting;
     trusting.trustedCertificates = test::TestHttpServer::certFile();
-    r = FetchWebPage(server.url("recipe.html"), nullptr, trusting);
+    r = FetchWebPage(server.url("recipe.html"), kWebPageMaxBytes, nullptr, trusting);
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(*r, test::Fixture("web/microdata.html"));
 }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/sortorder.h"
 #include "app/twips.h"
 #include "nutrition/cal.h"
 #include "nutrition/indx.h"

@@ -1,11 +1,11 @@
-#include "network/netdownload.h"
+#include "sharing/netdownload.h"
 
 #include <algorithm>
 
 #include "data/codec.h"
 #include "data/folderlock.h"
+#include "data/newingredients.h"
 #include "data/recipebook.h"
-#include "edit/newingredients.h"
 #include "exchange/exchangefile.h"
 
 namespace pottiva {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "edit/newingredients.h"
+#include "data/newingredients.h"
 
 using namespace pottiva;
 using Lines = std::vector<std::string>;

@@ -1,4 +1,4 @@
-#include "network/frmdownload.h"
+#include "sharing/frmdownload.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,6 +18,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "data/catalogue.h"
@@ -25,9 +26,9 @@
 #include "data/sidefiles.h"
 #include "edit/frmadd.h"
 #include "network/curlftpclient.h"
-#include "network/ftpworker.h"
-#include "network/netdownload.h"
-#include "network/netindex.h"
+#include "sharing/ftpworker.h"
+#include "sharing/netdownload.h"
+#include "sharing/netindex.h"
 
 namespace pottiva {
 

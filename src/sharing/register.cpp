@@ -1,11 +1,11 @@
 #include "app/appcontext.h"
 #include "app/windows.h"
-#include "network/frmdownload.h"
-#include "network/frmupload.h"
+#include "sharing/frmdownload.h"
+#include "sharing/frmupload.h"
 
 namespace pottiva {
 
-void RegisterNetworkWindows(AppContext& context)
+void RegisterSharingWindows(AppContext& context)
 {
     context.registerOpener(window::frmDownload, [&context] { context.show<frmDownload>(); });
     context.registerOpener(window::frmUpload, [&context] { context.show<frmUpload>(); });

@@ -1,4 +1,4 @@
-#include "network/ftpworker.h"
+#include "sharing/ftpworker.h"
 
 #include <QWidget>
 #include <thread>

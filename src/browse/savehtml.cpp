@@ -1,9 +1,10 @@
-#include "exchange/savehtml.h"
+#include "browse/savehtml.h"
 
 #include <QFile>
 #include <QGuiApplication>
 
 #include "app/appcontext.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "browse/visa.h"
 #include "exchange/htmlexport.h"

@@ -1,6 +1,6 @@
-#include "network/netupload.h"
+#include "sharing/netupload.h"
 
-#include "network/netindex.h"
+#include "sharing/netindex.h"
 
 namespace pottiva {
 

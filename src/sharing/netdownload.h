@@ -7,7 +7,7 @@
 #include "data/result.h"
 #include "data/textfile.h"
 #include "network/ftpsession.h"
-#include "network/netindex.h"
+#include "sharing/netindex.h"
 
 namespace pottiva {
 

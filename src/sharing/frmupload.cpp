@@ -1,4 +1,4 @@
-#include "network/frmupload.h"
+#include "sharing/frmupload.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -10,12 +10,13 @@
 #include <QVBoxLayout>
 #include <system_error>
 
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "network/curlftpclient.h"
-#include "network/ftpworker.h"
-#include "network/netindex.h"
-#include "network/netupload.h"
+#include "sharing/ftpworker.h"
+#include "sharing/netindex.h"
+#include "sharing/netupload.h"
 
 namespace pottiva {
 

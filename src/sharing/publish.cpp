@@ -1,4 +1,4 @@
-#include "network/publish.h"
+#include "sharing/publish.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include "data/recipebook.h"
 #include "exchange/exchangefile.h"
 #include "network/ftpsession.h"
-#include "network/netindex.h"
+#include "sharing/netindex.h"
 
 namespace pottiva {
 

@@ -1,4 +1,4 @@
-#include "edit/newingredients.h"
+#include "data/newingredients.h"
 
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-#include "network/netindex.h"
+#include "sharing/netindex.h"
 
 #include "data/textfile.h"
 

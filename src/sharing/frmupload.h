@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "app/appcontext.h"
-#include "network/netupload.h"
+#include "sharing/netupload.h"
 
 class QLabel;
 class QPushButton;

@@ -1,0 +1,2 @@
+#include "edit/sideways.h"
+#include "find/fridge.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "app/kit.h"
+#include "data/reachesup.h"
