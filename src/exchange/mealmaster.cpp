@@ -148,7 +148,7 @@ public:
             return file.error();
         m_fd = std::move(file->fd);
         m_total = file->size;
-        m_name = ShownName(path);
+        m_name = QuotedName(path);
         return {};
     }
 
@@ -204,7 +204,7 @@ public:
 private:
     Got tooLong()
     {
-        m_failure = "The file \"" + m_name + "\" holds a line longer than " + std::to_string(kMaxLine / 1024)
+        m_failure = "The file " + m_name + " holds a line longer than " + std::to_string(kMaxLine / 1024)
                     + " KB, which no recipe has; it was read no further.";
         return Got::Failed;
     }
@@ -227,7 +227,7 @@ private:
             n = ::read(m_fd.get(), m_buf.data() + m_end, want);
         } while (n < 0 && errno == EINTR);
         if (n < 0) {
-            m_failure = "The file \"" + m_name + "\" could not be read further: " + std::strerror(errno) + ".";
+            m_failure = "The file " + m_name + " could not be read further: " + std::strerror(errno) + ".";
             return false;
         }
         if (n == 0) {
@@ -258,26 +258,6 @@ using mealmaster_lines::ChunkedLines;
 
 namespace {
 
-// Blanks as the original trimming knew them: spaces only.
-std::string_view Trim(std::string_view s)
-{
-    std::size_t first = 0;
-    std::size_t end = s.size();
-    while (first < end && s[first] == ' ')
-        ++first;
-    while (end > first && s[end - 1] == ' ')
-        --end;
-    return s.substr(first, end - first);
-}
-
-std::string_view TrimLeft(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
-        ++i;
-    return s.substr(i);
-}
-
 bool StartsWith(std::string_view s, std::string_view prefix)
 {
     return s.substr(0, prefix.size()) == prefix;
@@ -303,13 +283,13 @@ bool ContainsMealMaster(std::string_view s)
 // "-----Meal-Master" and the like: the line that opens a recipe.
 bool IsHeader(std::string_view line)
 {
-    const std::string_view s = TrimLeft(line);
+    const std::string_view s = TrimStart(line, Blanks::SpaceTab);
     return (StartsWith(s, "-----") || StartsWith(s, "MMMMM")) && ContainsMealMaster(s);
 }
 
 bool IsMmmmmHeader(std::string_view line)
 {
-    return StartsWith(TrimLeft(line), "MMMMM");
+    return StartsWith(TrimStart(line, Blanks::SpaceTab), "MMMMM");
 }
 
 // A rule of hyphens, such as the 77 that older versions close a recipe with.
@@ -341,7 +321,7 @@ bool TextAfter(std::string_view line, std::string_view label, std::string_view& 
     const std::size_t at = line.find(label);
     if (at == std::string_view::npos)
         return false;
-    text = Trim(line.substr(at + label.size()));
+    text = Trim(line.substr(at + label.size()), Blanks::Space);
     return true;
 }
 
@@ -367,7 +347,7 @@ bool HoldsTagLine(std::string_view block)
     LineCursor cur(block);
     while (!cur.atEnd()) {
         const std::string_view line = cur.next();
-        if (line == tag::kName || line == tag::kMethod || line == tag::kType)
+        if (tag::EndsBlock(line))
             return true;
     }
     return false;
@@ -415,17 +395,6 @@ constexpr std::size_t kTextAt = 11;
 constexpr std::size_t kSecondColumns[] = {41, 40};
 // A line shorter than this cannot hold a second column's text.
 constexpr std::size_t kSecondColumnText = 40 + kTextAt;
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    std::size_t a = 0;
-    std::size_t b = s.size();
-    while (a < b && IsBlank(s[a]))
-        ++a;
-    while (b > a && IsBlank(s[b - 1]))
-        --b;
-    return s.substr(a, b - a);
-}
 
 bool AllBlank(std::string_view s)
 {
@@ -529,7 +498,7 @@ bool InIngredientColumns(std::string_view wide)
 // the closing "MMMMM" have no name.
 bool HeadingName(std::string_view trimmed, std::string_view& name)
 {
-    std::string_view s = TrimBlanks(trimmed);
+    std::string_view s = Trim(trimmed, Blanks::SpaceTab);
     if (StartsWith(s, "MMMMM"))
         s.remove_prefix(5);
     const std::size_t first = s.find_first_not_of('-');
@@ -537,7 +506,7 @@ bool HeadingName(std::string_view trimmed, std::string_view& name)
     if (first == std::string_view::npos || last == std::string_view::npos || first < 3 || s.size() - last < 4
         || last < first)
         return false;
-    name = TrimBlanks(s.substr(first, last - first + 1));
+    name = Trim(s.substr(first, last - first + 1), Blanks::SpaceTab);
     return !name.empty();
 }
 
@@ -549,10 +518,10 @@ bool ContinuationText(std::string_view column, std::string_view& text)
     const std::size_t at = column.find_first_not_of(' ');
     if (at == std::string_view::npos || at < kUnitAt + 2 || column[at] != '-')
         return false;
-    const std::string_view rest = TrimBlanks(column.substr(at));
+    const std::string_view rest = Trim(column.substr(at), Blanks::SpaceTab);
     if (rest.find_first_not_of('-') == std::string_view::npos)
         return false;
-    text = TrimBlanks(rest.substr(1));
+    text = Trim(rest.substr(1), Blanks::SpaceTab);
     return true;
 }
 
@@ -661,7 +630,7 @@ struct MealMasterImport::State {
     {
         // Only the frame's own end line ends a recipe: "MMMMM" is text in
         // a recipe framed by hyphens, and "-----" in one framed by M's.
-        return mmmmm ? lead == 'M' && Trim(line) == "MMMMM" : lead == '-' && line == "-----";
+        return mmmmm ? lead == 'M' && Trim(line, Blanks::Space) == "MMMMM" : lead == '-' && line == "-----";
     }
 
     void start(std::string_view titleText)
@@ -749,7 +718,7 @@ struct MealMasterImport::State {
         while (from < column.size()) {
             const std::size_t lf = column.find('\n', from);
             const std::string_view cell = std::string_view(column).substr(from, lf - from);
-            addIngredient(cell, Trim(cell));
+            addIngredient(cell, Trim(cell, Blanks::Space));
             from = lf + 1;
         }
         column.clear();
@@ -845,7 +814,7 @@ struct MealMasterImport::State {
         }
         ++rearranged.split;
         const std::string_view left = wide.substr(0, second);
-        addIngredient(left, Trim(left));
+        addIngredient(left, Trim(left, Blanks::Space));
         column.append(wide.substr(second));
         column.push_back('\n');
     }
@@ -952,7 +921,7 @@ struct MealMasterImport::State {
         high = high || lines.lineHigh();
         // Headers, closing lines and hyphen rules all begin with "-" or "M":
         // any other line is plain text, told at a glance.
-        const std::string_view t = Trim(line);
+        const std::string_view t = Trim(line, Blanks::Space);
         char lead = t.empty() ? 0 : t[0];
         if (lead == '\t')
             lead = Lead(t);
@@ -992,7 +961,7 @@ struct MealMasterImport::State {
             }
             if (IsLabelLine(t)) {
                 if (StartsWith(t, "Categories:"))
-                    categories.assign(Trim(t.substr(11)));
+                    categories.assign(Trim(t.substr(11), Blanks::Space));
                 return false;
             }
             // An ingredient right under the heading: with no yield line, or

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/asciichars.h"
 #include "data/codec.h"
 #include "data/knownrecords.h"
 #include "data/sidefiles.h"
@@ -55,15 +56,6 @@ std::string Lower(std::string_view s)
     return out;
 }
 
-std::string_view TrimAscii(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 std::vector<std::string_view> Tokens(std::string_view s)
 {
     std::vector<std::string_view> out;
@@ -89,7 +81,7 @@ std::string_view LastSegment(std::string_view s)
 
 bool NamesType(std::string_view value, std::string_view type)
 {
-    return Lower(LastSegment(TrimAscii(value))) == Lower(type);
+    return Lower(LastSegment(Trim(value, Blanks::Control))) == Lower(type);
 }
 
 // ---- JSON -----------------------------------------------------------------
@@ -100,14 +92,14 @@ bool NamesType(std::string_view value, std::string_view type)
 // the block wrapped in an HTML comment or CDATA section.
 std::string Mended(std::string_view text)
 {
-    text = TrimAscii(text);
+    text = Trim(text, Blanks::Control);
     for (std::string_view open : {"<!--", "//<![CDATA[", "<![CDATA["}) {
         if (text.starts_with(open)) {
             text.remove_prefix(open.size());
             break;
         }
     }
-    text = TrimAscii(text);
+    text = Trim(text, Blanks::Control);
     for (std::string_view close : {"-->", "//]]>", "]]>"}) {
         if (text.ends_with(close)) {
             text.remove_suffix(close.size());
@@ -296,7 +288,7 @@ struct PageParts {
 bool IsJsonLd(const GumboNode* script)
 {
     std::string_view type = webhtml::Attribute(script, "type");
-    type = TrimAscii(type.substr(0, type.find(';')));
+    type = Trim(type.substr(0, type.find(';')), Blanks::Control);
     return Lower(type) == "application/ld+json";
 }
 
@@ -349,7 +341,7 @@ void Gather(const GumboNode* root, PageParts& parts, ReadLimit& limit)
                 continue;
             }
             if (tag == GUMBO_TAG_LINK && parts.canonical.empty() && RelIs(n, "canonical"))
-                parts.canonical = TrimAscii(webhtml::Attribute(n, "href"));
+                parts.canonical = Trim(webhtml::Attribute(n, "href"), Blanks::Control);
             // RDFa ("typeof", "property") says the same as Microdata in
             // other words; some sites write their recipes in it.
             MicroItem* own = nullptr;
@@ -507,7 +499,7 @@ bool HasContent(const json* v)
     if (v == nullptr)
         return false;
     if (v->is_string())
-        return !TrimAscii(v->get_ref<const std::string&>()).empty();
+        return !Trim(v->get_ref<const std::string&>(), Blanks::Control).empty();
     if (v->is_array() || v->is_object())
         return !v->empty();
     return true;
@@ -625,17 +617,11 @@ const json* WithContent(const std::vector<const json*>& found)
     return nullptr;
 }
 
-bool IsTag(std::string_view line)
-{
-    return line == tag::kName || line == tag::kServings || line == tag::kTime || line == tag::kIngredients
-           || line == tag::kMethod || line == tag::kType;
-}
-
 // A line that reads like a tag would end its block; in round brackets it
 // says the same and breaks nothing.
 void Mend(std::string& line)
 {
-    if (IsTag(line)) {
+    if (tag::IsTag(line)) {
         line.front() = '(';
         line.back() = ')';
     }
@@ -647,7 +633,7 @@ std::string AddressLine(std::string_view utf8)
 {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
-    for (const char ch : TrimAscii(utf8)) {
+    for (const char ch : Trim(utf8, Blanks::Control)) {
         const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c >= 0x7F) {
             out.push_back('%');
@@ -674,9 +660,9 @@ std::string DishType(const std::vector<std::string>& categories, const std::vect
 // of its own; it says nothing the order of the lines does not.
 bool IsStepNumber(const std::string& line)
 {
-    std::string_view rest = TrimAscii(line);
+    std::string_view rest = Trim(line, Blanks::Control);
     if (Lower(rest.substr(0, 4)) == "step")
-        rest = TrimAscii(rest.substr(4));
+        rest = Trim(rest.substr(4), Blanks::Control);
     std::size_t digits = 0;
     while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9')
         ++digits;
@@ -805,7 +791,7 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
             ++broken;
     };
 
-    const std::string_view trimmed = TrimAscii(text);
+    const std::string_view trimmed = Trim(text, Blanks::Control);
     std::unique_ptr<webhtml::Document> doc;
     PageParts parts;
     if (!trimmed.empty() && (trimmed.front() == '{' || trimmed.front() == '[')) {
@@ -851,7 +837,7 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
                        + (broken == 1 ? "is" : "are") + " not valid JSON.");
     }
     std::string link = std::string(address);
-    if (TrimAscii(link).empty() && IsWebAddress(canonical))
+    if (Trim(link, Blanks::Control).empty() && IsWebAddress(canonical))
         link = canonical;
     return MapRecipe(*recipe, rounds, link, dishTypes, limit);
 }
@@ -867,13 +853,13 @@ Result<std::string> ReadWebPageFile(const fs::path& file)
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (ec)
-        return FileError("The file \"" + file.string() + "\" cannot be read: " + ec.message() + ".");
+        return FileError("The file " + QuotedPath(file) + " cannot be read: " + ec.message() + ".");
     if (size > kWebPageMaxBytes)
-        return FileError("The file \"" + file.string()
-                         + "\" is larger than 10 MB, more than any recipe page; it was not read.");
+        return FileError("The file " + QuotedPath(file)
+                         + " is larger than 10 MB, more than any recipe page; it was not read.");
     auto bytes = ReadFileBytes(file);
     if (bytes && bytes->size() > kWebPageMaxBytes)
-        return FileError("The file \"" + file.string() + "\" grew past 10 MB while it was read.");
+        return FileError("The file " + QuotedPath(file) + " grew past 10 MB while it was read.");
     return bytes;
 }
 
