@@ -1,11 +1,8 @@
 #include "exchange/webrecipe.h"
 
 #include <cstdio>
-#include <deque>
 #include <memory>
 #include <optional>
-
-#include <nlohmann/json.hpp>
 
 #include "data/asciichars.h"
 #include "data/codec.h"
@@ -14,25 +11,15 @@
 #include "edit/newingredients.h"
 #include "exchange/mealmaster.h"
 #include "exchange/webhtml.h"
+#include "exchange/webparts.h"
 #include "exchange/webtext.h"
 
 namespace pottiva {
 
+// The mapping of a recipe found in the page to a cookbook record.
+namespace webread {
 namespace {
 
-using json = nlohmann::json;
-using webhtml::ReadLimit;
-
-// Values nested deeper than this are dropped as the JSON is read; no recipe
-// needs a tenth of it, and every walk below stays shallow.
-constexpr int kMaxJsonDepth = 64;
-// Microdata items inside items, likewise.
-constexpr int kMaxItemDepth = 32;
-// An item is written out once for every property that names it, at every
-// level: a small page whose elements each carry a few property names would
-// make billions of copies. Past this many items written, nested items are
-// left out, as too deep ones are.
-constexpr std::size_t kMaxItemsWritten = 5000;
 // A name longer than this is cut at a word.
 constexpr std::size_t kMaxNameBytes = 250;
 constexpr std::size_t kMaxAddressBytes = 2000;
@@ -45,454 +32,6 @@ Error TooComplex()
     return Refused("The page could not be read: taking it apart took longer, or more memory, than any recipe page "
                    "needs.");
 }
-
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
-std::vector<std::string_view> Tokens(std::string_view s)
-{
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ')
-            ++i;
-        const std::size_t start = i;
-        while (i < s.size() && static_cast<unsigned char>(s[i]) > ' ')
-            ++i;
-        if (i > start)
-            out.push_back(s.substr(start, i - start));
-    }
-    return out;
-}
-
-// "Recipe", "schema:Recipe", "https://schema.org/Recipe": the last part.
-std::string_view LastSegment(std::string_view s)
-{
-    const std::size_t cut = s.find_last_of("/#:");
-    return cut == std::string_view::npos ? s : s.substr(cut + 1);
-}
-
-bool NamesType(std::string_view value, std::string_view type)
-{
-    return Lower(LastSegment(Trim(value, Blanks::Control))) == Lower(type);
-}
-
-// ---- JSON -----------------------------------------------------------------
-
-// Values a page writes by hand often break JSON in the same few ways: line
-// breaks and tabs inside strings, escapes JSON lacks ("\\'" from a PHP
-// page), a comma before a closing bracket, two values one after the other,
-// the block wrapped in an HTML comment or CDATA section.
-std::string Mended(std::string_view text)
-{
-    text = Trim(text, Blanks::Control);
-    for (std::string_view open : {"<!--", "//<![CDATA[", "<![CDATA["}) {
-        if (text.starts_with(open)) {
-            text.remove_prefix(open.size());
-            break;
-        }
-    }
-    text = Trim(text, Blanks::Control);
-    for (std::string_view close : {"-->", "//]]>", "]]>"}) {
-        if (text.ends_with(close)) {
-            text.remove_suffix(close.size());
-            break;
-        }
-    }
-    std::string out;
-    out.reserve(text.size() + 2);
-    bool inString = false;
-    long depth = 0;
-    bool valueDone = false;
-    bool several = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\' && i + 1 < text.size()) {
-                if (std::string_view("\"\\/bfnrtu").find(text[i + 1]) != std::string_view::npos) {
-                    out.push_back(c);
-                    out.push_back(text[++i]);
-                }
-            } else if (c == '"') {
-                inString = false;
-                out.push_back(c);
-            } else if (c == '\n') {
-                out += "\\n";
-            } else if (c == '\r') {
-                out += "\\r";
-            } else if (c == '\t') {
-                out += "\\t";
-            } else if (static_cast<unsigned char>(c) < 0x20) {
-                out.push_back(' ');
-            } else {
-                out.push_back(c);
-            }
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == ',') {
-            std::size_t next = i + 1;
-            while (next < text.size() && static_cast<unsigned char>(text[next]) <= ' ')
-                ++next;
-            if (next < text.size() && (text[next] == '}' || text[next] == ']'))
-                continue;
-        } else if (c == '{' || c == '[') {
-            if (depth == 0 && valueDone) {
-                out.push_back(',');
-                several = true;
-            }
-            ++depth;
-        } else if (c == '}' || c == ']') {
-            if (--depth == 0)
-                valueDone = true;
-        }
-        out.push_back(c);
-    }
-    return several ? "[" + out + "]" : out;
-}
-
-std::optional<json> ParseOnce(std::string_view text)
-{
-    const json::parser_callback_t shallow = [](int depth, json::parse_event_t event, json&) {
-        return !((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
-                 && depth > kMaxJsonDepth);
-    };
-    json v = json::parse(text.begin(), text.end(), shallow, false, true);
-    if (v.is_discarded())
-        return std::nullopt;
-    return v;
-}
-
-std::optional<json> ParseJson(std::string_view text)
-{
-    if (auto v = ParseOnce(text))
-        return v;
-    return ParseOnce(Mended(text));
-}
-
-const json* Field(const json& o, const char* key)
-{
-    if (!o.is_object())
-        return nullptr;
-    const auto it = o.find(key);
-    return it == o.end() || it->is_null() ? nullptr : &*it;
-}
-
-bool HasType(const json& o, std::string_view type)
-{
-    const json* t = Field(o, "@type");
-    if (t == nullptr)
-        return false;
-    if (t->is_string())
-        return NamesType(t->get_ref<const std::string&>(), type);
-    if (t->is_array()) {
-        for (const json& e : *t) {
-            if (e.is_string() && NamesType(e.get_ref<const std::string&>(), type))
-                return true;
-        }
-    }
-    return false;
-}
-
-// Every Recipe in a value, in the order the page writes them, wherever it
-// puts them: alone, in a list, in "@graph", under "mainEntity", in lists
-// of lists.
-void FindRecipes(const json& v, int depth, std::vector<const json*>& out)
-{
-    if (depth > kMaxJsonDepth)
-        return;
-    if (v.is_array()) {
-        for (const json& e : v)
-            FindRecipes(e, depth + 1, out);
-    } else if (v.is_object()) {
-        if (HasType(v, "Recipe")) {
-            out.push_back(&v);
-            return;
-        }
-        for (const auto& item : v.items())
-            FindRecipes(item.value(), depth + 1, out);
-    }
-}
-
-std::string NumberText(const json& v)
-{
-    if (v.is_number_unsigned())
-        return std::to_string(v.get<std::uint64_t>());
-    if (v.is_number_integer())
-        return std::to_string(v.get<std::int64_t>());
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.15g", v.get<double>());
-    return buf;
-}
-
-// The texts a value stands for: a text, a number, the texts of a list, or
-// of an object its "@value", "text" or "name".
-void Strings(const json& v, int depth, std::vector<std::string>& out)
-{
-    if (depth > kMaxJsonDepth)
-        return;
-    if (v.is_string()) {
-        out.push_back(v.get<std::string>());
-    } else if (v.is_number()) {
-        out.push_back(NumberText(v));
-    } else if (v.is_array()) {
-        for (const json& e : v)
-            Strings(e, depth + 1, out);
-    } else if (v.is_object()) {
-        for (const char* key : {"@value", "text", "name"}) {
-            if (const json* f = Field(v, key)) {
-                Strings(*f, depth + 1, out);
-                return;
-            }
-        }
-    }
-}
-
-std::vector<std::string> Strings(const json* v)
-{
-    std::vector<std::string> out;
-    if (v != nullptr)
-        Strings(*v, 0, out);
-    return out;
-}
-
-// ---- The page -------------------------------------------------------------
-
-struct MicroItem;
-
-struct MicroValue {
-    std::string name;
-    const GumboNode* node;
-    const MicroItem* item;  // for a value that is an item of its own
-};
-
-struct MicroItem {
-    std::vector<std::string> types;
-    std::vector<MicroValue> values;
-};
-
-struct PageParts {
-    std::vector<std::string> scripts;  // the JSON-LD blocks
-    std::string canonical;
-    std::deque<MicroItem> items;  // every Microdata item, in page order
-};
-
-bool IsJsonLd(const GumboNode* script)
-{
-    std::string_view type = webhtml::Attribute(script, "type");
-    type = Trim(type.substr(0, type.find(';')), Blanks::Control);
-    return Lower(type) == "application/ld+json";
-}
-
-std::string ScriptText(const GumboNode* script)
-{
-    std::string text;
-    const GumboVector* children = webhtml::ChildrenOf(script);
-    for (unsigned i = 0; children != nullptr && i < children->length; ++i) {
-        const auto* child = static_cast<const GumboNode*>(children->data[i]);
-        if (child->type == GUMBO_NODE_TEXT || child->type == GUMBO_NODE_WHITESPACE || child->type == GUMBO_NODE_CDATA)
-            text += child->v.text.text;
-    }
-    return text;
-}
-
-bool RelIs(const GumboNode* node, std::string_view rel)
-{
-    for (std::string_view token : Tokens(webhtml::Attribute(node, "rel"))) {
-        if (Lower(token) == rel)
-            return true;
-    }
-    return false;
-}
-
-// One walk over the page, without recursion however deep it is nested: the
-// JSON-LD blocks, the canonical link and the Microdata items with their
-// properties (an element's properties belong to the nearest item around it).
-void Gather(const GumboNode* root, PageParts& parts, ReadLimit& limit)
-{
-    struct Step {
-        const GumboNode* node;
-        MicroItem* item;
-        int depth;
-    };
-    std::vector<Step> stack{{root, nullptr, 0}};
-    std::size_t steps = 0;
-    while (!stack.empty()) {
-        if (++steps % 4096 == 0 && limit.passed())
-            return;
-        const Step s = stack.back();
-        stack.pop_back();
-        const GumboNode* n = s.node;
-        MicroItem* context = s.item;
-        int depth = s.depth;
-        if (webhtml::IsElement(n)) {
-            const GumboTag tag = webhtml::TagOf(n);
-            if (tag == GUMBO_TAG_SCRIPT) {
-                if (IsJsonLd(n))
-                    parts.scripts.push_back(ScriptText(n));
-                continue;
-            }
-            if (tag == GUMBO_TAG_LINK && parts.canonical.empty() && RelIs(n, "canonical"))
-                parts.canonical = Trim(webhtml::Attribute(n, "href"), Blanks::Control);
-            // RDFa ("typeof", "property") says the same as Microdata in
-            // other words; some sites write their recipes in it.
-            MicroItem* own = nullptr;
-            const bool scope = webhtml::HasAttribute(n, "itemscope") || webhtml::HasAttribute(n, "typeof");
-            if (scope && depth < kMaxItemDepth) {
-                own = &parts.items.emplace_back();
-                for (const char* attribute : {"itemtype", "typeof"}) {
-                    for (std::string_view t : Tokens(webhtml::Attribute(n, attribute)))
-                        own->types.emplace_back(LastSegment(t));
-                }
-            }
-            if (context != nullptr) {
-                for (const char* attribute : {"itemprop", "property"}) {
-                    for (std::string_view name : Tokens(webhtml::Attribute(n, attribute))) {
-                        name = LastSegment(name);
-                        if (!name.empty() && name.front() != '@')
-                            context->values.push_back({std::string(name), n, own});
-                    }
-                }
-            }
-            if (scope) {
-                context = own;  // too deep an item keeps its properties to itself
-                ++depth;
-            }
-        }
-        const GumboVector* children = webhtml::ChildrenOf(n);
-        for (unsigned i = children != nullptr ? children->length : 0; i > 0; --i)
-            stack.push_back({static_cast<const GumboNode*>(children->data[i - 1]), context, depth});
-    }
-}
-
-bool IsRecipeItem(const MicroItem& item)
-{
-    for (const std::string& t : item.types) {
-        if (Lower(t) == "recipe")
-            return true;
-    }
-    return false;
-}
-
-// Decoded text becomes markup again for the one reading of values that
-// follows, so a "<" or "&" in it is written as a reference.
-std::string AsMarkup(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c == '&')
-            out += "&amp;";
-        else if (c == '<')
-            out += "&lt;";
-        else
-            out.push_back(c);
-    }
-    return out;
-}
-
-// A Microdata property's value, by the element that holds it.
-std::string PropertyText(const GumboNode* n, ReadLimit& limit)
-{
-    const char* attribute = nullptr;
-    switch (webhtml::TagOf(n)) {
-    case GUMBO_TAG_META: attribute = "content"; break;
-    case GUMBO_TAG_AUDIO:
-    case GUMBO_TAG_EMBED:
-    case GUMBO_TAG_IFRAME:
-    case GUMBO_TAG_IMG:
-    case GUMBO_TAG_SOURCE:
-    case GUMBO_TAG_TRACK:
-    case GUMBO_TAG_VIDEO: attribute = "src"; break;
-    // A link's address is its value by the rules, but a page that marks a
-    // linked ingredient or step means the words.
-    case GUMBO_TAG_LINK: attribute = "href"; break;
-    case GUMBO_TAG_OBJECT: attribute = "data"; break;
-    case GUMBO_TAG_DATA:
-    case GUMBO_TAG_METER: attribute = "value"; break;
-    case GUMBO_TAG_TIME:
-        if (webhtml::HasAttribute(n, "datetime"))
-            attribute = "datetime";
-        break;
-    default: break;
-    }
-    // A property also given as "content" says what it means in words a
-    // program reads ("PT30M" beside "30 minutes").
-    if (attribute == nullptr && webhtml::HasAttribute(n, "content"))
-        attribute = "content";
-    if (attribute != nullptr)
-        return AsMarkup(webhtml::Attribute(n, attribute));
-    std::string text;
-    for (const std::string& line : webhtml::TextLines(n, false, limit)) {
-        if (!text.empty())
-            text.push_back('\n');
-        text += line;
-    }
-    return AsMarkup(text);
-}
-
-// Whether `inner` lies within `outer` in the page.
-bool Within(const MicroValue& inner, const MicroValue& outer)
-{
-    const GumboNode* up = inner.node->parent;
-    for (int k = 0; up != nullptr && k < 64; ++k, up = up->parent) {
-        if (up == outer.node)
-            return true;
-    }
-    return false;
-}
-
-// A value given twice over, as a list marked "recipeInstructions" around
-// steps marked so again: steps that are items of their own (HowToStep) are
-// the values and the list is not; plain steps are text the list already
-// holds.
-bool GivenTwice(const MicroItem& item, const MicroValue& v)
-{
-    for (const MicroValue& other : item.values) {
-        if (&other == &v || other.name != v.name)
-            continue;
-        if (other.item != nullptr && Within(other, v))
-            return true;
-        if (v.item == nullptr && Within(v, other))
-            return true;
-    }
-    return false;
-}
-
-// `written` counts the items written so far for the page.
-json ItemJson(const MicroItem& item, int depth, std::size_t& written, ReadLimit& limit)
-{
-    json o = json::object();
-    o["@type"] = item.types;
-    // Few properties hold many values; a page that gives one thousands is
-    // not searched for values within values.
-    const bool nested = item.values.size() <= 500;
-    for (const MicroValue& v : item.values) {
-        if (limit.passed())
-            break;
-        if (v.item != nullptr && (depth >= kMaxItemDepth || written >= kMaxItemsWritten))
-            continue;
-        if (nested && GivenTwice(item, v))
-            continue;
-        if (v.item != nullptr) {
-            ++written;
-            o[v.name].push_back(ItemJson(*v.item, depth + 1, written, limit));
-        } else {
-            o[v.name].push_back(PropertyText(v.node, limit));
-        }
-    }
-    return o;
-}
-
-// ---- The recipe -----------------------------------------------------------
 
 bool HasContent(const json* v)
 {
@@ -774,10 +313,12 @@ std::string WebCounted(std::size_t n, const char* one, const char* many)
 }
 
 }  // namespace
+}  // namespace webread
 
 Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
                                 const std::vector<std::string>& dishTypes, std::chrono::milliseconds time)
 {
+    using namespace webread;
     ReadLimit limit(time);
     const std::string text = WebPageText(page);
     std::vector<json> blocks;
@@ -844,7 +385,7 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
 
 bool IsWebAddress(std::string_view text)
 {
-    const std::string start = Lower(text.substr(0, 8));
+    const std::string start = webread::Lower(text.substr(0, 8));
     return start.starts_with("http://") || start.starts_with("https://");
 }
 
@@ -888,12 +429,14 @@ Result<WebImportReport> AppendWebRecipe(const fs::path& folder, std::string_view
     report.closest = read.closest;
     report.message = "1 recipe imported: \"" + Cp1252ToUtf8(report.name) + "\".";
     if (report.closest > 0) {
-        report.message += " " + WebCounted(report.closest, "letter", "letters") + " that a cookbook cannot hold "
-                          + (report.closest == 1 ? "was" : "were") + " replaced by the closest letter.";
+        report.message += " " + webread::WebCounted(report.closest, "letter", "letters")
+                          + " that a cookbook cannot hold " + (report.closest == 1 ? "was" : "were")
+                          + " replaced by the closest letter.";
     }
     if (report.replaced > 0) {
-        report.message += " " + WebCounted(report.replaced, "character", "characters") + " that a cookbook cannot hold "
-                          + (report.replaced == 1 ? "was" : "were") + " replaced by \"?\".";
+        report.message += " " + webread::WebCounted(report.replaced, "character", "characters")
+                          + " that a cookbook cannot hold " + (report.replaced == 1 ? "was" : "were")
+                          + " replaced by \"?\".";
     }
     return report;
 }
