@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QChar>
 #include <QStringList>
+#include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,8 @@ class QPushButton;
 class QWidget;
 
 namespace pottiva {
+
+class AppContext;
 
 // What the recipe editors and the drink editors share: a text box's value
 // as the file's bytes, and the controls they are drawn with.
@@ -35,6 +40,17 @@ QString BlockText(const std::vector<std::string>& lines);
 QFont SansSerif(double points, bool bold = false);
 QLabel* Caption(QWidget* parent, const QString& text, int left, int top, int width);
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top);
+
+// The "Insert:" row of the new-recipe and new-drink windows at `top`: its
+// caption (named `labelName`) and a button of `height` twips for each of
+// five special characters, Command6 to Command10; a press hands `insert` the
+// button's character.
+std::array<QPushButton*, 5> SpecialCharacterRow(QWidget* parent, const char* labelName, int top, int height,
+                                                const std::function<void(QChar)>& insert);
+// "Insert...": the row is for one of the window's two text boxes, so it may
+// show only when `box`, the one the focus was last in, is one; otherwise the
+// user is told to enter one first.
+bool MayShowSpecialCharacterRow(AppContext& ctx, QWidget* window, const QPlainTextEdit* box);
 
 }  // namespace edit
 }  // namespace pottiva

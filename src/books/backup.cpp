@@ -14,11 +14,6 @@ namespace pottiva {
 
 namespace {
 
-std::string Quoted(const fs::path& p)
-{
-    return "\"" + p.string() + "\"";
-}
-
 constexpr std::string_view kRestoreBookScratch = "recept.tmp";
 
 Result<void> CheckRestorableName(std::string_view name)
@@ -45,7 +40,7 @@ Result<BackupOfFile> FindBackupOf(const fs::path& programFolder, std::string_vie
     found.backup = FileIn(source, name);
     std::error_code ec;
     if (!fs::is_regular_file(found.backup, ec))
-        return NotFound("There is no backup of \"" + Cp1252ToUtf8(name) + "\" in " + Quoted(source) + ".");
+        return NotFound("There is no backup of \"" + Cp1252ToUtf8(name) + "\" in " + QuotedPath(source) + ".");
     const fs::path target = FileIn(programFolder, name);
     if (!fs::exists(target, ec))
         return found;
@@ -84,7 +79,7 @@ Result<void> CopyForBackup(const fs::path& programFolder, std::string_view name,
         return Refused("\"" + Cp1252ToUtf8(name) + "\" is not the name of a file in the program folder.");
     std::error_code ec;
     if (!fs::is_directory(destination, ec))
-        return FileError("The backup folder " + Quoted(destination) + " does not exist.");
+        return FileError("The backup folder " + QuotedPath(destination) + " does not exist.");
 
     const fs::path source = FileIn(programFolder, name);
     const fs::path target = FileIn(destination, name);
@@ -102,7 +97,7 @@ Result<void> CopyForBackup(const fs::path& programFolder, std::string_view name,
     const int fd = ::mkstemp(scratch.data());
     if (fd < 0) {
         const int err = errno;
-        return FileError("Nothing can be written to the backup folder " + Quoted(destination) + " ("
+        return FileError("Nothing can be written to the backup folder " + QuotedPath(destination) + " ("
                          + std::strerror(err) + ").");
     }
     ::close(fd);

@@ -233,7 +233,7 @@ int RunCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         return probe.fail(ready.error());
     std::error_code ec;
     if (!fs::is_directory(chosen->folder, ec))
-        return probe.fail(FileError("The program folder \"" + chosen->folder.string() + "\" does not exist."));
+        return probe.fail(FileError("The program folder " + QuotedPath(chosen->folder) + " does not exist."));
     const Context c{chosen->folder, book, in, out, err};
     return command->run(c, rest);
 }

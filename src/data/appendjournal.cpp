@@ -169,7 +169,7 @@ Result<void> AppendJournaled(const fs::path& folder, const fs::path& target, std
         e.created = true;
     } else {
         const int err = errno;
-        return FileError("\"" + ShownName(target) + "\" could not be opened for writing (" + std::strerror(err)
+        return FileError(QuotedName(target) + " could not be opened for writing (" + std::strerror(err)
                          + "). Nothing was added.");
     }
     if (e.name.find('\n') != std::string::npos)
@@ -184,7 +184,7 @@ Result<void> AppendJournaled(const fs::path& folder, const fs::path& target, std
         FileDescriptor fd(::open(journal.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
         if (!fd) {
             const int err = errno;
-            return FileError("\"" + ShownName(target) + "\" could not be written: its undo record \""
+            return FileError(QuotedName(target) + " could not be written: its undo record \""
                              + std::string(kAppendJournalFile) + "\" could not be made (" + std::strerror(err)
                              + "). Nothing was added.");
         }
@@ -198,7 +198,7 @@ Result<void> AppendJournaled(const fs::path& folder, const fs::path& target, std
         if (err != 0) {
             fd.reset();
             ::unlink(journal.c_str());
-            return FileError("\"" + ShownName(target) + "\" could not be written: its undo record \""
+            return FileError(QuotedName(target) + " could not be written: its undo record \""
                              + std::string(kAppendJournalFile) + "\" could not be saved (" + std::strerror(err)
                              + "). Nothing was added.");
         }
@@ -221,7 +221,7 @@ Result<void> AppendJournaled(const fs::path& folder, const fs::path& target, std
             ::close(fd);
         if (!emptied) {
             RollBackAppendJournal(folder);
-            return FileError("\"" + ShownName(target) + "\" could not be written: its undo record \""
+            return FileError(QuotedName(target) + " could not be written: its undo record \""
                              + std::string(kAppendJournalFile) + "\" could not be removed (" + std::strerror(err)
                              + "). Nothing was added.");
         }

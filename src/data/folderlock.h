@@ -76,6 +76,28 @@ private:
     std::shared_ptr<Entry> m_entry;
 };
 
+// Changes one record of a data file in place. The folder is locked from the
+// read to the rename, so no append lands in the old copy alone. `read` gives
+// the file (a Result of bytes or of a MappedFile); `change` finds the record
+// in it and gives the new file (Result of Pieces or of bytes), or the Error
+// that says the record is not there; the new file replaces `file` through
+// `scratch` (see WriteFileAtomic).
+template <class Read, class Change>
+Result<void> RewriteLocked(const fs::path& folder, const fs::path& file, const fs::path& scratch, Read read,
+                           Change change)
+{
+    auto lock = FolderLock::acquire(folder);
+    if (!lock)
+        return lock.error();
+    auto bytes = read();
+    if (!bytes)
+        return bytes.error();
+    auto changed = change(*bytes);
+    if (!changed)
+        return changed.error();
+    return WriteFileAtomic(file, *changed, scratch);
+}
+
 // Held by a running program for its whole life, so a second program started
 // on the same folder can tell that one is running. Taking it never waits. As
 // with FolderLock, the kernel lets go when the program ends in any way, so

@@ -40,12 +40,6 @@ fs::path ShippedCopy(const fs::path& executableFolder)
     return {};
 }
 
-// A path as a message names it.
-std::string Named(const fs::path& p)
-{
-    return "\"" + p.string() + "\"";
-}
-
 // Creates the folder and any missing folder above it, each readable by the
 // user alone, as the XDG base directory rules ask for data folders.
 Result<void> MakeFolders(const fs::path& folder)
@@ -55,12 +49,12 @@ Result<void> MakeFolders(const fs::path& folder)
         made /= part;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) {
             const int err = errno;
-            return FileError("The folder " + Named(made) + " could not be created: " + std::strerror(err) + ".");
+            return FileError("The folder " + QuotedPath(made) + " could not be created: " + std::strerror(err) + ".");
         }
     }
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return FileError("The program folder " + Named(folder) + " is not a folder.");
+        return FileError("The program folder " + QuotedPath(folder) + " is not a folder.");
     return {};
 }
 
@@ -152,8 +146,8 @@ Result<bool> PrepareProgramFolder(const ProgramFolders& choice)
         return false;
 
     auto failed = [&](const std::string& why) {
-        return FileError("Your program folder " + Named(folder) + " could not be filled from " + Named(choice.shipped)
-                         + ": " + why);
+        return FileError("Your program folder " + QuotedPath(folder) + " could not be filled from "
+                         + QuotedPath(choice.shipped) + ": " + why);
     };
     const fs::path scratch = folder / kSeedScratch;
     bool copied = false;
@@ -172,7 +166,8 @@ Result<bool> PrepareProgramFolder(const ProgramFolders& choice)
         if (it->is_directory(kind)) {
             if (::mkdir(target.c_str(), 0755) != 0 && errno != EEXIST) {
                 const int err = errno;
-                return failed("the folder " + Named(relative) + " could not be created: " + std::strerror(err) + ".");
+                return failed("the folder " + QuotedPath(relative) + " could not be created: " + std::strerror(err)
+                              + ".");
             }
             continue;
         }

@@ -16,12 +16,6 @@ namespace {
 // from ever writing it at once.
 constexpr std::string_view kBookScratch = "recept.tmp";
 
-bool IsTagLine(std::string_view line)
-{
-    return line == tag::kName || line == tag::kServings || line == tag::kTime || line == tag::kIngredients
-           || line == tag::kMethod || line == tag::kType;
-}
-
 // The offset of the first "[NAMN]" line that starts at or after `from`.
 std::size_t FindNameTag(std::string_view bytes, std::size_t from)
 {
@@ -321,7 +315,7 @@ Result<void> CheckRecipe(const Recipe& recipe)
     for (const auto& s : singles) {
         if (s.value.find_first_of("\r\n") != std::string::npos)
             return Refused(std::string("The ") + s.field + " must fit on one line. Please remove the line break.");
-        if (IsTagLine(s.value))
+        if (tag::IsTag(s.value))
             return Refused(std::string("The ") + s.field + " cannot be " + Quoted(s.value)
                            + ": the cookbook uses that line to mark its records. Please change it.");
     }
@@ -332,7 +326,7 @@ Result<void> CheckRecipe(const Recipe& recipe)
     const Block blocks[] = {{recipe.ingredients, "ingredients"}, {recipe.method, "method"}};
     for (const auto& b : blocks) {
         for (const auto& l : b.lines) {
-            if (l == tag::kName || l == tag::kMethod || l == tag::kType)
+            if (tag::EndsBlock(l))
                 return Refused(std::string("A line of the ") + b.field + " cannot read " + Quoted(l)
                                + ": the cookbook uses that line to mark its records. Please change that line.");
         }
@@ -430,8 +424,8 @@ Result<void> AppendRecords(const fs::path& folder, const fs::path& bookPath, std
     }
     if (!ending->missing.empty() && ending->beforeTrailingTag) {
         const std::string record(options.recordKind);
-        return Refused("The " + std::string(options.fileKind) + " \"" + bookPath.filename().string()
-                       + "\" ends with the " + record + " " + Quoted(ending->name) + ", which is cut short; a " + record
+        return Refused("The " + std::string(options.fileKind) + " " + QuotedName(bookPath) + " ends with the " + record
+                       + " " + Quoted(ending->name) + ", which is cut short; a " + record
                        + " added after it would run into it. Nothing was added. Please edit or delete that " + record
                        + " first.");
     }
@@ -485,18 +479,14 @@ std::vector<std::size_t> NameOccurrences(const std::vector<std::string>& names)
 
 Result<void> DeleteRecipe(const fs::path& folder, std::string_view file, std::string_view name, std::size_t occurrence)
 {
-    // From the read to the rename, so no append lands in the old copy alone.
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return lock.error();
-    auto bytes = ReadBook(folder, file, false);
-    if (!bytes)
-        return bytes.error();
-    const auto pos = book::Find(bytes->bytes(), name, occurrence);
-    if (!pos)
-        return NoSuchRecipe(name, file);
-    return WriteFileAtomic(FileIn(folder, file), book::WithoutRecord(bytes->bytes(), *pos),
-                           FileIn(folder, kBookScratch));
+    return RewriteLocked(
+        folder, FileIn(folder, file), FileIn(folder, kBookScratch), [&] { return ReadBook(folder, file, false); },
+        [&](const MappedFile& mapped) -> Result<Pieces> {
+            const auto pos = book::Find(mapped.bytes(), name, occurrence);
+            if (!pos)
+                return NoSuchRecipe(name, file);
+            return book::WithoutRecord(mapped.bytes(), *pos);
+        });
 }
 
 Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::string_view oldName,
@@ -504,17 +494,14 @@ Result<void> ReplaceRecipe(const fs::path& folder, std::string_view file, std::s
 {
     if (auto check = CheckRecipe(recipe); !check)
         return check;
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return lock.error();
-    auto bytes = ReadBook(folder, file, false);
-    if (!bytes)
-        return bytes.error();
-    const auto pos = book::Find(bytes->bytes(), oldName, occurrence);
-    if (!pos)
-        return NoSuchRecipe(oldName, file);
-    return WriteFileAtomic(FileIn(folder, file), book::WithReplaced(bytes->bytes(), *pos, recipe),
-                           FileIn(folder, kBookScratch));
+    return RewriteLocked(
+        folder, FileIn(folder, file), FileIn(folder, kBookScratch), [&] { return ReadBook(folder, file, false); },
+        [&](const MappedFile& mapped) -> Result<Pieces> {
+            const auto pos = book::Find(mapped.bytes(), oldName, occurrence);
+            if (!pos)
+                return NoSuchRecipe(oldName, file);
+            return book::WithReplaced(mapped.bytes(), *pos, recipe);
+        });
 }
 
 Result<void> CopyRecipeLines(const fs::path& folder, const RecipeRef& ref, std::string_view targetFile)

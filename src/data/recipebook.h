@@ -20,6 +20,21 @@ inline constexpr std::string_view kTime = "[TID]";
 inline constexpr std::string_view kIngredients = "[IND]";
 inline constexpr std::string_view kMethod = "[G\xD6RA]";
 inline constexpr std::string_view kType = "[TYP]";
+
+// A line that reads as one of the tags: a single value (a name, servings)
+// cannot be one.
+constexpr bool IsTag(std::string_view line)
+{
+    return line == kName || line == kServings || line == kTime || line == kIngredients || line == kMethod
+           || line == kType;
+}
+
+// A line that ends the ingredients or the method, or starts the next
+// record: a line of a block cannot be one.
+constexpr bool EndsBlock(std::string_view line)
+{
+    return line == kName || line == kMethod || line == kType;
+}
 }  // namespace tag
 
 // One recipe record. Text is Windows-1252 bytes; the blocks are the lines of

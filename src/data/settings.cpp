@@ -2,22 +2,10 @@
 
 #include <charconv>
 
+#include "data/asciichars.h"
 #include "data/codec.h"
 
 namespace pottiva {
-
-namespace {
-
-std::string_view Trim(std::string_view s)
-{
-    const auto first = s.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t");
-    return s.substr(first, last - first + 1);
-}
-
-}  // namespace
 
 Settings ParseSettings(std::string_view text)
 {
@@ -35,14 +23,14 @@ Settings ParseSettings(std::string_view text)
     };
     LineCursor cur(text);
     while (!cur.atEnd()) {
-        const std::string_view line = Trim(cur.next());
+        const std::string_view line = Trim(cur.next(), Blanks::SpaceTab);
         if (line.empty() || line.front() == '#' || line.front() == ';')
             continue;
         const auto eq = line.find('=');
         if (eq == std::string_view::npos)
             continue;
-        const std::string_view key = Trim(line.substr(0, eq));
-        const std::string_view value = Trim(line.substr(eq + 1));
+        const std::string_view key = Trim(line.substr(0, eq), Blanks::SpaceTab);
+        const std::string_view value = Trim(line.substr(eq + 1), Blanks::SpaceTab);
         for (const auto& [name, member] : keys) {
             if (key == name)
                 s.*member = std::string(value);

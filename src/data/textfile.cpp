@@ -111,14 +111,14 @@ void FileDescriptor::reset(int fd)
 
 Error ReadFailed(const fs::path& path, int err)
 {
-    return FileError("The file \"" + ShownName(path) + "\" could not be read: " + SystemReason(err) + ".");
+    return FileError("The file " + QuotedName(path) + " could not be read: " + SystemReason(err) + ".");
 }
 
 namespace {
 
 Error TooLarge(const fs::path& path, std::uint64_t limit)
 {
-    return FileError("The file \"" + ShownName(path) + "\" is larger than " + std::to_string(limit >> 20)
+    return FileError("The file " + QuotedName(path) + " is larger than " + std::to_string(limit >> 20)
                      + " MB, far more than such a file holds, so it was not read.");
 }
 
@@ -135,16 +135,16 @@ Result<OpenedFile> OpenForReading(const fs::path& path, IfMissing missing, std::
         if (err == ENOENT && missing == IfMissing::Empty)
             return file;
         if (err == ENOENT)
-            return FileError("The file \"" + ShownName(path) + "\" is missing.");
+            return FileError("The file " + QuotedName(path) + " is missing.");
         return ReadFailed(path, err);
     }
     struct stat st { };
     if (::fstat(file.fd.get(), &st) != 0)
         return ReadFailed(path, errno);
     if (S_ISDIR(st.st_mode))
-        return FileError("\"" + ShownName(path) + "\" is a folder, not a file.");
+        return FileError(QuotedName(path) + " is a folder, not a file.");
     if (!S_ISREG(st.st_mode))
-        return FileError("\"" + ShownName(path) + "\" is a device or a pipe, not a file, so it was not read.");
+        return FileError(QuotedName(path) + " is a device or a pipe, not a file, so it was not read.");
     file.size = static_cast<std::uint64_t>(st.st_size);
     if (file.size > limit)
         return TooLarge(path, limit);
@@ -176,6 +176,28 @@ Result<std::string> ReadFileBytes(const fs::path& path, std::uint64_t limit)
     return bytes;
 }
 
+namespace {
+
+// Fills `count` bytes from `offset` on, as often as pread() gives fewer; a
+// file that ends before them was cut short while it was read.
+Result<void> PreadWhole(int fd, char* into, std::size_t count, std::size_t offset, const fs::path& path)
+{
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n = ::pread(fd, into + got, count - got, static_cast<off_t>(offset + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return ReadFailed(path, errno);
+        if (n == 0)
+            return ReadFailed(path, EIO);
+        got += static_cast<std::size_t>(n);
+    }
+    return {};
+}
+
+}  // namespace
+
 Result<std::string> ReadLastLineBytes(const fs::path& path)
 {
     auto file = OpenForReading(path, IfMissing::Empty);
@@ -190,17 +212,8 @@ Result<std::string> ReadLastLineBytes(const fs::path& path)
     for (;;) {
         const std::size_t take = std::min(want, size);
         tail.resize(take);
-        std::size_t got = 0;
-        while (got < take) {
-            const ssize_t n = ::pread(fd, tail.data() + got, take - got, static_cast<off_t>(size - take + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return ReadFailed(path, errno);
-            if (n == 0)
-                return ReadFailed(path, EIO);
-            got += static_cast<std::size_t>(n);
-        }
+        if (auto read = PreadWhole(fd, tail.data(), take, size - take, path); !read)
+            return read.error();
         // Enough once a line break stands before the last line's own end.
         std::size_t end = tail.size();
         if (end > 0 && tail[end - 1] == '\n')
@@ -224,18 +237,8 @@ Result<FileTail> ReadFileTail(const fs::path& path, std::size_t count)
     const std::size_t take = std::min(count, size);
     tail.whole = take == size;
     tail.bytes.resize(take);
-    std::size_t got = 0;
-    while (got < take) {
-        const ssize_t n =
-            ::pread(file->fd.get(), tail.bytes.data() + got, take - got, static_cast<off_t>(size - take + got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return ReadFailed(path, errno);
-        if (n == 0)
-            return ReadFailed(path, EIO);
-        got += static_cast<std::size_t>(n);
-    }
+    if (auto read = PreadWhole(file->fd.get(), tail.bytes.data(), take, size - take, path); !read)
+        return read.error();
     return tail;
 }
 
@@ -428,8 +431,8 @@ Result<ReplacementFile> ReplacementFile::create(const fs::path& target, const fs
     const int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int err = errno;
-        return FileError("\"" + ShownName(target) + "\" could not be saved: the scratch file \"" + ShownName(scratch)
-                         + "\" could not be created (" + SystemReason(err) + "). The file was not changed.");
+        return FileError(QuotedName(target) + " could not be saved: the scratch file " + QuotedName(scratch)
+                         + " could not be created (" + SystemReason(err) + "). The file was not changed.");
     }
     return ReplacementFile(target, scratch, FileDescriptor(fd));
 }
@@ -484,7 +487,7 @@ Result<void> ReplacementFile::commit()
     }
     if (!ok) {
         ::unlink(m_scratch.c_str());
-        return FileError("\"" + ShownName(m_target) + "\" could not be saved (" + SystemReason(err)
+        return FileError(QuotedName(m_target) + " could not be saved (" + SystemReason(err)
                          + "). The file was not changed.");
     }
     SyncFolderOf(m_target);
@@ -496,7 +499,7 @@ Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush 
     const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         const int err = errno;
-        return FileError("\"" + ShownName(target) + "\" could not be opened for writing (" + SystemReason(err)
+        return FileError(QuotedName(target) + " could not be opened for writing (" + SystemReason(err)
                          + "). Nothing was added.");
     }
     struct stat st { };
@@ -511,8 +514,7 @@ Result<void> AppendToFile(const fs::path& target, std::string_view bytes, Flush 
         (void)::ftruncate(fd, st.st_size);
     ::close(fd);
     if (!ok) {
-        return FileError("\"" + ShownName(target) + "\" could not be written (" + SystemReason(err)
-                         + "). Nothing was added.");
+        return FileError(QuotedName(target) + " could not be written (" + SystemReason(err) + "). Nothing was added.");
     }
     return {};
 }

@@ -17,10 +17,18 @@ namespace fs = std::filesystem;
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-// A file as messages name it: its own name, without the folder.
-inline std::string ShownName(const fs::path& p)
+// A file of the program folder as messages name it: its own name, without
+// the folder, between double quotes.
+inline std::string QuotedName(const fs::path& p)
 {
-    return p.filename().string();
+    return "\"" + p.filename().string() + "\"";
+}
+
+// A folder, or a file the person chose, as messages name it: the whole path
+// between double quotes.
+inline std::string QuotedPath(const fs::path& p)
+{
+    return "\"" + p.string() + "\"";
 }
 
 // A name from a data file (Windows-1252 bytes) as a path in the program folder.

@@ -306,18 +306,14 @@ Result<std::vector<std::string>> ReadDrinkLines(const fs::path& folder, std::str
 
 Result<void> DeleteDrink(const fs::path& folder, std::string_view name)
 {
-    // From the read to the rename, so no append lands in the old copy alone.
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return lock.error();
-    auto bytes = ReadDrinkFile(folder);
-    if (!bytes)
-        return bytes.error();
-    const auto found = drinks::Find(*bytes, name);
-    if (!found)
-        return NoSuchDrink(name);
-    return WriteFileAtomic(FileIn(folder, kDrinkFile), drinks::WithoutRecord(*bytes, *found),
-                           FileIn(folder, kDrinkScratch));
+    return RewriteLocked(
+        folder, FileIn(folder, kDrinkFile), FileIn(folder, kDrinkScratch), [&] { return ReadDrinkFile(folder); },
+        [&](const std::string& bytes) -> Result<Pieces> {
+            const auto found = drinks::Find(bytes, name);
+            if (!found)
+                return NoSuchDrink(name);
+            return drinks::WithoutRecord(bytes, *found);
+        });
 }
 
 Result<void> EditDrink(const fs::path& folder, const Drink& drink)
@@ -325,17 +321,14 @@ Result<void> EditDrink(const fs::path& folder, const Drink& drink)
     // The name line is copied, not written: only the new content is checked.
     if (auto check = CheckContent(drink); !check)
         return check;
-    auto lock = FolderLock::acquire(folder);
-    if (!lock)
-        return lock.error();
-    auto bytes = ReadDrinkFile(folder);
-    if (!bytes)
-        return bytes.error();
-    const auto found = drinks::Find(*bytes, drink.name);
-    if (!found)
-        return NoSuchDrink(drink.name);
-    return WriteFileAtomic(FileIn(folder, kDrinkFile), drinks::WithEdited(*bytes, *found, drink),
-                           FileIn(folder, kDrinkScratch));
+    return RewriteLocked(
+        folder, FileIn(folder, kDrinkFile), FileIn(folder, kDrinkScratch), [&] { return ReadDrinkFile(folder); },
+        [&](const std::string& bytes) -> Result<Pieces> {
+            const auto found = drinks::Find(bytes, drink.name);
+            if (!found)
+                return NoSuchDrink(drink.name);
+            return drinks::WithEdited(bytes, *found, drink);
+        });
 }
 
 Result<void> AppendDrink(const fs::path& folder, const Drink& drink)

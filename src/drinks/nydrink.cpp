@@ -20,9 +20,6 @@
 
 namespace pottiva {
 
-const std::array<QChar, 5> nydrink::kSpecialCharacters = {QChar(0xB0), QChar(0xBC), QChar(0xBD), QChar(0xBE),
-                                                          QChar(0xB1)};
-
 namespace {
 
 // The outer heights count a caption and borders of this size.
@@ -83,25 +80,10 @@ nydrink::nydrink(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
     connect(m_cancel, &QPushButton::clicked, this, &QWidget::close);
     connect(m_insert, &QPushButton::clicked, this, &nydrink::showInsertRow);
 
-    auto* insertLabel = new QLabel(QStringLiteral("Insert:"), this);
-    insertLabel->setObjectName(QStringLiteral("Label5"));
-    insertLabel->setGeometry(PxRect(120, kInsertRowTop + 75, 720, 255));
-    for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(this);
-        b->setObjectName(QStringLiteral("Command%1").arg(6 + i));
-        b->setGeometry(PxRect(840 + 600 * i, kInsertRowTop, 495, 375));
-        b->setFont(edit::SansSerif(12, true));
-        // The focus stays in the box that receives the character.
-        // Tab reaches it; a click leaves the focus in the box being typed in.
-        b->setFocusPolicy(Qt::TabFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { insertSpecial(i); });
-        m_special[static_cast<std::size_t>(i)] = b;
-    }
+    m_special = edit::SpecialCharacterRow(this, "Label5", kInsertRowTop, 375, [this](QChar c) { insertSpecial(c); });
 
-    // Opening: the captions of the row, the row hidden, the name box as the
-    // target, the glasses with "(Unknown)" chosen.
-    for (std::size_t i = 0; i < m_special.size(); ++i)
-        m_special[i]->setText(QString(kSpecialCharacters[i]));
+    // Opening: the row hidden, the name box as the target, the glasses with
+    // "(Unknown)" chosen.
     setFixedSize(Px(kNewDrinkWidth), Px(kHeight - kCaptionTwips));
     for (QWidget* box : std::initializer_list<QWidget*>{m_name, m_ingredients, m_method})
         box->installEventFilter(this);
@@ -142,21 +124,19 @@ QPlainTextEdit* nydrink::insertBox() const
 void nydrink::showInsertRow()
 {
     QPlainTextEdit* box = insertBox();
-    if (box == nullptr) {
-        m_ctx.desktop().message(this, QStringLiteral("First enter one of the two textboxes."), QStringLiteral("Error"));
+    if (!edit::MayShowSpecialCharacterRow(m_ctx, this, box))
         return;
-    }
     setOuterHeight(kHeightWithInsertRow);
     box->setFocus();
 }
 
-void nydrink::insertSpecial(int index)
+void nydrink::insertSpecial(QChar c)
 {
     QPlainTextEdit* box = insertBox();
     if (box == nullptr)
         return;
     box->setFocus();
-    box->insertPlainText(QString(kSpecialCharacters[static_cast<std::size_t>(index)]));
+    box->insertPlainText(QString(c));
 }
 
 bool nydrink::eventFilter(QObject* watched, QEvent* event)

@@ -21,8 +21,6 @@ class nydrink final : public QWidget {
 public:
     explicit nydrink(AppContext& context, QWidget* parent = nullptr);
 
-    // The five characters of the "Insert:" row, left to right.
-    static const std::array<QChar, 5> kSpecialCharacters;
     // Outer heights in twips: the "Insert:" row hidden below the visible
     // area, and revealed.
     static constexpr int kHeight = 3930;
@@ -34,7 +32,7 @@ protected:
 private:
     void setOuterHeight(int twips);
     void showInsertRow();
-    void insertSpecial(int index);
+    void insertSpecial(QChar c);
     void showGlass(int index);
     void save();
     // The box that receives the special characters, if one of ours does.

@@ -26,9 +26,6 @@
 
 namespace pottiva {
 
-const std::array<QChar, 5> NyttRecept::kSpecialCharacters = {QChar(0xB0), QChar(0xBC), QChar(0xBD), QChar(0xBE),
-                                                             QChar(0xB1)};
-
 namespace {
 
 // The window's outer heights count a caption and borders of this size; the
@@ -130,19 +127,8 @@ NyttRecept::NyttRecept(AppContext& context, QWidget* parent)
     connect(m_reset, &QPushButton::clicked, this, &NyttRecept::reset);
     connect(m_help, &QPushButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("newrecipe.html")); });
 
-    auto* insertLabel = new QLabel(QStringLiteral("Insert:"), this);
-    insertLabel->setObjectName(QStringLiteral("Label2"));
-    insertLabel->setGeometry(PxRect(120, kNewRecipeInsertRowTop + 75, 720, 255));
-    for (int i = 0; i < 5; ++i) {
-        auto* b = new QPushButton(kSpecialCharacters[static_cast<std::size_t>(i)], this);
-        b->setObjectName(QStringLiteral("Command%1").arg(6 + i));
-        b->setGeometry(PxRect(840 + 600 * i, kNewRecipeInsertRowTop, 495, 405));
-        b->setFont(edit::SansSerif(12, true));
-        // Tab reaches it; a click leaves the focus in the box being typed in.
-        b->setFocusPolicy(Qt::TabFocus);
-        connect(b, &QPushButton::clicked, this, [this, i] { insertSpecial(i); });
-        m_special[static_cast<std::size_t>(i)] = b;
-    }
+    m_special =
+        edit::SpecialCharacterRow(this, "Label2", kNewRecipeInsertRowTop, 405, [this](QChar c) { insertSpecial(c); });
 
     m_clearServings = new QTimer(this);
     m_clearServings->setObjectName(QStringLiteral("Timer1"));
@@ -206,15 +192,13 @@ QPlainTextEdit* NyttRecept::insertBox() const
 void NyttRecept::showInsertRow()
 {
     QPlainTextEdit* box = insertBox();
-    if (box == nullptr) {
-        m_ctx.desktop().message(this, QStringLiteral("First enter one of the two textboxes."), QStringLiteral("Error"));
+    if (!edit::MayShowSpecialCharacterRow(m_ctx, this, box))
         return;
-    }
     setOuterHeight(kHeightWithInsertRow);
     box->setFocus();
 }
 
-void NyttRecept::insertSpecial(int index)
+void NyttRecept::insertSpecial(QChar c)
 {
     QPlainTextEdit* box = insertBox();
     if (box == nullptr)
@@ -222,7 +206,7 @@ void NyttRecept::insertSpecial(int index)
     if (!box->isVisible())
         m_tabs->setCurrentIndex(box == m_ingredients ? 0 : 1);
     box->setFocus();
-    box->insertPlainText(QString(kSpecialCharacters[static_cast<std::size_t>(index)]));
+    box->insertPlainText(QString(c));
 }
 
 void NyttRecept::reset()

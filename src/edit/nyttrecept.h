@@ -27,8 +27,6 @@ class NyttRecept final : public QWidget {
 public:
     explicit NyttRecept(AppContext& context, QWidget* parent = nullptr);
 
-    // The five characters of the "Insert:" row, left to right.
-    static const std::array<QChar, 5> kSpecialCharacters;
     // Outer heights of the window in twips: the "Insert:" row hidden below
     // the visible area, and revealed.
     static constexpr int kHeight = 4980;
@@ -42,7 +40,7 @@ private:
     void showTab(int index);
     void setOuterHeight(int twips);
     void showInsertRow();
-    void insertSpecial(int index);
+    void insertSpecial(QChar c);
     void reset();
     void save();
     // The box that receives the special characters, if it is one of ours.

@@ -12,12 +12,6 @@ namespace pottiva {
 
 namespace {
 
-bool IsTag(std::string_view line)
-{
-    return line == tag::kName || line == tag::kServings || line == tag::kTime || line == tag::kIngredients
-           || line == tag::kMethod || line == tag::kType;
-}
-
 Error Damaged(std::string_view name)
 {
     return Refused("This is not a whole Pottiva file: the recipe " + Quoted(name)
@@ -105,7 +99,7 @@ Result<std::size_t> CheckExchangeBytes(std::string_view bytes)
             const std::string_view line = cur.next();
             if (line == tag::kName)
                 break;
-            if (IsTag(line))
+            if (tag::IsTag(line))
                 return Damaged(r.name);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/asciichars.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
 #include "data/newingredients.h"
@@ -9,18 +10,6 @@
 #include "exchange/exchangefile.h"
 
 namespace pottiva {
-
-namespace {
-
-std::string_view TrimSpaces(std::string_view s)
-{
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-}  // namespace
 
 bool NameOccurs(std::string_view bookBytes, std::string_view name)
 {
@@ -90,7 +79,7 @@ std::vector<std::string> DownloadedIngredientWords(const std::vector<std::string
         const std::string word = IngredientWord(line);
         if (std::find(known.begin(), known.end(), word) != known.end())
             continue;
-        const std::string_view trimmed = TrimSpaces(word);
+        const std::string_view trimmed = Trim(word, Blanks::Space);
         if (!trimmed.empty())
             offered.emplace_back(trimmed);
     }

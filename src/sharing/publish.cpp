@@ -69,7 +69,7 @@ Result<std::string> WithEntry(std::string_view index, std::string_view entry, co
         }
     }
     if (!begun)
-        return Refused("\"" + path.string() + "\" has no line \"/begin\". Nothing was published.");
+        return Refused(QuotedPath(path) + " has no line \"/begin\". Nothing was published.");
     std::string out(index);
     if (out.back() != '\n')
         out.append(kCrLf);
@@ -89,20 +89,20 @@ Result<std::string> PublishUpload(const fs::path& serverRoot, const fs::path& up
                        + "\" is not a folder below pottiva/ on the server. Nothing was published.");
     std::error_code ec;
     if (!fs::is_directory(categoryDir, ec))
-        return NotFound("There is no category folder \"" + categoryDir.string() + "\". Nothing was published.");
+        return NotFound("There is no category folder " + QuotedPath(categoryDir) + ". Nothing was published.");
 
     const std::string stamp = uploaded.stem().string();
     if (!IsTimeStamp(stamp) || uploaded.extension() != ".pvx")
-        return Refused("\"" + uploaded.filename().string()
-                       + "\" is not named as an uploaded recipe (14 digits and \".pvx\"). Nothing was published.");
+        return Refused(QuotedName(uploaded)
+                       + " is not named as an uploaded recipe (14 digits and \".pvx\"). Nothing was published.");
     auto bytes = ReadFileBytes(uploaded);
     if (!bytes)
         return bytes.error();
     auto count = CheckExchangeBytes(*bytes);
     if (!count)
-        return Refused("\"" + uploaded.string() + "\" is not one whole Pottiva recipe: " + count.error().message);
+        return Refused(QuotedPath(uploaded) + " is not one whole Pottiva recipe: " + count.error().message);
     if (*count != 1)
-        return Refused("\"" + uploaded.string() + "\" holds " + std::to_string(*count)
+        return Refused(QuotedPath(uploaded) + " holds " + std::to_string(*count)
                        + " recipes; only a file of one recipe can be published.");
     LineCursor cur(*bytes);
     cur.next();

@@ -11,6 +11,7 @@
 #include "cli/cli.h"
 #include "data/folderlock.h"
 #include "data/recipebook.h"
+#include "support/clirun.h"
 #include "support/switches.h"
 #include "support/tempfolder.h"
 
@@ -24,10 +25,7 @@ const std::string kSoup =
 const std::string kTea =
     "[NAMN]\r\nTea\r\n[PORTIONER]\r\n1\r\n[TID]\r\n5\r\n[IND]\r\n1 teabag\r\n[G\xD6RA]\r\nSteep.\r\n[TYP]\r\nAccessories\r\n";
 
-struct Cli : testing::Test {
-    test::TempFolder dir;
-    std::string out, err;
-
+struct Cli : test::CliTest {
     void SetUp() override
     {
         dir.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nSommar\r\nB2.TXT\r\n");
@@ -36,17 +34,6 @@ struct Cli : testing::Test {
         dir.write("B2.TXT", "");
         dir.write("typer.txt", "Accessories\r\nFirst Course\r\n");
         dir.write("sok.txt", "onion\r\nstock\r\n");
-    }
-
-    int run(std::vector<std::string> args, const std::string& input = {})
-    {
-        args.insert(args.begin(), {"--folder", dir.path().string()});
-        std::istringstream in(input);
-        std::ostringstream o, e;
-        const int status = RunCli(args, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
     }
 };
 

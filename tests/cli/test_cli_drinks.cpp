@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "support/clirun.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
@@ -14,22 +15,8 @@ const std::string kDrinks = "[NAMN]\r\nL\xE4sk\r\nsoda\r\n[G\xD6RA]\r\nPour.\r\n
                             "[NAMN]\r\nEspresso\r\ncoffee\r\n[G\xD6RA]\r\nBrew.\r\n[GLAS]\r\nCoffeecup\r\n"
                             "[NAMN]\r\n";
 
-struct DrinksCli : testing::Test {
-    test::TempFolder dir;
-    std::string out, err;
-
+struct DrinksCli : test::CliTest {
     void SetUp() override { dir.write("drinkar.txt", kDrinks); }
-
-    int run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--folder", dir.path().string()});
-        std::istringstream in;
-        std::ostringstream o, e;
-        const int status = RunCli(args, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
-    }
 };
 
 }  // namespace
@@ -75,23 +62,14 @@ TEST_F(DrinksCli, PrintsOneRecordAsTheFileHoldsIt)
 
 TEST_F(DrinksCli, AddsEditsAndDeletesInTheLayoutItPrints)
 {
-    const auto runWith = [&](std::vector<std::string> args, const std::string& input) {
-        args.insert(args.begin(), {"--folder", dir.path().string()});
-        std::istringstream in(input);
-        std::ostringstream o, e;
-        const int status = RunCli(args, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
-    };
     const std::string mojito = "[NAMN]\nMojito\n4 cl rum\nmint\n[G\xC3\x96RA]\nMuddle.\nStir.\n[GLAS]\nHighball\n";
-    ASSERT_EQ(runWith({"add-drink"}, mojito), 0) << err;
+    ASSERT_EQ(run({"add-drink"}, mojito), 0) << err;
     EXPECT_EQ(dir.read("drinkar.txt"),
               kDrinks + "Mojito\r\n4 cl rum\r\nmint\r\n[G\xD6RA]\r\nMuddle.\r\nStir.\r\n[GLAS]\r\nHighball\r\n");
     ASSERT_EQ(run({"drink", "Mojito"}), 0);
     EXPECT_EQ(out, mojito);
 
-    ASSERT_EQ(runWith({"edit-drink", "Red"}, "[NAMN]\nRed\nport\n[G\xC3\x96RA]\nPour.\n[GLAS]\nCordial\n"), 0) << err;
+    ASSERT_EQ(run({"edit-drink", "Red"}, "[NAMN]\nRed\nport\n[G\xC3\x96RA]\nPour.\n[GLAS]\nCordial\n"), 0) << err;
     ASSERT_EQ(run({"drink", "Red"}), 0);
     EXPECT_EQ(out, "[NAMN]\nRed\nport\n[G\xC3\x96RA]\nPour.\n[GLAS]\nCordial\n");
 
@@ -104,7 +82,7 @@ TEST_F(DrinksCli, AddsEditsAndDeletesInTheLayoutItPrints)
     std::string cut = dir.read("drinkar.txt");
     cut.pop_back();
     dir.write("drinkar.txt", cut);
-    ASSERT_EQ(runWith({"add-drink"}, "[NAMN]\nSour\n[G\xC3\x96RA]\n[GLAS]\nSour\n"), 0) << err;
+    ASSERT_EQ(run({"add-drink"}, "[NAMN]\nSour\n[G\xC3\x96RA]\n[GLAS]\nSour\n"), 0) << err;
     EXPECT_EQ(dir.read("drinkar.txt"), cut + "\n[NAMN]\r\nSour\r\n[G\xD6RA]\r\n[GLAS]\r\nSour\r\n");
 
     // Whatever is refused leaves the file as it was.
@@ -128,7 +106,7 @@ TEST_F(DrinksCli, AddsEditsAndDeletesInTheLayoutItPrints)
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.input);
-        EXPECT_EQ(runWith(r.args, r.input), r.status);
+        EXPECT_EQ(run(r.args, r.input), r.status);
         EXPECT_NE(err.find(r.named), std::string::npos) << err;
         EXPECT_EQ(dir.read("drinkar.txt"), before);
     }

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "cli/cli.h"
+#include "support/clirun.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
@@ -19,22 +20,8 @@ const std::string kTable =
     "\xC4gg\r\n600\r\n143\r\n76.15\r\n12.56\r\n9.51\r\n0.72\r\n56\r\n1.75\r\n0.16\r\n0\r\n"
     "Iron\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n";  // cut short: no vitamins
 
-struct NutritionCli : testing::Test {
-    test::TempFolder dir;
-    std::string out, err;
-
+struct NutritionCli : test::CliTest {
     void SetUp() override { dir.write("index.txt", kTable); }
-
-    int run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--folder", dir.path().string()});
-        std::istringstream in;
-        std::ostringstream o, e;
-        const int status = RunCli(args, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
-    }
 };
 
 std::string Totals(const std::array<const char*, 10>& texts)

@@ -5,6 +5,7 @@
 
 #include "cli/cli.h"
 #include "data/recipebook.h"
+#include "support/clirun.h"
 #include "support/records.h"
 #include "support/tempfolder.h"
 
@@ -14,27 +15,13 @@ namespace {
 
 using test::Rec;
 
-struct PlanningCli : testing::Test {
-    test::TempFolder dir;
-    std::string out, err;
-
+struct PlanningCli : test::CliTest {
     void SetUp() override
     {
         dir.write("pottiva.ini", "BOOK.TXT\r\n0\r\n");
         dir.write("BOOK.TXT", Rec("Stew", "40", "Hot dish", {"2 dl Mj\xF6lk", "1 onion"})
                                   + Rec("K\xF6ttbullar", "30", "Hot dish", {"3 msk mj\xF6lkpulver"})
                                   + Rec("Roast", "120", "Hot dish") + Rec("Salad", "10", "First Course"));
-    }
-
-    int run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--folder", dir.path().string()});
-        std::istringstream in;
-        std::ostringstream o, e;
-        const int status = RunCli(args, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
     }
 
     std::vector<std::string> lines() const

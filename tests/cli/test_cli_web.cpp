@@ -7,16 +7,14 @@
 #include "cli/cli.h"
 #include "data/recipebook.h"
 #include "exchange/fixtures.h"
+#include "support/clirun.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
 
 namespace {
 
-struct WebCli : testing::Test {
-    test::TempFolder dir;
-    std::string out, err;
-
+struct WebCli : test::CliTest {
     void SetUp() override
     {
         dir.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nSommar\r\nB2.TXT\r\n");
@@ -25,17 +23,6 @@ struct WebCli : testing::Test {
         dir.write("B2.TXT", "");
         dir.write("typer.txt", "Hot dish\r\nDesserts\r\n");
         dir.write("page.html", test::Fixture("web/jsonld-alone.html"));
-    }
-
-    int run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--folder", dir.path().string()});
-        std::istringstream in;
-        std::ostringstream o, e;
-        const int status = RunCli(args, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
     }
 };
 

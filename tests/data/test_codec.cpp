@@ -42,7 +42,8 @@ TEST(Codec, RefusesWhatWindows1252CannotHoldAndNamesIt)
     EXPECT_EQ(r.error().code, ErrorCode::Refused);
     // The em dash and the accented a/i are fine; the others are named once each.
     EXPECT_NE(r.error().message.find("U+1EC7"), std::string::npos) << r.error().message;
-    EXPECT_NE(r.error().message.find("U+1F35C"), std::string::npos) << r.error().message;
+    // A character beyond the first 65536 is shown whole, in its four bytes.
+    EXPECT_NE(r.error().message.find("\"\xF0\x9F\x8D\x9C\" (U+1F35C)"), std::string::npos) << r.error().message;
     EXPECT_EQ(r.error().message.find("U+2014"), std::string::npos) << r.error().message;
     EXPECT_EQ(r.error().message.find("U+1EC7"), r.error().message.rfind("U+1EC7"));
 }

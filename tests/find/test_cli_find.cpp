@@ -4,6 +4,7 @@
 
 #include "cli/cli.h"
 #include "findfixture.h"
+#include "support/clirun.h"
 #include "support/tempfolder.h"
 
 using namespace pottiva;
@@ -11,10 +12,7 @@ using test::Dish;
 
 namespace {
 
-struct FindCli : testing::Test {
-    test::TempFolder dir;
-    std::string out, err;
-
+struct FindCli : test::CliTest {
     void SetUp() override
     {
         ::unsetenv("LC_ALL");
@@ -28,17 +26,6 @@ struct FindCli : testing::Test {
                                   + Dish("Omelette", "10", {"3 egg", "salt"})
                                   + Dish("Fudge", "5", {"4 dl milk"}, "Desserts"));
         dir.write("OTHER.TXT", Dish("Toast", "5", {"1 egg"}));
-    }
-
-    int run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--folder", dir.path().string()});
-        std::istringstream in;
-        std::ostringstream o, e;
-        const int status = RunCli(args, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
     }
 };
 

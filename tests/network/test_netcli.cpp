@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "cli/cli.h"
+#include "support/clirun.h"
 #include "support/ftpserver.h"
 #include "support/tempfolder.h"
 
@@ -17,10 +18,8 @@ namespace {
 const std::string kTea = "[NAMN]\r\nTea\r\n[PORTIONER]\r\n1\r\n[TID]\r\n5\r\n[IND]\r\n1 teabag\r\n[G\xD6RA]\r\n"
                          "Steep.\r\n[TYP]\r\nAccessories\r\n";
 
-struct NetCli : testing::Test {
+struct NetCli : test::CliTest {
     test::TestFtpServer server;
-    test::TempFolder dir;
-    std::string out, err;
 
     void SetUp() override
     {
@@ -31,16 +30,6 @@ struct NetCli : testing::Test {
         dir.write("settings.ini", server.settingsIni());
     }
 
-    int run(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--folder", dir.path().string()});
-        std::istringstream in;
-        std::ostringstream o, e;
-        const int status = RunCli(args, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
-    }
     std::vector<std::string> pvxIn(const fs::path& folder) const
     {
         std::vector<std::string> names;

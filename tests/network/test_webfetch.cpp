@@ -10,6 +10,7 @@
 #include "exchange/fixtures.h"
 #include "exchange/webrecipe.h"
 #include "network/webfetch.h"
+#include "support/clirun.h"
 #include "support/httpserver.h"
 #include "support/tempfolder.h"
 #include "support/trickleserver.h"
@@ -124,12 +125,7 @@ TEST(WebFetch, ImportWebTakesAnAddress)
     dir.write("pottiva.ini", "STANDARD.TXT\r\n0\r\n");
     dir.write("STANDARD.TXT", "");
     const auto run = [&](const std::string& address, std::string& out, std::string& err) {
-        std::istringstream in;
-        std::ostringstream o, e;
-        const int status = RunCli({"--folder", dir.path().string(), "import-web", address}, in, o, e);
-        out = o.str();
-        err = e.str();
-        return status;
+        return test::RunCliOn(dir.path(), {"import-web", address}, out, err);
     };
     std::string out, err;
     ASSERT_EQ(run(server.url("redirect/1/recipe.html"), out, err), 0) << err;
