@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
 #include <QChar>
+#include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
