@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "support/silentserver.h"
+
 namespace pottiva::test {
 
 // A web server on 127.0.0.1 for one request, which it answers with the
@@ -22,15 +24,9 @@ public:
 
     TricklingServer()
     {
-        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(m_fd, 4) != 0)
+        m_fd = ListenOnLoopback(m_port);
+        if (m_port == 0)
             return;
-        socklen_t len = sizeof a;
-        if (::getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-            m_port = ntohs(a.sin_port);
         m_thread = std::thread([this] { serve(); });
     }
     ~TricklingServer()
