@@ -159,7 +159,8 @@ LineResult Scale(std::string_view line, double factor, TextEncoding encoding, ch
 }
 
 // A converted amount: rounded as a cook rounds what they weigh or measure
-// by the metric scale (to 5 past a hundred), as fractions in US measures.
+// by the metric scale (to 5 from twenty up, to a half below ten), as
+// fractions in US measures.
 struct Target {
     const Unit* unit;
     double divisor;  // the target unit's base
@@ -167,9 +168,11 @@ struct Target {
 
 double RoundMetric(double v)
 {
-    if (v >= 100)
+    if (v >= 20)
         return std::round(v / 5) * 5;
-    return v;
+    if (v >= 10)
+        return std::round(v);
+    return std::round(v * 2) / 2;
 }
 
 Target MetricFor(Dimension d, double baseAmount)
