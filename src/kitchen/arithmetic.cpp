@@ -101,9 +101,19 @@ constexpr std::array kWordPairs = {
     WordPair{"matsked", "matskedar"}, WordPair{"tesked", "teskedar"},    WordPair{"f\xF6rpackning", "f\xF6rpackningar"},
 };
 
+// Whether a quantity as written asks for a plural: "1", "3/4" and "0.5"
+// take "cup", "1 1/2" and "2-3" take "cups".
+bool Plural(std::string_view written)
+{
+    if (written.find('-') != std::string_view::npos)
+        return true;
+    return written != "1" && !written.starts_with('0')
+           && !(written.find('/') != std::string_view::npos && written.find(' ') == std::string_view::npos);
+}
+
 // The unit word in the number that `value` asks for, keeping a capital
 // first letter; the word as it was when it has no two numbers.
-std::string UnitWordFor(std::string_view written, double value, TextEncoding encoding)
+std::string UnitWordFor(std::string_view written, bool plural, TextEncoding encoding)
 {
     std::string_view word = written;
     std::string_view dot;
@@ -123,7 +133,7 @@ std::string UnitWordFor(std::string_view written, double value, TextEncoding enc
     for (const auto& p : kWordPairs) {
         if (lower != p.one && lower != p.many)
             continue;
-        std::string out(value > 1 ? p.many : p.one);
+        std::string out(plural ? p.many : p.one);
         if (encoding == TextEncoding::Utf8)
             out = Cp1252ToUtf8(out);
         if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z')
@@ -153,7 +163,7 @@ LineResult Scale(std::string_view line, double factor, TextEncoding encoding, ch
     std::string out(line.substr(0, a.begin));
     out += text;
     out += line.substr(a.end, a.unitBegin - a.end);
-    out += UnitWordFor(line.substr(a.unitBegin, a.unitEnd - a.unitBegin), q.high, encoding);
+    out += UnitWordFor(line.substr(a.unitBegin, a.unitEnd - a.unitBegin), Plural(text), encoding);
     out += line.substr(a.unitEnd);
     return {std::move(out), LineChange::Changed};
 }
@@ -275,7 +285,7 @@ LineResult ConvertLine(std::string_view line, MeasureSystem target, const GramsP
     const std::string amount = FormatQuantity(q, to.unit, DefaultMark(to.unit, a.decimalMark));
     if (amount.empty())
         return {std::string(line), LineChange::Unusable};
-    std::string unitWord(q.high > 1 ? to.unit->plural : to.unit->singular);
+    std::string unitWord(Plural(amount) ? to.unit->plural : to.unit->singular);
     std::string out(line.substr(0, a.begin));
     out += amount;
     out += ' ';
