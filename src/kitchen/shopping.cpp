@@ -54,33 +54,38 @@ struct Group {
     std::string pluralName;  // a name of it met with a plural ending, if any
     Dimension dimension = Dimension::Count;
     const Unit* countUnit = nullptr;  // the unit of a count; nullptr: pieces
+    std::string countWord;  // that unit as the first line writes it ("tins")
     bool hasAmount = false;
     bool unusable = false;
     Quantity sum;  // in millilitres or grams; a count as it is
     std::vector<const Unit*> units;  // every unit the lines use, in order met
+    double metricShare = 0;  // how much of the sum came in metric measures
+    double usShare = 0;  // ... and in US ones
     std::vector<std::string> from;
     std::string asWritten;  // a line without an amount, or one that cannot be added
 };
 
-bool SameSystem(const Unit* a, const Unit* b)
-{
-    return a->system == b->system;
-}
-
 // The measure a sum of volumes or masses reads best in: of the units the
-// lines used (those of the first line's system), the largest one the sum
-// fills at least once; spoons that add up to a larger measure become it.
+// lines used (those of the system most of the sum came in), the largest one
+// the sum fills at least once; spoons that add up to a larger measure
+// become it.
 const Unit* BestUnit(const Group& g)
 {
-    const Unit* first = g.units.front();
+    const MeasureSystem system = g.usShare > g.metricShare ? MeasureSystem::Us : MeasureSystem::Metric;
     std::vector<const Unit*> candidates;
     for (const Unit* u : g.units) {
-        if (SameSystem(u, first))
+        if (u->system == system)
             candidates.push_back(u);
     }
+    // Grams are always at hand for a metric mass: a third of a kilo reads
+    // better as 335 g than as 0.3 kg.
+    if (system == MeasureSystem::Metric && g.dimension == Dimension::Mass)
+        candidates.push_back(FindUnit("g"));
+    if (candidates.empty())
+        candidates.push_back(FindUnit("ml"));
     const double total = g.sum.high;
     if (g.dimension == Dimension::Volume) {
-        const bool us = first->system == MeasureSystem::Us;
+        const bool us = system == MeasureSystem::Us;
         const char* const ladder[] = {us ? "tsp" : "krm", us ? "tbsp" : "tsk", us ? "cup" : "msk", us ? "" : "dl"};
         // A spoon sum climbs the ladder (three teaspoons make a tablespoon;
         // four tablespoons a quarter cup; a decilitre of tablespoons is a
@@ -124,17 +129,15 @@ std::string GroupText(const Group& g, char mark)
     Quantity q = g.sum;
     if (g.dimension != Dimension::Count)
         q = {q.low / unit->base, q.high / unit->base};
-    std::string amount =
-        FormatQuantity(q, unit,
-                       mark == '\0'
-                           ? (unit != nullptr && (unit->id == "dl" || unit->id == "cl" || unit->id == "hg") ? ',' : '.')
-                           : mark);
+    const bool comma = unit != nullptr && (unit->id == "dl" || unit->id == "cl" || unit->id == "hg");
+    const std::string amount = FormatQuantity(q, unit, mark != '\0' ? mark : comma ? ',' : '.');
     if (amount.empty())
         return g.asWritten;
-    const bool plural = amount != "1" && !amount.starts_with('0')
-                        && !(amount.find('/') != std::string::npos && amount.find(' ') == std::string::npos);
+    const bool plural = Plural(amount);
     std::string out = amount + ' ';
-    if (unit != nullptr)
+    if (g.dimension == Dimension::Count && unit != nullptr)
+        out += UnitWordFor(g.countWord, plural) + ' ';
+    else if (unit != nullptr)
         out += std::string(plural ? unit->plural : unit->singular) + ' ';
     out += plural && !g.pluralName.empty() ? g.pluralName : g.name;
     return out;
@@ -192,7 +195,7 @@ std::string IngredientKey(std::string_view line, const std::vector<std::string>&
 }
 
 ShoppingList MergeShopping(const std::vector<ListedRecipe>& recipes, const std::vector<std::string>& vocabulary,
-                           const std::vector<std::string>& atHome)
+                           const std::vector<std::string>& atHome, const GramsPerMl& density)
 {
     const VocabularyOrder vocabularyOrder = FoldedVocabulary(vocabulary);
     std::vector<std::string> home;
@@ -253,6 +256,8 @@ ShoppingList MergeShopping(const std::vector<ListedRecipe>& recipes, const std::
                 g->name = name;
                 g->dimension = dim;
                 g->countUnit = countUnit;
+                if (countUnit != nullptr)
+                    g->countWord = std::string(line.substr(a.unitBegin, a.unitEnd - a.unitBegin));
                 g->hasAmount = a.has();
                 g->unusable = a.has() && !usable;
                 g->asWritten = std::string(Trim(line, Blanks::SpaceTab));
@@ -265,11 +270,37 @@ ShoppingList MergeShopping(const std::vector<ListedRecipe>& recipes, const std::
                 base = a.unit->base;
             g->sum.low += a.quantity->low * listed.factor * base;
             g->sum.high += a.quantity->high * listed.factor * base;
-            if (a.unit != nullptr && dim != Dimension::Count)
+            if (a.unit != nullptr && dim != Dimension::Count) {
                 g->units.push_back(a.unit);
+                (a.unit->system == MeasureSystem::Us ? g->usShare : g->metricShare) +=
+                    a.quantity->high * listed.factor * base;
+            }
             if (g->pluralName.empty() && Folded(LastWord(name)) != LowerCp1252(LastWord(name)))
                 g->pluralName = name;
         }
+    }
+    // A volume of a food whose weight is known joins its mass: a cup of
+    // flour and 200 g of flour are bought as one bag.
+    if (density) {
+        for (auto& v : groups) {
+            if (!v.hasAmount || v.unusable || v.dimension != Dimension::Volume || v.from.empty())
+                continue;
+            for (auto& m : groups) {
+                if (&m == &v || m.key != v.key || !m.hasAmount || m.unusable || m.dimension != Dimension::Mass)
+                    continue;
+                const auto d = density(v.name);
+                if (!d || !(*d > 0) || !std::isfinite(*d))
+                    break;
+                m.sum.low += v.sum.low * *d;
+                m.sum.high += v.sum.high * *d;
+                m.metricShare += v.metricShare * *d;
+                m.usShare += v.usShare * *d;
+                m.from.insert(m.from.end(), v.from.begin(), v.from.end());
+                v.from.clear();
+                break;
+            }
+        }
+        std::erase_if(groups, [](const Group& g) { return g.from.empty(); });
     }
     // A line without an amount that came before the ingredient's first line
     // with one gives way to it.

@@ -9,6 +9,7 @@
 
 #include "data/recipebook.h"
 #include "kitchen/amount.h"
+#include "kitchen/arithmetic.h"
 
 namespace pottiva::kitchen {
 
@@ -48,10 +49,12 @@ std::string Singular(std::string_view lowerWord);
 // stand next to each other; a line without an amount appears once, and not
 // at all beside the same ingredient with an amount. Group headings ("For
 // the sauce:") and empty lines are left out, and so is every ingredient
-// whose key is one of `atHome` (compared as keys). The list follows the
-// order of `vocabulary` (the fridge's order), then the rest alphabetically.
+// whose key is one of `atHome` (compared as keys). With `density`, a volume
+// and a mass of a food whose weight per millilitre is known add up in
+// grams. The list follows the order of `vocabulary` (the fridge's order),
+// then the rest alphabetically.
 ShoppingList MergeShopping(const std::vector<ListedRecipe>& recipes, const std::vector<std::string>& vocabulary,
-                           const std::vector<std::string>& atHome = {});
+                           const std::vector<std::string>& atHome = {}, const GramsPerMl& density = {});
 
 // The list as text to print or save: one line each, then what was left out.
 std::vector<std::string> ShoppingText(const ShoppingList& list);

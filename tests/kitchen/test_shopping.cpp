@@ -60,12 +60,26 @@ INSTANTIATE_TEST_SUITE_P(
                     Merge{"headings left out", {"For the sauce:", "2 dl cream"}, {"", "1 dl cream"}, {"3 dl cream"}},
                     Merge{"ranges", {"2-3 cloves garlic"}, {"1 clove garlic"}, {"3-4 cloves garlic"}},
                     Merge{"same count unit", {"1 burk tomater"}, {"2 burkar tomater"}, {"3 burkar tomater"}},
+                    Merge{"the count's own word", {"2 tins tomatoes"}, {"1 tin tomatoes"}, {"3 tins tomatoes"}},
+                    Merge{"mostly metric", {"1 tbsp flour"}, {"3 dl flour"}, {"3,1 dl flour"}},
+                    Merge{"a third of a kilo", {"1 kg potatoes"}, {"1/3 kg potatoes"}, {"1.3 kg potatoes"}},
                     Merge{"different counts", {"1 can tomatoes"}, {"4 tomatoes"}, {"1 can tomatoes", "4 tomatoes"}}));
 
 TEST(MergesLines, EachRecipeAtItsOwnServings)
 {
     const ShoppingList list = MergeShopping({Listed({"2 dl mj\xF6lk"}, 1.5), Listed({"1 dl mj\xF6lk"}, 0.5)}, {});
     EXPECT_EQ(Texts(list), std::vector<std::string>{"3,5 dl mj\xF6lk"});
+}
+
+TEST(MergesLines, AVolumeAndAMassOfAFoodOfKnownWeightAddUp)
+{
+    const GramsPerMl density = [](std::string_view food) -> std::optional<double> {
+        return food == "flour" ? std::optional<double>(0.5) : std::nullopt;
+    };
+    const ShoppingList list =
+        MergeShopping({Listed({"1 dl flour", "2 dl milk"}), Listed({"200 g flour", "100 g milk"})}, {}, {}, density);
+    EXPECT_EQ(Texts(list), (std::vector<std::string>{"250 g flour", "2 dl milk", "100 g milk"}));
+    EXPECT_EQ(list.lines[0].from, (std::vector<std::string>{"200 g flour", "1 dl flour"}));
 }
 
 TEST(MergesLines, InTheVocabularysOrderThenAlphabetically)
