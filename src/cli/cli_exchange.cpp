@@ -12,6 +12,7 @@
 #include "exchange/htmlexport.h"
 #include "exchange/mealmaster.h"
 #include "exchange/mealmasterexport.h"
+#include "exchange/otherprograms.h"
 
 namespace pottiva::cli {
 namespace {
@@ -73,6 +74,37 @@ int ExportMealMasterFile(const Context& c, const std::vector<std::string>& args)
     });
 }
 
+// import FILE [--book FILE]: the recipes of another program's export.
+int ImportOtherProgram(const Context& c, const std::vector<std::string>& args)
+{
+    std::optional<std::string> file;
+    std::optional<std::string> book = c.book;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--book") {
+            if (i + 1 >= args.size())
+                return c.usage("--book needs a cookbook file.");
+            auto b = Arg(args[++i]);
+            if (!b)
+                return c.fail(b.error());
+            book = *b;
+        } else if (!file) {
+            file = args[i];
+        } else {
+            return c.usage("import takes one FILE.");
+        }
+    }
+    if (!file)
+        return c.usage("import needs the FILE to read.");
+    const Context inBook{c.folder, book, c.in, c.out, c.err};
+    return WithBook(inBook, [&](const std::string& destination) {
+        auto report = ImportOtherProgramFile(c.folder, destination, fs::path(*file));
+        if (!report)
+            return c.fail(report.error());
+        c.out << report->message << '\n';
+        return kOk;
+    });
+}
+
 }  // namespace
 
 void RegisterExchangeCommands(CommandTable& table)
@@ -101,6 +133,11 @@ void RegisterExchangeCommands(CommandTable& table)
                            return kOk;
                        });
                    }},
+                  {"import", "FILE [--book FILE]",
+                   "append the recipes of another program's export: MasterCook (.mxp, .mx2), RecipeML, Paprika "
+                   "(.paprikarecipe, .paprikarecipes), schema.org Recipe JSON or a zip of such files; the format is "
+                   "known by its content",
+                   1, 3, [](const Context& c, const auto& a) { return ImportOtherProgram(c, a); }},
                   {"export-mm", "OUT [NAME]... [--encoding cp437|cp1252]",
                    "write the named recipes (none named: the whole cookbook) to the Meal-Master file OUT, in code "
                    "page 437 unless --encoding says otherwise",
