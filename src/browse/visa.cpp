@@ -9,8 +9,8 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 
-#include "app/messages.h"
 #include "app/editorkit.h"
+#include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/windowkeys.h"
@@ -554,8 +554,8 @@ void Visa::saveAsNew()
     // user cancels: the new recipe never takes an existing one's name.
     QString name = m_scale->suggestedName(FromFile(m_record.name));
     for (;;) {
-        const auto typed = d.inputBox(this, QStringLiteral("The new recipe's name:"),
-                                      QStringLiteral("Save as new recipe"), name);
+        const auto typed =
+            d.inputBox(this, QStringLiteral("The new recipe's name:"), QStringLiteral("Save as new recipe"), name);
         if (!typed)
             return;
         name = typed->trimmed();

@@ -124,7 +124,8 @@ void TestScaleView::forSixShownPrintedAndSavedAsHtmlThenAStepStartsOver()
 
     const QStringList printed = k.printPdf(QStringLiteral("six.pdf"));
     for (const char* line : {"(Serves 6)", "4,5 dl vetemj\u00f6l", "9 dl mj\u00f6lk", "4 1/2 \u00e4gg"})
-        QVERIFY2(printed.contains(QString::fromUtf8(line)), qPrintable(line + QStringLiteral(": ") + printed.join('|')));
+        QVERIFY2(printed.contains(QString::fromUtf8(line)),
+                 qPrintable(line + QStringLiteral(": ") + printed.join('|')));
     QVERIFY(!printed.contains(QStringLiteral("6 dl mj\u00f6lk")));
 
     k.d.files << k.pf.qpath(QStringLiteral("six.html"));
