@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "data/asciichars.h"
 #include "data/codec.h"
@@ -257,6 +258,16 @@ constexpr std::array kUtf8Vulgar = {
     Vulgar{"\xE2\x85\x90", 1.0 / 7}, Vulgar{"\xE2\x85\x91", 1.0 / 9}, Vulgar{"\xE2\x85\x92", 1.0 / 10},
 };
 
+// A short word in small letters, held without the heap: reading the
+// amounts of a whole cookbook makes several per line.
+struct Word {
+    std::array<char, 24> buf{};
+    std::size_t n = 0;
+    std::string_view view() const { return {buf.data(), n}; }
+    bool empty() const { return n == 0; }
+    friend bool operator==(const Word& w, std::string_view s) { return w.view() == s; }
+};
+
 // Reads the line from a position on; every step either takes bytes or
 // leaves the position where it was.
 class Scanner {
@@ -339,24 +350,36 @@ public:
 
     // A word: ASCII letters and any byte above ASCII that is no vulgar
     // fraction (the letters of both encodings), in small letters and
-    // Windows-1252; `end` is where it stops.
-    std::string word(std::size_t& end) const
+    // Windows-1252; `end` is where it stops. A word longer than any unit or
+    // number word comes back empty.
+    Word word(std::size_t& end) const
     {
         std::size_t i = pos;
+        bool high = false;
         while (i < m_s.size()) {
             const char c = m_s[i];
-            const bool high = static_cast<unsigned char>(c) >= 0x80;
-            if (!IsAsciiLetter(c) && !(high && !isVulgarAt(i)))
+            const bool above = static_cast<unsigned char>(c) >= 0x80;
+            if (!IsAsciiLetter(c) && !(above && !isVulgarAt(i)))
                 break;
+            high = high || above;
             ++i;
         }
         end = i;
+        Word w;
         const std::string_view raw = m_s.substr(pos, i - pos);
-        if (m_enc == TextEncoding::Utf8) {
+        if (raw.size() > w.buf.size())
+            return w;
+        if (high && m_enc == TextEncoding::Utf8) {
             auto cp = Utf8ToCp1252(raw);
-            return cp ? LowerCp1252(*cp) : std::string();
+            if (!cp || cp->size() > w.buf.size())
+                return w;
+            for (const char c : *cp)
+                w.buf[w.n++] = LowerCp1252(c);
+            return w;
         }
-        return LowerCp1252(raw);
+        for (const char c : raw)
+            w.buf[w.n++] = LowerCp1252(c);
+        return w;
     }
 
 private:
@@ -457,6 +480,21 @@ bool ReadNumber(Scanner& sc, double& value, bool& usable, char& decimalMark)
     return true;
 }
 
+const Unit* ById(std::string_view id);
+
+// The unit a word in small letters names, without a trailing ".".
+const Unit* UnitNamedLower(std::string_view lower)
+{
+    static const auto* const byText = [] {
+        auto* map = new std::unordered_map<std::string_view, const Unit*>;
+        for (const auto& s : kSpellings)
+            map->emplace(s.text, ById(s.id));
+        return map;
+    }();
+    const auto it = byText->find(lower);
+    return it == byText->end() ? nullptr : it->second;
+}
+
 const Unit* ById(std::string_view id)
 {
     for (const auto& u : kUnits) {
@@ -478,7 +516,7 @@ bool EndsPhrase(char c)
 const Unit* ReadUnit(Scanner& sc)
 {
     std::size_t end = 0;
-    const std::string lower = sc.word(end);
+    const Word lower = sc.word(end);
     if (lower.empty())
         return nullptr;
     const std::string_view line = sc.text();
@@ -489,7 +527,7 @@ const Unit* ReadUnit(Scanner& sc)
     else if (raw == "T")
         unit = ById("tbsp");
     else
-        unit = UnitNamed(lower);
+        unit = UnitNamedLower(lower.view());
     if (unit == nullptr)
         return nullptr;
     std::size_t after = end;
@@ -503,7 +541,7 @@ const Unit* ReadUnit(Scanner& sc)
         Scanner next(line, TextEncoding::Cp1252);
         next.pos = j;
         std::size_t wordEnd = 0;
-        const std::string w = next.word(wordEnd);
+        const Word w = next.word(wordEnd);
         if (w == "oz" || w == "ounce" || w == "ounces") {
             after = wordEnd;
             if (after < line.size() && line[after] == '.')
@@ -520,10 +558,13 @@ const Unit* ReadUnit(Scanner& sc)
 
 bool IsLength(Scanner sc)
 {
-    if (sc.peek() == '"')
+    const char first = LowerCp1252(sc.peek());
+    if (first == '"')
         return true;
+    if (first != 'i' && first != 'c' && first != 'm')
+        return false;
     std::size_t end = 0;
-    const std::string w = sc.word(end);
+    const Word w = sc.word(end);
     for (const auto l : kLengths) {
         if (w == l) {
             const std::string_view line = sc.text();
@@ -542,7 +583,7 @@ bool IsLength(Scanner sc)
 std::optional<double> ReadNumberWord(Scanner& sc)
 {
     std::size_t end = 0;
-    const std::string w = sc.word(end);
+    const Word w = sc.word(end);
     if (w.empty() || !EndsPhrase(sc.text().size() > end ? sc.text()[end] : '\0'))
         return std::nullopt;
     const std::size_t start = sc.pos;
@@ -551,7 +592,7 @@ std::optional<double> ReadNumberWord(Scanner& sc)
         next.pos = at;
         next.skipBlanks();
         std::size_t e = 0;
-        const std::string a = next.word(e);
+        const Word a = next.word(e);
         if ((a == "a" || a == "an") && EndsPhrase(e < sc.text().size() ? sc.text()[e] : '\0'))
             return e;
         return std::size_t{0};
@@ -573,7 +614,7 @@ std::optional<double> ReadNumberWord(Scanner& sc)
         return std::nullopt;
     }
     for (const auto& n : kNumberWords) {
-        if (n.text == w) {
+        if (w == n.text) {
             sc.pos = end;
             if (n.value == 0.5) {
                 if (const std::size_t e = articleAt(end))
@@ -602,12 +643,7 @@ const Unit* UnitNamed(std::string_view word)
         word.remove_suffix(1);
     if (word.empty() || word.size() > 32)
         return nullptr;
-    const std::string lower = LowerCp1252(word);
-    for (const auto& s : kSpellings) {
-        if (s.text == lower)
-            return ById(s.id);
-    }
-    return nullptr;
+    return UnitNamedLower(LowerCp1252(word));
 }
 
 Amount ReadAmount(std::string_view line, TextEncoding encoding)
@@ -627,9 +663,9 @@ Amount ReadAmount(std::string_view line, TextEncoding encoding)
         const std::size_t at = sc.pos;
         sc.skipBlanks();
         bool joined = sc.dash();
-        if (!joined) {
+        if (!joined && (sc.peek() == 't' || sc.peek() == 'T')) {
             std::size_t e = 0;
-            const std::string w = sc.word(e);
+            const Word w = sc.word(e);
             if ((w == "to" || w == "till") && sc.pos > at) {
                 sc.pos = e;
                 joined = true;
@@ -667,7 +703,8 @@ Amount ReadAmount(std::string_view line, TextEncoding encoding)
     a.end = sc.pos;
     const std::size_t afterNumber = sc.pos;
     sc.skipBlanks();
-    if (IsLength(sc)) {
+    // "1/4    -inch": the end of a size carried over from the line above.
+    if (IsLength(sc) || sc.peek() == '-') {
         Amount none;
         none.begin = none.end = none.unitBegin = none.unitEnd = none.restBegin = start;
         return none;
