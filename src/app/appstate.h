@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "data/recipebook.h"
 #include "data/settings.h"
+#include "kitchen/arithmetic.h"
 
 namespace pottiva {
 
@@ -26,6 +28,9 @@ struct AppState {
     RecipeRef recipeToEdit;
     RecipeRef recipeToSend;  // the upload window sends it
     RecipeRef recipeToPrint;  // the print window prints it
+    // ... scaled or in other measures as the view showed it; none: as the
+    // cookbook holds it. The print window takes it with the ref.
+    std::optional<kitchen::RecipeRewrite> recipeToPrintAs;
     std::string destinationBook;
     bool checkNewIngredients = true;
     InsertTarget insertTarget = InsertTarget::None;

@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QToolButton>
 
+#include "app/editorkit.h"
 #include "app/messages.h"
 #include "app/qtext.h"
 #include "app/twips.h"
@@ -16,6 +17,8 @@
 #include "browse/booksort.h"
 #include "browse/deleterecipe.h"
 #include "browse/pictures.h"
+#include "browse/scalebar.h"
+#include "data/catalogue.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 
@@ -238,6 +241,13 @@ void Visa::buildControls()
     m_toolbar->adjustSize();
     m_toolbar->move(PxPoint(2160, 30));
 
+    // Under the book, on the window: the book's pages keep their texts.
+    m_scale = new ScaleBar(this);
+    m_scale->setGeometry(m_book->x(), m_book->geometry().bottom() + 4, m_book->width(),
+                         std::min(Px(375), height() - m_book->geometry().bottom() - 4));
+    connect(m_scale, &ScaleBar::changed, this, &Visa::fillPage);
+    connect(m_scale, &ScaleBar::saveAsNewRequested, this, &Visa::saveAsNew);
+
     applyZoom();
 }
 
@@ -246,7 +256,7 @@ void Visa::ShowRecipe()
     showRecord(m_ctx.state().recipeToShow.name);
 }
 
-bool Visa::showRecord(const std::string& name, int position)
+bool Visa::showRecord(const std::string& name, int position, bool anew)
 {
     // Looked at before it is read: a change while it is read shows next time.
     m_watch = ChangeWatch(FileIn(m_ctx.folder(), m_file));
@@ -279,19 +289,43 @@ bool Visa::showRecord(const std::string& name, int position)
     m_scroll->setValue(0);
 
     m_shown = recipe->name;
-    m_name->setText(FromFile(recipe->name));
-    m_servings->setText(QStringLiteral("(Serves ") + FromFile(recipe->servings) + QLatin1Char(')'));
-    m_time->setText(QStringLiteral("Time to cook: ") + FromFile(recipe->time) + QStringLiteral(" min"));
-    m_zoom.ingredientHeightPx = IngredientLabelHeightPx(recipe->ingredients.size());
+    // Another recipe is shown for its own servings and as written; the same
+    // one read again keeps the servings and measures chosen for it.
+    if (anew || recipe->servings != m_record.servings)
+        m_scale->reset(*recipe);
+    m_record = std::move(*recipe);
+    m_methodShown.clear();
+    m_zoom.ingredientHeightPx = IngredientLabelHeightPx(m_record.ingredients.size());
     m_ingredients->resize(ingredientWidth(), m_zoom.ingredientHeightPx);
-    m_ingredients->setText(Lines(recipe->ingredients));
-    m_method->setPlainText(Lines(recipe->method));
+    fillPage();
 
     m_ingredients->show();
     m_method->show();
     // The caption names the recipe the page shows, also after a step.
-    setWindowTitle(QStringLiteral("Read recipe: ") + FromFile(recipe->name));
+    setWindowTitle(QStringLiteral("Read recipe: ") + FromFile(m_record.name));
     return true;
+}
+
+void Visa::fillPage()
+{
+    kitchen::RewriteReport report;
+    const Recipe shown = ShownAs(m_record, shownRewrite(), &report);
+    m_name->setText(FromFile(shown.name));
+    m_servings->setText(QStringLiteral("(Serves ") + FromFile(shown.servings) + QLatin1Char(')'));
+    m_time->setText(QStringLiteral("Time to cook: ") + FromFile(shown.time) + QStringLiteral(" min"));
+    m_ingredients->setText(Lines(shown.ingredients));
+    // What the user typed into the method stays until the method itself
+    // reads otherwise.
+    const QString method = Lines(shown.method);
+    if (method != m_methodShown)
+        m_method->setPlainText(method);
+    m_methodShown = method;
+    m_scale->showUnusable(report.unusable);
+}
+
+std::optional<kitchen::RecipeRewrite> Visa::shownRewrite() const
+{
+    return m_scale->rewrite(m_ctx.folder());
 }
 
 int Visa::ingredientWidth() const
@@ -332,7 +366,7 @@ bool Visa::stillShown()
         return false;
     if (!m_watch.changed())
         return true;
-    return showRecord(m_shown);
+    return showRecord(m_shown, -1, false);
 }
 
 void Visa::step(int direction)
@@ -417,6 +451,7 @@ void Visa::print()
     // The print window prints this recipe from this cookbook, whatever the
     // view or the open cookbook show by the time it prints.
     m_ctx.state().recipeToPrint = shownRecipe();
+    m_ctx.state().recipeToPrintAs = shownRewrite();
     m_ctx.open(window::SkrivUt);
 }
 
@@ -501,6 +536,57 @@ void Visa::saveHtml()
     if (!stillShown())
         return;
     m_ctx.open(window::HtmlExport);
+}
+
+void Visa::saveAsNew()
+{
+    if (!stillShown())
+        return;
+    const auto how = shownRewrite();
+    if (!how)
+        return;
+    Desktop& d = m_ctx.desktop();
+    const auto refuse = [&](const QString& text) {
+        d.message(this, text, QStringLiteral("Error"), Desktop::Icon::Exclamation, true);
+    };
+    Recipe record = ShownAs(m_record, how);
+    // Asked again until the name is one the cookbook does not hold, or the
+    // user cancels: the new recipe never takes an existing one's name.
+    QString name = m_scale->suggestedName(FromFile(m_record.name));
+    for (;;) {
+        const auto typed =
+            d.inputBox(this, QStringLiteral("The new recipe's name:"), QStringLiteral("Save as new recipe"), name);
+        if (!typed)
+            return;
+        name = typed->trimmed();
+        if (name.isEmpty()) {
+            d.message(this, QStringLiteral("You must enter a name for the recipe!"), QString());
+            continue;
+        }
+        auto bytes = edit::FieldBytes(name, QStringLiteral("Recipe's name"));
+        if (!bytes) {
+            refuse(FromMessage(bytes.error().message));
+            continue;
+        }
+        auto same = FindRecipe(m_ctx.folder(), m_file, *bytes);
+        if (!same) {
+            ShowError(m_ctx, this, same.error());
+            return;
+        }
+        if (same->has_value()) {
+            refuse(QStringLiteral("A recipe named \"%1\" already exists. Choose another name for the new recipe.")
+                       .arg(name));
+            continue;
+        }
+        record.name = std::move(*bytes);
+        break;
+    }
+    if (auto there = CheckBookStillThere(m_ctx.folder(), m_file); !there)
+        return ShowError(m_ctx, this, there.error());
+    if (auto fits = CheckRecipe(record); !fits)
+        return refuse(FromMessage(fits.error().message));
+    if (auto appended = AppendRecipe(m_ctx.folder(), m_file, record); !appended)
+        ShowError(m_ctx, this, appended.error());
 }
 
 RecipeRef Visa::shownRecipe() const

@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,17 @@
 #include "app/windowkeys.h"
 #include "browse/booklayout.h"
 #include "browse/booksort.h"
+#include "data/recipebook.h"
 #include "data/textfile.h"
+#include "kitchen/arithmetic.h"
 
 namespace pottiva {
 
 // The recipe view: one recipe of the open cookbook on the picture of an
 // open book, with steps through the book in alphabetical order, bigger and
 // normal text, and a toolbar for what can be done with the recipe.
+class ScaleBar;
+
 class Visa final : public QWidget {
     Q_OBJECT
 
@@ -60,6 +65,8 @@ public:
     void deleteRecipe();
     void upload();
     void saveHtml();
+    // "Save as new recipe...": what is shown, as a record of its own.
+    void saveAsNew();
 
     // What the view shows at this moment, which is what a page of the
     // recipe is made from: the name, servings and time labels, the
@@ -75,6 +82,9 @@ public:
     Shown shownTexts() const;
     // The record shown: what every action of the toolbar acts on.
     RecipeRef shownRecipe() const;
+    // How the record is shown: scaled, in other measures, or as written
+    // (none).
+    std::optional<kitchen::RecipeRewrite> shownRewrite() const;
 
     QSize sizeHint() const override { return m_size; }
 
@@ -87,7 +97,8 @@ private:
     void applyZoom();
     int ingredientWidth() const;
     void step(int direction);
-    bool showRecord(const std::string& name, int position = -1);
+    bool showRecord(const std::string& name, int position = -1, bool anew = true);
+    void fillPage();
     void fillNames(const std::string& name, int position = -1);
     bool stillShown();
     void recipeDeleted(const std::string& bookFile, const std::string& name, std::size_t occurrence);
@@ -110,10 +121,13 @@ private:
     QPushButton* m_zoomIn = nullptr;  // Command9
     QPushButton* m_zoomOut = nullptr;  // Command10
     QToolBar* m_toolbar = nullptr;  // Toolbar1
+    ScaleBar* m_scale = nullptr;  // under the book
 
     ViewZoom m_zoom;
     std::string m_shown;  // the shown name as the cookbook holds it
     std::size_t m_occurrence = 0;  // which record of that name
+    Recipe m_record;  // as the cookbook holds it; the page may show it scaled
+    QString m_methodShown;  // the method as last put on the page
     ChangeWatch m_watch;  // the cookbook as the view last read it
     // List1: the names as the cookbook stood when the view last read it,
     // and the place of the shown record among them.

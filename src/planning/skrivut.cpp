@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "app/messages.h"
 #include "app/qtext.h"
@@ -59,18 +60,24 @@ SkrivUt* SkrivUt::open(AppContext& context)
 
 void SkrivUt::takeRecipe()
 {
-    m_printed = m_ctx.state().resolved(m_ctx.state().recipeToPrint);
+    AppState& s = m_ctx.state();
+    m_printed = s.resolved(s.recipeToPrint);
+    // Taken, not shared: a later print of another record never comes out
+    // scaled as this one was shown.
+    m_printedAs = std::exchange(s.recipeToPrintAs, std::nullopt);
 }
 
 void SkrivUt::accept()
 {
     // The lines are read again at printing time, so the printout is the
-    // recipe as its cookbook holds it now.
+    // recipe as its cookbook holds it now, shown as the view showed it.
     auto recipe = ReadRecipe(m_ctx.folder(), m_printed);
     if (!recipe) {
         ShowError(m_ctx, this, recipe.error());
         return;
     }
+    if (m_printedAs)
+        *recipe = kitchen::RewriteRecipe(*recipe, *m_printedAs);
     const bool grocery = m_grocery->isChecked();
     const Recipe& r = *recipe;
     const bool printed = PrintDocument(m_ctx, this, FromFile(r.name), [&r, grocery](TextPrinter& p) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string>
 
 #include "app/appcontext.h"
+#include "kitchen/arithmetic.h"
 
 class QPushButton;
 class QRadioButton;
@@ -31,6 +33,7 @@ private:
 
     AppContext& m_ctx;
     RecipeRef m_printed;  // the record to print, its cookbook named
+    std::optional<kitchen::RecipeRewrite> m_printedAs;  // as the view showed it
     QRadioButton* m_recipe = nullptr;  // option2
     QRadioButton* m_grocery = nullptr;  // option1
     QPushButton* m_ok = nullptr;  // Command1
