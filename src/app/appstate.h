@@ -26,6 +26,10 @@ struct AppState {
     RecipeRef recipeToEdit;
     RecipeRef recipeToSend;  // the upload window sends it
     RecipeRef recipeToPrint;  // the print window prints it
+    // The recipe whose nutrition is counted, at the servings the view shows
+    // it for (its servings field as the view shows it; empty: the record's).
+    RecipeRef recipeForNutrition;
+    std::string servingsForNutrition;
     std::string destinationBook;
     bool checkNewIngredients = true;
     InsertTarget insertTarget = InsertTarget::None;

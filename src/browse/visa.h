@@ -60,6 +60,7 @@ public:
     void deleteRecipe();
     void upload();
     void saveHtml();
+    void nutrition();
 
     // What the view shows at this moment, which is what a page of the
     // recipe is made from: the name, servings and time labels, the

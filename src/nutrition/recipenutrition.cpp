@@ -89,10 +89,10 @@ std::string_view NotCountedText(NotCounted why)
 
 namespace {
 
-RecipeNutrition Count(const Recipe& recipe, const NutritionTable& table, const FoodMeasures& measures,
+RecipeCount Count(const Recipe& recipe, const NutritionTable& table, const FoodMeasures& measures,
                       std::optional<double> servings)
 {
-    RecipeNutrition out;
+    RecipeCount out;
     out.servings = servings;
     struct Counted {
         const NutritionRecord* record;
@@ -149,7 +149,7 @@ RecipeNutrition Count(const Recipe& recipe, const NutritionTable& table, const F
 
 }  // namespace
 
-RecipeNutrition CountRecipe(const Recipe& recipe, const NutritionTable& table, const FoodMeasures& measures)
+RecipeCount CountRecipe(const Recipe& recipe, const NutritionTable& table, const FoodMeasures& measures)
 {
     return Count(recipe, table, measures, kitchen::ServingsNumber(recipe.servings));
 }
@@ -165,7 +165,7 @@ Result<Recipe> RecipeForServings(const Recipe& recipe, double serves)
     return scaled;
 }
 
-Result<RecipeNutrition> CountRecipe(const fs::path& folder, const Recipe& recipe, std::optional<double> serves)
+Result<RecipeCount> CountRecipe(const fs::path& folder, const Recipe& recipe, std::optional<double> serves)
 {
     auto table = ReadNutritionTable(folder);
     if (!table)

@@ -32,7 +32,7 @@ struct UncountedLine {
     NotCounted why;
 };
 
-struct RecipeNutrition {
+struct RecipeCount {
     MealTotals whole{};
     // The servings counted with; none when the recipe names no number,
     // and then there is no total per serving.
@@ -52,7 +52,7 @@ struct RecipeNutrition {
 // amount that are empty or head a group ("For the sauce:", "---SAUCE---")
 // are neither counted nor listed; every other line left out is listed with
 // why.
-RecipeNutrition CountRecipe(const Recipe& recipe, const NutritionTable& table, const FoodMeasures& measures);
+RecipeCount CountRecipe(const Recipe& recipe, const NutritionTable& table, const FoodMeasures& measures);
 
 // The recipe as it is at `serves` servings: its ingredient amounts and its
 // servings field scaled. Refused when `serves` is not a number of servings
@@ -61,7 +61,7 @@ Result<Recipe> RecipeForServings(const Recipe& recipe, double serves);
 
 // The same with the tables of the program folder, at `serves` servings
 // when given. A folder without the food measures counts masses only.
-Result<RecipeNutrition> CountRecipe(const fs::path& folder, const Recipe& recipe,
+Result<RecipeCount> CountRecipe(const fs::path& folder, const Recipe& recipe,
                                     std::optional<double> serves = std::nullopt);
 
 }  // namespace pottiva
