@@ -16,6 +16,7 @@ namespace {
 // damaged line, not a food.
 constexpr double kMostGramsPerMl = 30;
 constexpr double kMostGramsPerPiece = 100'000;
+constexpr std::size_t kLongestPieceWord = 16;
 
 std::optional<double> MeasureFigure(std::string_view field, double most)
 {
@@ -109,6 +110,12 @@ FoodMeasures FoodMeasures::Parse(std::string_view bytes)
         FoodMeasure m;
         m.gramsPerMl = MeasureFigure(NextMeasureField(rest), kMostGramsPerMl);
         m.gramsPerPiece = MeasureFigure(NextMeasureField(rest), kMostGramsPerPiece);
+        if (m.gramsPerPiece) {
+            const std::string_view piece = TrimmedName(NextMeasureField(rest));
+            // A word, not a damaged line's rest.
+            if (piece.size() <= kLongestPieceWord)
+                m.piece = LowerCp1252(piece);
+        }
         measures.m_byName.try_emplace(LowerCp1252(name), m);
     }
     return measures;

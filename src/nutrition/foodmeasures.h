@@ -20,14 +20,16 @@ namespace pottiva {
 // tools/nutrition/make_measures.py. Windows-1252, lines ending in CR LF (a
 // bare LF is read too); a line starting with "#" is a comment. One food a
 // line: its name exactly as "index.txt" writes it, a TAB, the weight of a
-// millilitre in grams, a TAB, the weight of one piece in grams. An empty
-// field is not known. A program folder without the file works as before:
+// millilitre in grams, a TAB, the weight of one piece in grams, a TAB, what
+// that piece is ("medium", "large", "whole", "clove", "stick", "piece",
+// "slice"). An empty field is not known. A program folder without the file works as before:
 // no line is then counted by volume or by piece.
 inline constexpr std::string_view kMeasuresFile = "measures.txt";
 
 struct FoodMeasure {
     std::optional<double> gramsPerMl;
     std::optional<double> gramsPerPiece;
+    std::string piece;  // what a piece is, in small letters; empty when not said
 };
 
 class FoodMeasures {

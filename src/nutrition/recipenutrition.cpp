@@ -13,10 +13,12 @@ namespace {
 // More grams than any kitchen weighs: an amount beyond is not counted.
 constexpr double kMostGrams = 1e12;
 
-// Units that count pieces of a food. A clove and a stick are counted by the
-// piece weight too: the measures table gives garlic a clove and butter a
-// stick as their piece.
-constexpr std::string_view kPieceUnits[] = {"st", "each", "ea", "piece", "pc", "clove", "stick"};
+// Units that count pieces of any kind.
+constexpr std::string_view kPieceUnits[] = {"st", "each", "piece"};
+// Units that name a kind of piece: they count by the piece weight only
+// where the food's piece is that kind (garlic's clove, butter's stick, a
+// slice of bread, a large egg); a slice of lemon is not a lemon.
+constexpr std::string_view kKindUnits[] = {"clove", "stick", "slice", "small", "medium", "large"};
 
 bool IsLineBlank(char c)
 {
@@ -43,8 +45,10 @@ bool IsHeadingOrEmpty(std::string_view line)
     return t.size() >= 4 && rule(t[0]) && rule(t[1]) && rule(t[t.size() - 1]) && rule(t[t.size() - 2]);
 }
 
-bool CountsPieces(const kitchen::Unit* unit)
+bool CountsPieces(const kitchen::Unit* unit, const FoodMeasure& m)
 {
+    if (!m.gramsPerPiece)
+        return false;
     if (unit == nullptr)
         return true;
     if (unit->dimension != kitchen::Dimension::Count)
@@ -52,6 +56,10 @@ bool CountsPieces(const kitchen::Unit* unit)
     for (std::string_view id : kPieceUnits) {
         if (unit->id == id)
             return true;
+    }
+    for (std::string_view id : kKindUnits) {
+        if (unit->id == id)
+            return m.piece == id;
     }
     return false;
 }
@@ -126,7 +134,7 @@ RecipeCount Count(const Recipe& recipe, const NutritionTable& table, const FoodM
         else if (amount.unit != nullptr && amount.unit->dimension == kitchen::Dimension::Volume && m != nullptr
                  && m->gramsPerMl)
             grams = quantity * amount.unit->base * *m->gramsPerMl;
-        else if (CountsPieces(amount.unit) && m != nullptr && m->gramsPerPiece)
+        else if (m != nullptr && CountsPieces(amount.unit, *m))
             grams = quantity * *m->gramsPerPiece;
         if (!grams) {
             leave(NotCounted::NoWeight);

@@ -46,8 +46,8 @@ struct RecipeCount {
 // each line whose food the table knows (MatchFood) and whose amount turns
 // into grams is an entry of a meal of that many grams. A mass is in grams
 // by its unit; a volume by the food's weight per millilitre; a count (no
-// unit, "st", "each", "piece", and a clove or a stick, which the table's
-// piece of garlic and of butter is) by the food's piece weight. A serving
+// unit, "st", "each", "piece") by the food's piece weight, and a clove, a
+// stick, a slice or a size of the food only where its piece is that. A serving
 // is a meal of each line's grams divided by the servings. Lines with no
 // amount that are empty or head a group ("For the sauce:", "---SAUCE---")
 // are neither counted nor listed; every other line left out is listed with

@@ -26,8 +26,10 @@ The format (ours), which the program's reader describes too:
   Windows-1252, every line ending in CR LF; a line starting with "#" is a
   comment. One food a line: the name exactly as index.txt writes it, a TAB,
   its weight per millilitre in grams, a TAB, the weight of one piece in
-  grams. A field is empty where SR24 gives no such measure. Figures are
-  plain decimals with a full stop.
+  grams, a TAB, what that piece is: "medium", "large" (a size of the whole
+  food), "whole" (the whole food, of no size named), or "clove", "stick",
+  "piece", "slice". A field is empty where SR24 gives no such measure.
+  Figures are plain decimals with a full stop.
 
 Choices made here:
   - Every food of foods.tsv has its line, in the order of index.txt, also
@@ -48,8 +50,10 @@ Choices made here:
       3. "large" (the same way as "medium");
       4. a measure whose first word is "clove", "stick", "piece" or "slice"
          (garlic's clove, butter's stick, a slice of bread or bacon).
-    A recipe counts "3 eggs" or "2 cloves garlic" by it. Eggs are the one
-    exception (PIECE_MEASURES): a recipe's egg is a large egg.
+    A recipe counts "3 eggs" by it whatever the piece is, and "2 cloves
+    garlic", "2 slices bread" or "1 lg egg" only where the piece is that
+    measure: a slice of lemon is not a lemon. Eggs are the one exception
+    to the order (PIECE_MEASURES): a recipe's egg is a large egg.
 The script refuses a figure that is not a positive number, and a food of
 foods.tsv that SR24 lacks.
 """
@@ -88,7 +92,8 @@ PIECE_MEASURES = {
 
 HEADER = (
     "# Weights of the foods of index.txt, from USDA SR24 household measures (public domain).\r\n"
-    "# One food a line: name<TAB>grams per millilitre<TAB>grams per piece; an empty field is not known.\r\n"
+    "# One food a line: name<TAB>grams per millilitre<TAB>grams per piece<TAB>what the piece is;\r\n"
+    "# an empty field is not known.\r\n"
     "# Written by tools/nutrition/make_measures.py; do not edit by hand.\r\n"
 )
 
@@ -184,13 +189,15 @@ def grams_per_ml(measures):
 
 
 def piece_grams(number, table_name, measures):
+    """The weight of one piece and what the piece is: "medium", "large",
+    "whole", or the first word of the measure ("clove", "slice")."""
     ones = [m for m in measures if m.amount == 1]
     own = nouns(table_name)
     wanted = PIECE_MEASURES.get(number)
     if wanted is not None:
         for m in ones:
             if m.label == wanted:
-                return m.grams
+                return m.grams, wanted
         raise MeasureError(f"PIECE_MEASURES: food {number} has no measure {wanted!r}")
 
     def sized(size):
@@ -201,18 +208,18 @@ def piece_grams(number, table_name, measures):
 
     for size in SIZES_FIRST:
         if (m := sized(size)) is not None:
-            return m.grams
+            return m.grams, size
     for m in ones:
         if m.words and all(w in own or w in WHOLE_WORDS for w in m.words):
-            return m.grams
+            return m.grams, "whole"
     for size in SIZES_LATER:
         if (m := sized(size)) is not None:
-            return m.grams
+            return m.grams, size
     for word in PIECE_WORDS:
         for m in ones:
             if m.words and m.words[0] in (word, word + "s"):
-                return m.grams
-    return None
+                return m.grams, word
+    return None, ""
 
 
 def plain(value, places=None):
@@ -238,8 +245,8 @@ def build_lines(tsv_path, sr_path):
             raise MeasureError(f"SR24 has no food {number} ({name})")
         measures = measures_of(xml, number)
         density = grams_per_ml(measures)
-        piece = piece_grams(number, name, measures)
-        lines.append(f"{name}\t{plain(density, 4)}\t{plain(piece)}")
+        piece, kind = piece_grams(number, name, measures)
+        lines.append(f"{name}\t{plain(density, 4)}\t{plain(piece)}\t{kind}")
     return lines
 
 
