@@ -101,8 +101,8 @@ constexpr std::array kWordPairs = {
     WordPair{"matsked", "matskedar"}, WordPair{"tesked", "teskedar"},    WordPair{"f\xF6rpackning", "f\xF6rpackningar"},
 };
 
-// Whether a quantity as written asks for a plural: "1", "3/4" and "0.5"
-// take "cup", "1 1/2" and "2-3" take "cups".
+}  // namespace
+
 bool Plural(std::string_view written)
 {
     if (written.find('-') != std::string_view::npos)
@@ -111,8 +111,6 @@ bool Plural(std::string_view written)
            && !(written.find('/') != std::string_view::npos && written.find(' ') == std::string_view::npos);
 }
 
-// The unit word in the number that `value` asks for, keeping a capital
-// first letter; the word as it was when it has no two numbers.
 std::string UnitWordFor(std::string_view written, bool plural, TextEncoding encoding)
 {
     std::string_view word = written;
@@ -142,6 +140,8 @@ std::string UnitWordFor(std::string_view written, bool plural, TextEncoding enco
     }
     return std::string(written);
 }
+
+namespace {
 
 bool Computable(double v)
 {
