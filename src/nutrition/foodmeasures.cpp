@@ -169,8 +169,8 @@ kitchen::GramsPerMl FoodDensities(const fs::path& folder)
     auto measures = ReadFoodMeasures(folder);
     if (!table || !measures || measures->empty())
         return [](std::string_view) -> std::optional<double> { return std::nullopt; };
-    auto tables = std::make_shared<const std::pair<NutritionTable, FoodMeasures>>(std::move(*table),
-                                                                                 std::move(*measures));
+    auto tables =
+        std::make_shared<const std::pair<NutritionTable, FoodMeasures>>(std::move(*table), std::move(*measures));
     return [tables](std::string_view ingredient) -> std::optional<double> {
         const auto row = MatchFood(tables->first, ingredient);
         if (!row)

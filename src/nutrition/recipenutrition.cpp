@@ -98,7 +98,7 @@ std::string_view NotCountedText(NotCounted why)
 namespace {
 
 RecipeCount Count(const Recipe& recipe, const NutritionTable& table, const FoodMeasures& measures,
-                      std::optional<double> servings)
+                  std::optional<double> servings)
 {
     RecipeCount out;
     out.servings = servings;

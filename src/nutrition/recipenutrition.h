@@ -62,6 +62,6 @@ Result<Recipe> RecipeForServings(const Recipe& recipe, double serves);
 // The same with the tables of the program folder, at `serves` servings
 // when given. A folder without the food measures counts masses only.
 Result<RecipeCount> CountRecipe(const fs::path& folder, const Recipe& recipe,
-                                    std::optional<double> serves = std::nullopt);
+                                std::optional<double> serves = std::nullopt);
 
 }  // namespace pottiva

@@ -105,9 +105,9 @@ void RecipeNutrition::recount()
     m_heading->setText(FromFile(recipe->name));
     const bool perServing = count->servings.has_value();
     m_totals->setHorizontalHeaderLabels(
-        {QStringLiteral("Whole recipe"), perServing ? QStringLiteral("Per serving (serves %1)")
-                                                          .arg(ServingsNumberText(*count->servings))
-                                                    : QStringLiteral("Per serving (servings not named)")});
+        {QStringLiteral("Whole recipe"),
+         perServing ? QStringLiteral("Per serving (serves %1)").arg(ServingsNumberText(*count->servings))
+                    : QStringLiteral("Per serving (servings not named)")});
     for (std::size_t v = 0; v < kNutritionValueCount; ++v) {
         const int row = static_cast<int>(v);
         m_totals->setItem(row, 0, new QTableWidgetItem(TotalCellText(v, count->whole[v])));

@@ -167,8 +167,7 @@ TEST(NutritionOfCli, PrintsBothColumnsAndTheLinesNotCounted)
     EXPECT_NE(out.find("fat:\t19 g\t10 g\n"), std::string::npos) << out;  // 19.02 → 19; 9.51 → 10
     EXPECT_TRUE(out.ends_with("Not counted:\n1 pinch salt\tno weight for this measure\n")) << out;
 
-    ASSERT_EQ(test::RunCliOn(dir.path(), {"--book", "BOOK.TXT", "nutrition-of", "Eggs", "--serves", "1"}, out, err),
-              0)
+    ASSERT_EQ(test::RunCliOn(dir.path(), {"--book", "BOOK.TXT", "nutrition-of", "Eggs", "--serves", "1"}, out, err), 0)
         << err;
     EXPECT_NE(out.find("kcal:\t143\t143\n"), std::string::npos) << out;
 
@@ -177,8 +176,10 @@ TEST(NutritionOfCli, PrintsBothColumnsAndTheLinesNotCounted)
         int status;
     };
     const Refusal refusals[] = {
-        {{"nutrition-of", "Omelette"}, 1},     {{"nutrition-of", "Eggs", "--serves", "0"}, 2},
-        {{"nutrition-of", "Eggs", "--serves", "-2"}, 2}, {{"nutrition-of", "Eggs", "--serves", "two"}, 2},
+        {{"nutrition-of", "Omelette"}, 1},
+        {{"nutrition-of", "Eggs", "--serves", "0"}, 2},
+        {{"nutrition-of", "Eggs", "--serves", "-2"}, 2},
+        {{"nutrition-of", "Eggs", "--serves", "two"}, 2},
         {{"nutrition-of", "Eggs", "--serves"}, 2},
     };
     for (const Refusal& r : refusals) {

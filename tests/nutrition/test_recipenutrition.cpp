@@ -46,13 +46,12 @@ TEST(FoodMeasures, AnyBytesReadAsWhatTheyHold)
         {"bare LF, no last line end", "# c\nEgg\t\t50\tlarge", "Egg", std::nullopt, 50, "large"},
         {"a comment is no food", "#Egg\t1\t2\r\n", "#Egg", std::nullopt, std::nullopt, nullptr},
         {"name alone", "Salt", "salt", std::nullopt, std::nullopt, ""},
-        {"figures that are no plain positive number",
-         "Oil\t-1\t1e3\r\nLead\t0\t0,5\r\nAir\tinf\tnan\r\n", "Oil", std::nullopt, std::nullopt, ""},
+        {"figures that are no plain positive number", "Oil\t-1\t1e3\r\nLead\t0\t0,5\r\nAir\tinf\tnan\r\n", "Oil",
+         std::nullopt, std::nullopt, ""},
         {"too heavy to be food", "Star\t31\t100001\r\n", "Star", std::nullopt, std::nullopt, ""},
         {"the first of a name twice counts", "Milk\t1.03\t\r\nMILK\t9\t9\r\n", "milk", 1.03, std::nullopt, ""},
         {"a long rest is no piece word", "Pie\t\t5\t" + std::string(200, 'x') + "\r\n", "Pie", std::nullopt, 5, ""},
-        {"odd bytes", std::string("\0\t\xFF\t\x80\r\r\n\t\t\t\n\xE4gg\t1.5\t2\t\xC4", 23), "\xC4GG", 1.5, 2,
-         "\xE4"},
+        {"odd bytes", std::string("\0\t\xFF\t\x80\r\r\n\t\t\t\n\xE4gg\t1.5\t2\t\xC4", 23), "\xC4GG", 1.5, 2, "\xE4"},
         {"nothing", "", "x", std::nullopt, std::nullopt, nullptr},
     };
     for (const Case& c : cases) {
@@ -156,7 +155,7 @@ TEST(CountRecipe, SumsTheCountedLinesAndListsTheRest)
     EXPECT_EQ(count.servings, 2.0);
     EXPECT_EQ(count.perServing, (MealTotals{1863, 445, 155, 15, 30, 26, 169, 2, 0, 0}));
     const std::vector<std::pair<std::string, NotCounted>> expected = {
-        {"1 pinch salt", NotCounted::NoWeight},     {"salt and pepper", NotCounted::NoAmount},
+        {"1 pinch salt", NotCounted::NoWeight},    {"salt and pepper", NotCounted::NoAmount},
         {"1 slice lemon", NotCounted::NoWeight},  // a lemon's piece is the whole fruit
         {"2 dl mj\xF6lk", NotCounted::NotInTable}, {"1/0 dl milk", NotCounted::UnusableAmount},
     };
@@ -166,8 +165,8 @@ TEST(CountRecipe, SumsTheCountedLinesAndListsTheRest)
     EXPECT_EQ(got, expected);
 
     // A range counts its middle; a recipe that names no servings has no total per serving.
-    const RecipeCount range = CountRecipe(Recipe{"Eggs", "", "", {"2-4 eggs"}, {}, ""}, ShippedTable(),
-                                          ShippedMeasures());
+    const RecipeCount range =
+        CountRecipe(Recipe{"Eggs", "", "", {"2-4 eggs"}, {}, ""}, ShippedTable(), ShippedMeasures());
     EXPECT_EQ(range.whole[kEnergyKcal], 214);  // 3 × 50 g × 1.43 = 214.5 → 214
     EXPECT_FALSE(range.servings.has_value());
 }
@@ -193,6 +192,5 @@ TEST(CountRecipe, TheFolderCountsAtTheServingsAskedFor)
     EXPECT_EQ(four->perServing[kEnergyKcal], 143 + 31);
 
     EXPECT_EQ(CountRecipe(pf.path(), eggs, 0.0).error().code, ErrorCode::Refused);
-    EXPECT_EQ(CountRecipe(pf.path(), Recipe{"X", "some", "", {"1 egg"}, {}, ""}, 2.0).error().code,
-              ErrorCode::Refused);
+    EXPECT_EQ(CountRecipe(pf.path(), Recipe{"X", "some", "", {"1 egg"}, {}, ""}, 2.0).error().code, ErrorCode::Refused);
 }
