@@ -31,6 +31,10 @@ struct AppState {
     // ... scaled or in other measures as the view showed it; none: as the
     // cookbook holds it. The print window takes it with the ref.
     std::optional<kitchen::RecipeRewrite> recipeToPrintAs;
+    // The recipe whose nutrition is counted, at the servings the view shows
+    // it for (its servings field as the view shows it; empty: the record's).
+    RecipeRef recipeForNutrition;
+    std::string servingsForNutrition;
     std::string destinationBook;
     bool checkNewIngredients = true;
     InsertTarget insertTarget = InsertTarget::None;

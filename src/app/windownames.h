@@ -39,6 +39,7 @@ inline constexpr WindowName Sok{"Sok"};
 inline constexpr WindowName kylen{"kylen"};
 inline constexpr WindowName Indx{"Indx"};
 inline constexpr WindowName cal{"cal"};
+inline constexpr WindowName RecipeNutrition{"RecipeNutrition"};
 inline constexpr WindowName frmMenu{"frmMenu"};
 inline constexpr WindowName SkrivUt{"SkrivUt"};
 inline constexpr WindowName drinkar{"drinkar"};

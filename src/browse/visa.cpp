@@ -36,7 +36,7 @@ const ToolSpec kTools[] = {
     {"Print", "tb_print.gif", &Visa::print},          {"Edit", "tb_edit.gif", &Visa::editRecipe},
     {"Search", "tb_search.gif", &Visa::search},       {"Picture", "tb_picture.gif", &Visa::showPicture},
     {"Delete", "tb_delete.gif", &Visa::deleteRecipe}, {"Upload", "tb_upload.gif", &Visa::upload},
-    {"HTML", "tb_html.gif", &Visa::saveHtml},
+    {"HTML", "tb_html.gif", &Visa::saveHtml},         {"Nutrition", "tb_nutrition.gif", &Visa::nutrition},
 };
 
 // The cookbook an opener named for the recipe to show, or the open one.
@@ -587,6 +587,19 @@ void Visa::saveAsNew()
         return refuse(FromMessage(fits.error().message));
     if (auto appended = AppendRecipe(m_ctx.folder(), m_file, record); !appended)
         ShowError(m_ctx, this, appended.error());
+}
+
+void Visa::nutrition()
+{
+    if (!stillShown())
+        return;
+    m_ctx.state().recipeForNutrition = shownRecipe();
+    // The servings as the page shows them: "(Serves n)".
+    QString servings = m_servings->text();
+    servings.remove(QStringLiteral("(Serves ")).chop(1);
+    auto bytes = ToFile(servings);
+    m_ctx.state().servingsForNutrition = bytes ? *bytes : std::string();
+    m_ctx.open(window::RecipeNutrition);
 }
 
 RecipeRef Visa::shownRecipe() const

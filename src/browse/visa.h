@@ -67,6 +67,7 @@ public:
     void saveHtml();
     // "Save as new recipe...": what is shown, as a record of its own.
     void saveAsNew();
+    void nutrition();
 
     // What the view shows at this moment, which is what a page of the
     // recipe is made from: the name, servings and time labels, the

@@ -382,7 +382,7 @@ void TestVisa::windowAroundTheBook()
     QStringList captions;
     for (QAction* a : Child<QToolBar>(view, "Toolbar1")->actions())
         captions << a->text();
-    QCOMPARE(captions, (QStringList{"Print", "Edit", "Search", "Picture", "Delete", "Upload", "HTML"}));
+    QCOMPARE(captions, (QStringList{"Print", "Edit", "Search", "Picture", "Delete", "Upload", "HTML", "Nutrition"}));
     QVERIFY(FrameOf(view)->widget()->size() == view->size());
 }
 

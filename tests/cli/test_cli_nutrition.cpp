@@ -146,3 +146,47 @@ TEST(NutritionCliProgram, CountsOnTheShippedTable)
     EXPECT_EQ(out.substr(0, out.find('\n')), "Energy (kJ)\t3000 ");
     EXPECT_NE(out.find("water:\t516 g \n"), std::string::npos) << out;  // 15.87 → 16 plus 99.9 × 5
 }
+
+// The recipe's lines counted on the shipped tables (the figures are worked
+// out by hand in the tests of the counting).
+TEST(NutritionOfCli, PrintsBothColumnsAndTheLinesNotCounted)
+{
+    test::TempFolder dir;
+    for (const char* file : {"index.txt", "measures.txt"})
+        std::filesystem::copy_file(std::filesystem::path(POTTIVA_ASSETS_DIR) / file, dir / file);
+    std::string out, err;
+    const std::string record =
+        "[NAMN]\nEggs\n[PORTIONER]\n2\n[TID]\n5\n[IND]\n4 eggs\nFor the pan:\n1 pinch salt\n[G\xC3\x96RA]\nFry.\n"
+        "[TYP]\nHot dish\n";
+    ASSERT_EQ(test::RunCliOn(dir.path(), {"--book", "BOOK.TXT", "add"}, out, err, record), 0) << err;
+
+    ASSERT_EQ(test::RunCliOn(dir.path(), {"--book", "BOOK.TXT", "nutrition-of", "Eggs"}, out, err), 0) << err;
+    // 4 × 50 g: 1196 kJ, 286 kcal; a serving of 100 g: 598 kJ, 143 kcal.
+    EXPECT_EQ(out.substr(0, out.find("water:")),
+              "\tWhole recipe\tPer serving (serves 2)\nEnergy (kJ)\t1196\t598\nkcal:\t286\t143\n");
+    EXPECT_NE(out.find("fat:\t19 g\t10 g\n"), std::string::npos) << out;  // 19.02 → 19; 9.51 → 10
+    EXPECT_TRUE(out.ends_with("Not counted:\n1 pinch salt\tno weight for this measure\n")) << out;
+
+    ASSERT_EQ(test::RunCliOn(dir.path(), {"--book", "BOOK.TXT", "nutrition-of", "Eggs", "--serves", "1"}, out, err), 0)
+        << err;
+    EXPECT_NE(out.find("kcal:\t143\t143\n"), std::string::npos) << out;
+
+    struct Refusal {
+        std::vector<std::string> args;
+        int status;
+    };
+    const Refusal refusals[] = {
+        {{"nutrition-of", "Omelette"}, 1},
+        {{"nutrition-of", "Eggs", "--serves", "0"}, 2},
+        {{"nutrition-of", "Eggs", "--serves", "-2"}, 2},
+        {{"nutrition-of", "Eggs", "--serves", "two"}, 2},
+        {{"nutrition-of", "Eggs", "--serves"}, 2},
+    };
+    for (const Refusal& r : refusals) {
+        std::vector<std::string> args = {"--book", "BOOK.TXT"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        EXPECT_EQ(test::RunCliOn(dir.path(), args, out, err), r.status) << r.args.back();
+        EXPECT_EQ(out, "") << r.args.back();
+        EXPECT_FALSE(err.empty());
+    }
+}
