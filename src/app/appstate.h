@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/recipebook.h"
 #include "data/settings.h"
@@ -28,6 +29,9 @@ struct AppState {
     RecipeRef recipeToPrint;  // the print window prints it
     std::string destinationBook;
     bool checkNewIngredients = true;
+    // The words "New ingredients?" adds to its list when it is opened by its
+    // name; it takes them, so they are offered once.
+    std::vector<std::string> ingredientsToOffer;
     InsertTarget insertTarget = InsertTarget::None;
     Settings settings;
 
