@@ -76,9 +76,17 @@ struct LineRewrite {
     double factor = 1;
     std::optional<MeasureSystem> units;
     GramsPerMl density;
+    // The mark for decimals a line does not show its own of ('\0': by the
+    // unit); a recipe's lines are written with one mark.
+    char decimalMark = '\0';
 };
 std::vector<std::string> RewriteLines(const std::vector<std::string>& lines, const LineRewrite& how,
                                       RewriteReport* report = nullptr, TextEncoding encoding = TextEncoding::Cp1252);
+
+// The decimal mark a recipe's lines are written with: the one a quantity
+// shows, else a comma where Swedish measures are used; '\0' when nothing
+// tells.
+char DecimalMarkOf(const std::vector<std::string>& ingredientLines);
 
 // ---- A whole recipe ----
 
