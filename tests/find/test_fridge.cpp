@@ -76,9 +76,10 @@ TEST(Fridge, WhatCanBeCooked)
          {"Only unknown", "Pannkaka", "Trailing"}},
         // The first entry equal ignoring case is the one recognised.
         {"first match in list order", {"L\xF6k", "l\xF6k"}, {"l\xF6k"}, {}},
-        {"first match ticked", {"L\xF6k", "l\xF6k"}, {"L\xF6k"}, {"Soppa", "Twice", "Soppa"}},
+        // Trailing's egg is no entry here: its lök, read by name, is enough.
+        {"first match ticked", {"L\xF6k", "l\xF6k"}, {"L\xF6k"}, {"Soppa", "Twice", "Trailing", "Soppa"}},
         // Being at home goes by spelling: one of two equal entries is enough.
-        {"duplicate entries", {"l\xF6k", "l\xF6k"}, {"l\xF6k"}, {"Soppa", "Twice", "Soppa"}},
+        {"duplicate entries", {"l\xF6k", "l\xF6k"}, {"l\xF6k"}, {"Soppa", "Twice", "Trailing", "Soppa"}},
         {"empty vocabulary", {}, {"l\xF6k"}, {}},
     };
     for (const Case& c : cases)
@@ -213,7 +214,7 @@ TEST(Fridge, WorkFileOnDisk)
     EXPECT_EQ(dir.read("s\xC3\xB6kta.txt"), FridgeWorkBytes(kBook));
     EXPECT_FALSE(dir.exists("s\xC3\xB6kta.txt.new"));
     scan->step(100);
-    EXPECT_EQ(scan->hits(), (Names{"Soppa", "Twice", "Soppa"}));
+    EXPECT_EQ(scan->hits(), (Names{"Soppa", "Twice", "Trailing", "Soppa"}));
     RemoveFridgeWorkFile(dir.path());
     EXPECT_FALSE(dir.exists("s\xC3\xB6kta.txt"));
     RemoveFridgeWorkFile(dir.path());  // already gone: no harm
