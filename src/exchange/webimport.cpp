@@ -16,6 +16,7 @@
 #include "app/windowkeys.h"
 #include "exchange/importedingredients.h"
 #include "exchange/webrecipe.h"
+#include "kitchen/newingredients.h"
 #include "network/webfetch.h"
 
 namespace pottiva {
