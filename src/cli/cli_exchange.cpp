@@ -2,6 +2,7 @@
 // what the window would show when it is done.
 
 #include <iostream>
+#include <optional>
 
 #include "cli/command.h"
 #include "data/codec.h"
@@ -10,8 +11,69 @@
 #include "exchange/exchangefile.h"
 #include "exchange/htmlexport.h"
 #include "exchange/mealmaster.h"
+#include "exchange/mealmasterexport.h"
 
 namespace pottiva::cli {
+namespace {
+
+// export-mm OUT [NAME]... [--encoding cp437|cp1252]
+int ExportMealMasterFile(const Context& c, const std::vector<std::string>& args)
+{
+    MealMasterEncoding encoding = MealMasterEncoding::Dos437;
+    std::optional<fs::path> out;
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--encoding") {
+            if (i + 1 >= args.size())
+                return c.usage("--encoding needs cp437 or cp1252.");
+            const std::string& e = args[++i];
+            if (e == "cp437")
+                encoding = MealMasterEncoding::Dos437;
+            else if (e == "cp1252" || e == "windows-1252")
+                encoding = MealMasterEncoding::Windows1252;
+            else
+                return c.usage("--encoding needs cp437 or cp1252, not \"" + e + "\".");
+        } else if (!out) {
+            out = fs::path(args[i]);
+        } else {
+            auto name = Arg(args[i]);
+            if (!name)
+                return c.fail(name.error());
+            names.push_back(std::move(*name));
+        }
+    }
+    if (!out)
+        return c.usage("export-mm needs the file to write.");
+    return WithBook(c, [&](const std::string& file) {
+        MealMasterExport exported;
+        if (names.empty()) {
+            auto book = MappedFile::open(c.folder / file);
+            if (!book)
+                return c.fail(book.error());
+            const std::string_view bytes = book->bytes();
+            const NameIndex index = book::Index(bytes);
+            exported = ExportMealMaster(
+                index.nameOffsets.size(), [&](std::size_t i) { return book::ReadAt(bytes, index.nameOffsets[i]); },
+                encoding);
+        } else {
+            std::vector<Recipe> recipes;
+            for (const auto& n : names) {
+                auto r = ReadRecipe(c.folder, file, n);
+                if (!r)
+                    return c.fail(r.error());
+                recipes.push_back(std::move(*r));
+            }
+            exported = ExportMealMaster(recipes, encoding);
+        }
+        auto message = WriteMealMasterFile(*out, exported);
+        if (!message)
+            return c.fail(message.error());
+        c.out << *message << '\n';
+        return kOk;
+    });
+}
+
+}  // namespace
 
 void RegisterExchangeCommands(CommandTable& table)
 {
@@ -39,6 +101,10 @@ void RegisterExchangeCommands(CommandTable& table)
                            return kOk;
                        });
                    }},
+                  {"export-mm", "OUT [NAME]... [--encoding cp437|cp1252]",
+                   "write the named recipes (none named: the whole cookbook) to the Meal-Master file OUT, in code "
+                   "page 437 unless --encoding says otherwise",
+                   1, kAnyNumber, [](const Context& c, const auto& a) { return ExportMealMasterFile(c, a); }},
                   {"export-pvx", "NAME [OUT]",
                    "write the recipe's exchange file to OUT, or into the program folder named after the time; print "
                    "its name",

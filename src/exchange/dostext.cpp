@@ -327,4 +327,180 @@ std::size_t Dos437ToWindows1252(char* text, std::size_t size)
     return replaced;
 }
 
+namespace {
+
+// What stands for a Windows-1252 character that code page 437 lacks, from
+// 0x80 up; empty where the page has the character.
+constexpr std::array<std::string_view, 128> kFor437 = {
+    // 80
+    "EUR",
+    "?",
+    ",",
+    "f",
+    "\"",
+    "...",
+    "+",
+    "+",
+    "^",
+    "%",
+    "S",
+    "<",
+    "OE",
+    "?",
+    "Z",
+    "?",
+    // 90
+    "?",
+    "'",
+    "'",
+    "\"",
+    "\"",
+    "*",
+    "-",
+    "-",
+    "~",
+    "(tm)",
+    "s",
+    ">",
+    "oe",
+    "?",
+    "z",
+    "Y",
+    // A0
+    " ",
+    "",
+    "",
+    "",
+    "*",
+    "",
+    "|",
+    "S",
+    "\"",
+    "(c)",
+    "",
+    "",
+    "",
+    "-",
+    "(R)",
+    "-",
+    // B0
+    "",
+    "",
+    "",
+    "3",
+    "'",
+    "",
+    "P",
+    "",
+    ",",
+    "1",
+    "",
+    "",
+    "",
+    "",
+    "3/4",
+    "",
+    // C0
+    "A",
+    "A",
+    "A",
+    "A",
+    "",
+    "",
+    "",
+    "",
+    "E",
+    "",
+    "E",
+    "E",
+    "I",
+    "I",
+    "I",
+    "I",
+    // D0
+    "D",
+    "",
+    "O",
+    "O",
+    "O",
+    "O",
+    "",
+    "x",
+    "O",
+    "U",
+    "U",
+    "U",
+    "",
+    "Y",
+    "Th",
+    "",
+    // E0
+    "",
+    "",
+    "",
+    "a",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    // F0
+    "d",
+    "",
+    "",
+    "",
+    "",
+    "o",
+    "",
+    "",
+    "o",
+    "",
+    "",
+    "",
+    "",
+    "y",
+    "th",
+    "",
+};
+
+}  // namespace
+
+std::size_t Windows1252ToDos437(std::string_view text, std::string& out)
+{
+    // The page's own characters, turned round once.
+    static const std::array<int, 128> k437 = [] {
+        std::array<int, 128> to{};
+        to.fill(-1);
+        for (std::size_t i = 0; i < kDosTo1252.size(); ++i) {
+            const To1252 t = kDosTo1252[i];
+            if (!t.replaced && t.byte >= 0x80 && to[t.byte - 0x80] < 0)
+                to[t.byte - 0x80] = static_cast<int>(0x80 + i);
+        }
+        return to;
+    }();
+    std::size_t replaced = 0;
+    out.clear();
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+        } else if (k437[b - 0x80] >= 0) {
+            out += static_cast<char>(k437[b - 0x80]);
+        } else {
+            const std::string_view instead = kFor437[b - 0x80];
+            out += instead.empty() ? std::string_view("?") : instead;
+            ++replaced;
+        }
+    }
+    return replaced;
+}
+
 }  // namespace pottiva

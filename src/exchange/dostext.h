@@ -31,4 +31,10 @@ inline std::size_t Dos437ToWindows1252(std::string& text)
     return Dos437ToWindows1252(text.data(), text.size());
 }
 
+// Windows-1252 text as DOS code page 437, for files that DOS programs and
+// their readers expect. A character that code page 437 cannot hold becomes
+// its closest letters or signs ("é" stays, "Õ" O, "€" EUR, "…" ...); gives
+// back how many did.
+std::size_t Windows1252ToDos437(std::string_view text, std::string& out);
+
 }  // namespace pottiva

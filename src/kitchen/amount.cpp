@@ -703,7 +703,8 @@ Amount ReadAmount(std::string_view line, TextEncoding encoding)
     a.end = sc.pos;
     const std::size_t afterNumber = sc.pos;
     sc.skipBlanks();
-    if (IsLength(sc)) {
+    // "1/4    -inch": the end of a size carried over from the line above.
+    if (IsLength(sc) || sc.peek() == '-') {
         Amount none;
         none.begin = none.end = none.unitBegin = none.unitEnd = none.restBegin = start;
         return none;

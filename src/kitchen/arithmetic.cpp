@@ -101,9 +101,17 @@ constexpr std::array kWordPairs = {
     WordPair{"matsked", "matskedar"}, WordPair{"tesked", "teskedar"},    WordPair{"f\xF6rpackning", "f\xF6rpackningar"},
 };
 
-// The unit word in the number that `value` asks for, keeping a capital
-// first letter; the word as it was when it has no two numbers.
-std::string UnitWordFor(std::string_view written, double value, TextEncoding encoding)
+}  // namespace
+
+bool Plural(std::string_view written)
+{
+    if (written.find('-') != std::string_view::npos)
+        return true;
+    return written != "1" && !written.starts_with('0')
+           && !(written.find('/') != std::string_view::npos && written.find(' ') == std::string_view::npos);
+}
+
+std::string UnitWordFor(std::string_view written, bool plural, TextEncoding encoding)
 {
     std::string_view word = written;
     std::string_view dot;
@@ -123,7 +131,7 @@ std::string UnitWordFor(std::string_view written, double value, TextEncoding enc
     for (const auto& p : kWordPairs) {
         if (lower != p.one && lower != p.many)
             continue;
-        std::string out(value > 1 ? p.many : p.one);
+        std::string out(plural ? p.many : p.one);
         if (encoding == TextEncoding::Utf8)
             out = Cp1252ToUtf8(out);
         if (!word.empty() && word[0] >= 'A' && word[0] <= 'Z')
@@ -132,6 +140,8 @@ std::string UnitWordFor(std::string_view written, double value, TextEncoding enc
     }
     return std::string(written);
 }
+
+namespace {
 
 bool Computable(double v)
 {
@@ -153,13 +163,14 @@ LineResult Scale(std::string_view line, double factor, TextEncoding encoding, ch
     std::string out(line.substr(0, a.begin));
     out += text;
     out += line.substr(a.end, a.unitBegin - a.end);
-    out += UnitWordFor(line.substr(a.unitBegin, a.unitEnd - a.unitBegin), q.high, encoding);
+    out += UnitWordFor(line.substr(a.unitBegin, a.unitEnd - a.unitBegin), Plural(text), encoding);
     out += line.substr(a.unitEnd);
     return {std::move(out), LineChange::Changed};
 }
 
 // A converted amount: rounded as a cook rounds what they weigh or measure
-// by the metric scale (to 5 past a hundred), as fractions in US measures.
+// by the metric scale (to 5 from twenty up, to a half below ten), as
+// fractions in US measures.
 struct Target {
     const Unit* unit;
     double divisor;  // the target unit's base
@@ -167,9 +178,11 @@ struct Target {
 
 double RoundMetric(double v)
 {
-    if (v >= 100)
+    if (v >= 20)
         return std::round(v / 5) * 5;
-    return v;
+    if (v >= 10)
+        return std::round(v);
+    return std::round(v * 2) / 2;
 }
 
 Target MetricFor(Dimension d, double baseAmount)
@@ -272,7 +285,7 @@ LineResult ConvertLine(std::string_view line, MeasureSystem target, const GramsP
     const std::string amount = FormatQuantity(q, to.unit, DefaultMark(to.unit, a.decimalMark));
     if (amount.empty())
         return {std::string(line), LineChange::Unusable};
-    std::string unitWord(q.high > 1 ? to.unit->plural : to.unit->singular);
+    std::string unitWord(Plural(amount) ? to.unit->plural : to.unit->singular);
     std::string out(line.substr(0, a.begin));
     out += amount;
     out += ' ';

@@ -16,6 +16,14 @@
 
 namespace pottiva::kitchen {
 
+// Whether a quantity as written asks for a plural: "1", "3/4" and "0.5"
+// take "cup", "1 1/2" and "2-3" take "cups".
+bool Plural(std::string_view writtenQuantity);
+// A unit word as written ("cup", "Tins", "burk") in the number a quantity
+// asks for, keeping a capital first letter; a word that has no two numbers
+// (an abbreviation) stays as it is.
+std::string UnitWordFor(std::string_view written, bool plural, TextEncoding encoding = TextEncoding::Cp1252);
+
 // A quantity as a cook writes it in `unit` (nullptr: a count): whole numbers
 // where they are whole; spoons, cups and counts as the nearest fraction of
 // 2, 3, 4 or 8 ("1 1/2", "3/4", "2 1/3"); grams, millilitres and the other

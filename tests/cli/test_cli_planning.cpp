@@ -115,3 +115,46 @@ TEST_F(PlanningCli, Refusals)
     EXPECT_EQ(run({"--book", "GONE.TXT", "menu"}), 3);
     EXPECT_NE(err.find("GONE.TXT"), std::string::npos);
 }
+
+TEST_F(PlanningCli, GroceriesAddUpTheRecipesAndLeaveOutTheFridge)
+{
+    dir.write("sok.txt", "onion\r\nmj\xF6lk\r\n");
+    dir.write("BOOK.TXT",
+              Rec(Recipe{"Stew", "4", "40", {"2 dl Mj\xF6lk", "1 onion", "salt"}, {"Cook."}, "Hot dish"})
+                  + Rec(Recipe{
+                      "Soup", "2", "30", {"For the soup:", "3 dl mj\xF6lk", "2 onions", "Salt"}, {"Cook."}, "Hot dish"})
+                  + Rec(Recipe{"Bread", "", "60", {"5 dl flour"}, {"Bake."}, "Baking"}));
+    ASSERT_EQ(run({"groceries", "Stew", "Soup"}), 0) << err;
+    // The fridge's order (the sorted vocabulary), then the rest.
+    EXPECT_EQ(lines(), (std::vector<std::string>{"5 dl Mj\xC3\xB6lk", "3 onions", "salt"}));
+
+    // Each recipe for four: the soup doubled.
+    ASSERT_EQ(run({"groceries", "Stew", "Soup", "--serves", "4"}), 0) << err;
+    EXPECT_EQ(lines(), (std::vector<std::string>{"8 dl Mj\xC3\xB6lk", "5 onions", "salt"}));
+
+    // A recipe without servings is listed as written, and said so.
+    ASSERT_EQ(run({"groceries", "Bread", "--serves", "4"}), 0) << err;
+    EXPECT_EQ(lines(), std::vector<std::string>{"5 dl flour"});
+    EXPECT_NE(err.find("\"Bread\" names no number of servings"), std::string::npos) << err;
+
+    dir.write("home.kyl", "MJ\xD6LK\r\n");
+    ASSERT_EQ(run({"groceries", "Stew", "Soup", "--fridge", (dir.path() / "home.kyl").string()}), 0) << err;
+    EXPECT_EQ(lines(), (std::vector<std::string>{"3 onions", "salt"}));
+    EXPECT_NE(err.find("Left out, at home: 5 dl Mj\xC3\xB6lk"), std::string::npos) << err;
+
+    EXPECT_EQ(run({"groceries", "Stew", "Nothing"}), 1);
+    EXPECT_EQ(run({"groceries", "Stew", "--serves", "0"}), 2);
+    EXPECT_EQ(run({"groceries", "--serves", "4"}), 2);
+    EXPECT_EQ(run({"groceries", "Stew", "--fridge", (dir.path() / "none.kyl").string()}), 3);
+}
+
+TEST_F(PlanningCli, MenuGroceriesListTheDrawnWeek)
+{
+    dir.write("BOOK.TXT", Rec("Stew", "40", "Hot dish", {"2 dl mj\xF6lk", "1 onion"}));
+    ASSERT_EQ(run({"menu", "--seed", "3", "--groceries"}), 0) << err;
+    // Seven evenings of the one stew.
+    // The name as the recipe writes it: the list does not guess at plurals.
+    EXPECT_EQ(lines(), (std::vector<std::string>{"14 dl mj\xC3\xB6lk", "7 onion"}));
+    ASSERT_EQ(run({"menu", "--special", "--groceries"}), 0) << err;
+    EXPECT_TRUE(lines().empty());
+}

@@ -80,10 +80,10 @@ INSTANTIATE_TEST_SUITE_P(
         // No amount, or only a look-alike
         Reading{"salt and pepper", -1, -1, "", ""}, Reading{"bunch spring onions", -1, -1, "", ""},
         Reading{"cut into 1 cm cubes", -1, -1, "", ""}, Reading{"1/4-inch slices", -1, -1, "", ""},
-        Reading{"2 inch piece ginger", -1, -1, "", ""}, Reading{"2% milk", -1, -1, "", ""},
-        Reading{"3x4 cm sheet", -1, -1, "", ""}, Reading{"a few leaves basil", -1, -1, "", ""},
-        Reading{"For the sauce:", -1, -1, "", ""}, Reading{"", -1, -1, "", ""},
-        Reading{"Plus extra for dusting work", -1, -1, "", ""}));
+        Reading{"2 inch piece ginger", -1, -1, "", ""}, Reading{"1/2    -inch dice", -1, -1, "", ""},
+        Reading{"2% milk", -1, -1, "", ""}, Reading{"3x4 cm sheet", -1, -1, "", ""},
+        Reading{"a few leaves basil", -1, -1, "", ""}, Reading{"For the sauce:", -1, -1, "", ""},
+        Reading{"", -1, -1, "", ""}, Reading{"Plus extra for dusting work", -1, -1, "", ""}));
 
 TEST(ReadsAmounts, UnicodeFractionsInUtf8)
 {

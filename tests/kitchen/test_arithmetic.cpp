@@ -104,16 +104,17 @@ INSTANTIATE_TEST_SUITE_P(
     Units, ConvertsLines,
     testing::Values(
         Converted{"1 cup milk", kMetric, "235 ml milk"}, Converted{"1/2 cup milk", kMetric, "120 ml milk"},
-        Converted{"1 tsp salt", kMetric, "4.9 ml salt"}, Converted{"2 tbsp oil", kMetric, "30 ml oil"},
-        Converted{"6 cups water", kMetric, "1.4 l water"}, Converted{"8 oz cheese", kMetric, "225 g cheese"},
-        Converted{"2 lb potatoes", kMetric, "905 g potatoes"}, Converted{"3 lb potatoes", kMetric, "1.4 kg potatoes"},
+        Converted{"1 tsp salt", kMetric, "5 ml salt"}, Converted{"3 tbsp oil", kMetric, "45 ml oil"},
+        Converted{"2 tbsp oil", kMetric, "30 ml oil"}, Converted{"6 cups water", kMetric, "1.4 l water"},
+        Converted{"8 oz cheese", kMetric, "225 g cheese"}, Converted{"2 lb potatoes", kMetric, "905 g potatoes"},
+        Converted{"3 lb potatoes", kMetric, "1.4 kg potatoes"},
         Converted{"2-3 cups stock", kMetric, "475-710 ml stock"}, Converted{"2 dl mj\xF6lk", kMetric, "2 dl mj\xF6lk"},
         Converted{"2 dl mj\xF6lk", kUs, "7/8 cup mj\xF6lk"}, Converted{"1 l stock", kUs, "4 1/4 cups stock"},
-        Converted{"1 msk sm\xF6r", kUs, "1 tbsp sm\xF6r"}, Converted{"2 tsk salt", kUs, "2 tsp salt"},
-        Converted{"1 krm peppar", kUs, "1/4 tsp peppar"}, Converted{"100 g sugar", kUs, "3 1/2 oz sugar"},
-        Converted{"500 g beef", kUs, "1 1/8 lb beef"}, Converted{"1 cup milk", kUs, "1 cup milk"},
-        Converted{"2 eggs", kUs, "2 eggs"}, Converted{"1 can tomatoes", kMetric, "1 can tomatoes"},
-        Converted{"salt", kMetric, "salt"}));
+        Converted{"2 1/2 dl vetemj\xF6l", kUs, "1 cup vetemj\xF6l"}, Converted{"1 msk sm\xF6r", kUs, "1 tbsp sm\xF6r"},
+        Converted{"2 tsk salt", kUs, "2 tsp salt"}, Converted{"1 krm peppar", kUs, "1/4 tsp peppar"},
+        Converted{"100 g sugar", kUs, "3 1/2 oz sugar"}, Converted{"500 g beef", kUs, "1 1/8 lb beef"},
+        Converted{"1 cup milk", kUs, "1 cup milk"}, Converted{"2 eggs", kUs, "2 eggs"},
+        Converted{"1 can tomatoes", kMetric, "1 can tomatoes"}, Converted{"salt", kMetric, "salt"}));
 
 TEST(ConvertsLines, AVolumeOfAFoodOfKnownWeightShowsInGrams)
 {

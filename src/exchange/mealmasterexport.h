@@ -1,0 +1,51 @@
+#pragma once
+
+// Recipes written as a Meal-Master file, the format nearly every recipe
+// program reads: the header line, "Title:", "Categories:" and "Yield:", the
+// ingredients in their fixed columns (amount right-aligned in columns 1-7,
+// the unit's two-letter code in 9-10, the text from 12, a longer text
+// continued on lines that start with "-"), group headings as
+// "MMMMM-----NAME-----", the method wrapped at 75 characters, and "MMMMM"
+// closing each recipe. CR LF line ends.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/recipebook.h"
+#include "data/result.h"
+#include "data/textfile.h"
+
+namespace pottiva {
+
+// Meal-Master files come from DOS: code page 437 unless asked otherwise.
+enum class MealMasterEncoding { Dos437, Windows1252 };
+
+// The header line every recipe starts with.
+inline constexpr std::string_view kMealMasterHeader = "MMMMM----- Recipe via Meal-Master (tm) v8.05";
+
+// The lines of one recipe, in Windows-1252, without line ends.
+std::vector<std::string> MealMasterLines(const Recipe& recipe);
+
+struct MealMasterExport {
+    std::string bytes;  // the file, in the asked encoding
+    std::size_t recipes = 0;
+    // Characters the encoding cannot hold, written as their closest
+    // letters or signs.
+    std::size_t transliterated = 0;
+};
+
+MealMasterExport ExportMealMaster(const std::vector<Recipe>& recipes, MealMasterEncoding encoding);
+// The same for a whole cookbook, read a record at a time rather than held
+// whole: `recipe(i)` gives record i of `count`.
+MealMasterExport ExportMealMaster(std::size_t count, const std::function<Recipe(std::size_t)>& recipe,
+                                  MealMasterEncoding encoding);
+
+// Writes the file whole, through a scratch file beside it, so an export
+// that fails leaves no torn file behind. The message to show: how many
+// recipes, and how many characters were transliterated.
+Result<std::string> WriteMealMasterFile(const fs::path& file, const MealMasterExport& exported);
+
+}  // namespace pottiva
