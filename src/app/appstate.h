@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/recipebook.h"
 #include "data/settings.h"
@@ -37,6 +38,9 @@ struct AppState {
     std::string servingsForNutrition;
     std::string destinationBook;
     bool checkNewIngredients = true;
+    // The words "New ingredients?" adds to its list when it is opened by its
+    // name; it takes them, so they are offered once.
+    std::vector<std::string> ingredientsToOffer;
     InsertTarget insertTarget = InsertTarget::None;
     Settings settings;
 

@@ -5,11 +5,41 @@
 
 #include "cli/command.h"
 #include "data/codec.h"
-#include "data/newingredients.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
+#include "find/findfiles.h"
+#include "find/listorder.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva::cli {
+
+namespace {
+
+// What "New ingredients?" would offer after an import of the whole cookbook,
+// every word taken: appended to the vocabulary in one write, in the order
+// of that window's list.
+int AddAllNewIngredients(const Context& c)
+{
+    return WithBook(c, [&](const std::string& file) {
+        auto book = OpenCookbookToSearch(c.folder, file);
+        if (!book)
+            return c.fail(book.error());
+        auto vocabulary = ReadVocabulary(c.folder);
+        if (!vocabulary)
+            return c.fail(vocabulary.error());
+        NewIngredientCollector collector(*vocabulary);
+        collector.addRecords(book->bytes());
+        std::vector<std::string> words = collector.take();
+        SortForList(words, ListLocaleOfEnvironment());
+        if (auto added = AppendVocabulary(c.folder, words); !added)
+            return c.fail(added.error());
+        for (const auto& w : words)
+            c.line(w);
+        return kOk;
+    });
+}
+
+}  // namespace
 
 void RegisterEditCommands(CommandTable& table)
 {
@@ -57,8 +87,13 @@ void RegisterEditCommands(CommandTable& table)
                        auto done = SetPicture(c.folder, *name, *path);
                        return done ? kOk : c.fail(done.error());
                    }},
-                  {"new-ingredients", "NAME", "the ingredient words of a recipe that the vocabulary lacks", 1, 1,
+                  {"new-ingredients", "NAME | --all",
+                   "the ingredient words of a recipe that the vocabulary lacks; with --all, those of every recipe "
+                   "of the cookbook, each once, added to the vocabulary and shown",
+                   1, 1,
                    [](const Context& c, const auto& a) {
+                       if (a[0] == "--all")
+                           return AddAllNewIngredients(c);
                        auto name = Arg(a[0]);
                        if (!name)
                            return c.fail(name.error());

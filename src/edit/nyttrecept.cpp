@@ -18,11 +18,11 @@
 #include "app/typedwork.h"
 #include "app/windowkeys.h"
 #include "data/catalogue.h"
-#include "data/newingredients.h"
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/editsupport.h"
 #include "edit/frmadd.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva {
 

@@ -1,4 +1,7 @@
+#include <utility>
+
 #include "app/appcontext.h"
+#include "app/qtext.h"
 #include "app/windows.h"
 #include "edit/frmadd.h"
 #include "edit/listan.h"
@@ -12,7 +15,9 @@ void RegisterEditWindows(AppContext& context)
 {
     context.registerOpener(window::nytyp, [&context] { context.show<nytyp>(); });
     context.registerOpener(window::listan, [&context] { context.show<listan>(); });
-    context.registerOpener(window::frmAdd, [&context] { context.show<frmAdd>(); });
+    context.registerOpener(window::frmAdd, [&context] {
+        context.show<frmAdd>()->addWords(FromFile(std::exchange(context.state().ingredientsToOffer, {})));
+    });
     context.registerOpener(window::NyttRecept, [&context] { context.show<NyttRecept>(); });
     context.registerOpener(window::RedigeraRecept, [&context] { context.show<RedigeraRecept>(); });
 }

@@ -105,7 +105,8 @@ Result<std::size_t> CheckExchangeBytes(std::string_view bytes)
     }
 }
 
-Result<ExchangeImport> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source)
+Result<ExchangeImport> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source,
+                                          NewIngredientCollector* newIngredients)
 {
     auto src = MappedFile::open(source);
     if (!src)
@@ -136,6 +137,8 @@ Result<ExchangeImport> ImportExchangeFile(const fs::path& folder, std::string_vi
         }
         if (auto done = AppendRecords(folder, FileIn(folder, bookFile), out); !done)
             return done.error();
+        if (newIngredients != nullptr)
+            newIngredients->addRecords(out);
     }
     report.message = std::to_string(report.added) + (report.added == 1 ? " recipe imported." : " recipes imported.")
                      + SkippedSentence(report.skipped);

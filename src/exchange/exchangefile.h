@@ -7,6 +7,7 @@
 #include "data/recipebook.h"
 #include "data/result.h"
 #include "data/textfile.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva {
 
@@ -56,7 +57,9 @@ struct ExchangeImport {
 // when the first line is not "[NAMN]", and with a message naming the
 // recipe when a record is cut short or holds a line that would break the
 // cookbook; nothing is written then.
-Result<ExchangeImport> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source);
+// The ingredient lines of the records added go to `newIngredients` when given.
+Result<ExchangeImport> ImportExchangeFile(const fs::path& folder, std::string_view bookFile, const fs::path& source,
+                                          NewIngredientCollector* newIngredients = nullptr);
 
 // The check of ImportExchangeFile on bytes: the number of records, or the refusal.
 Result<std::size_t> CheckExchangeBytes(std::string_view bytes);

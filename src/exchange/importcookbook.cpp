@@ -8,6 +8,7 @@
 #include "app/messages.h"
 #include "app/qtext.h"
 #include "exchange/exchangefile.h"
+#include "exchange/importedingredients.h"
 
 namespace pottiva {
 
@@ -20,8 +21,12 @@ void ImportCookbook(AppContext& context, QWidget* parent)
                                                     DialogFilter(kExchangeDialogFilter), QString());
     if (file.isEmpty())
         return;
+    std::optional<NewIngredientCollector> newIngredients;
+    if (auto vocabulary = VocabularyToCheck(context))
+        newIngredients.emplace(*vocabulary);
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto added = ImportExchangeFile(context.folder(), book, fs::path(QFile::encodeName(file).toStdString()));
+    const auto added = ImportExchangeFile(context.folder(), book, fs::path(QFile::encodeName(file).toStdString()),
+                                          newIngredients ? &*newIngredients : nullptr);
     QGuiApplication::restoreOverrideCursor();
     if (!added) {
         // A file that is not a Pottiva file is refused under the import's
@@ -33,6 +38,8 @@ void ImportCookbook(AppContext& context, QWidget* parent)
         return;
     }
     context.desktop().message(parent, FromMessage(added->message), QStringLiteral("Ok"), Desktop::Icon::Information);
+    if (newIngredients)
+        OfferNewIngredients(context, newIngredients->take());
 }
 
 }  // namespace pottiva

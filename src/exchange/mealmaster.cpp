@@ -187,6 +187,8 @@ void MealMasterImport::State::flush()
             return writeFailed(appended.error().message);
         written += batched;
         batched = 0;
+        if (newIngredients)
+            newIngredients->addRecords(piece(0, whole));
         batch.erase(0, whole);
         if (inRecord) {
             recordStart -= whole;
@@ -204,6 +206,11 @@ void MealMasterImport::State::writeFailed(std::string message)
     batched = 0;
     inRecord = false;
     stop(MealMasterEnd::WriteFailed, std::move(message));
+}
+
+void MealMasterImport::collectNewIngredients(const std::vector<std::string>& vocabulary)
+{
+    m_state->newIngredients.emplace(vocabulary);
 }
 
 MealMasterImport::MealMasterImport(fs::path folder, std::string destinationFile) : m_state(std::make_unique<State>())
@@ -310,6 +317,8 @@ MealMasterReport MealMasterImport::finish()
     State::Rearranged rearranged = s.rearrangedWritten;
     if (s.end != MealMasterEnd::WriteFailed)
         rearranged.add(s.rearrangedBatched);
+    if (s.newIngredients)
+        r.newIngredients = s.newIngredients->take();
     r.splitLines = rearranged.split;
     r.joinedLines = rearranged.joined;
     r.title = r.stoppedShort() ? "Error" : "Ok";

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/result.h"
 #include "data/textfile.h"
@@ -53,6 +54,9 @@ struct MealMasterReport {
     // UTF-8: when the import stopped short, the end of `message` that says
     // what could not be read or written.
     std::string stopped;
+    // Windows-1252: the words of the records written that the vocabulary
+    // lacks, each once, when the import was asked to collect them.
+    std::vector<std::string> newIngredients;
 
     bool stoppedShort() const
     {
@@ -94,6 +98,9 @@ public:
     // (Refused with kNotMealMaster unless a Meal-Master header line comes
     // before any recipe). Nothing is written when it fails.
     Result<void> open(const fs::path& mealMasterFile);
+    // Collects the words of the records written that `vocabulary` lacks,
+    // for the report (see NewIngredientCollector).
+    void collectNewIngredients(const std::vector<std::string>& vocabulary);
     // Imports up to `maxRecipes` more recipes, reading at most about a
     // megabyte, so that one step stays short.
     MealMasterProgress step(std::size_t maxRecipes = 100);

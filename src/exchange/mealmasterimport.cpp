@@ -12,6 +12,7 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/windowkeys.h"
+#include "exchange/importedingredients.h"
 
 namespace pottiva {
 
@@ -57,6 +58,8 @@ void StartMealMasterImport(AppContext& context)
                   refused ? Desktop::Icon::None : Desktop::Icon::Exclamation, !refused);
         return;
     }
+    if (auto vocabulary = VocabularyToCheck(context))
+        job->collectNewIngredients(*vocabulary);
     context.show<gui::MealMasterImport>(std::move(job), FromFile(title));
 }
 
@@ -139,7 +142,7 @@ void MealMasterImport::end(bool closing)
         return;
     m_finished = true;
     m_steps->stop();
-    const MealMasterReport report = m_job->finish();
+    MealMasterReport report = m_job->finish();
     m_count->setText(CountText(report.imported));
     m_cancel->setEnabled(false);
     m_menuHold->release();
@@ -158,6 +161,8 @@ void MealMasterImport::end(bool closing)
         m_ctx.close(window::recept);
         m_ctx.open(window::recept);
     }
+    if (!closing)
+        OfferNewIngredients(m_ctx, std::move(report.newIngredients));
 }
 
 void MealMasterImport::closeEvent(QCloseEvent* event)

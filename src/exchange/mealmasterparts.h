@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "data/knownrecords.h"
 #include "data/textfile.h"
 #include "exchange/mealmaster.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva {
 
@@ -226,6 +228,8 @@ struct MealMasterImport::State {
     std::size_t leftOut = 0;
     KnownRecords known;  // the cookbook's records before the import
     std::size_t skipped = 0;
+    // The new words of the records written, when they are asked for.
+    std::optional<NewIngredientCollector> newIngredients;
     // Two-column lines split and continuations joined: in the recipe being
     // read, in the records waiting in the batch, and in those written.
     struct Rearranged {

@@ -14,7 +14,9 @@
 #include "app/qtext.h"
 #include "app/twips.h"
 #include "app/windowkeys.h"
+#include "exchange/importedingredients.h"
 #include "exchange/webrecipe.h"
+#include "kitchen/newingredients.h"
 #include "network/webfetch.h"
 
 namespace pottiva {
@@ -200,6 +202,13 @@ void WebImport::finished()
     if (imported && m_ctx.window(window::recept.text()) != nullptr) {
         m_ctx.close(window::recept);
         m_ctx.open(window::recept);
+    }
+    if (imported) {
+        if (auto vocabulary = VocabularyToCheck(m_ctx)) {
+            NewIngredientCollector newIngredients(*vocabulary);
+            newIngredients.add(m_job->result->recipe.ingredients);
+            OfferNewIngredients(m_ctx, newIngredients.take());
+        }
     }
 }
 

@@ -7,12 +7,12 @@
 #include "data/asciichars.h"
 #include "data/codec.h"
 #include "data/knownrecords.h"
-#include "data/newingredients.h"
 #include "data/sidefiles.h"
 #include "exchange/mealmaster.h"
 #include "exchange/webhtml.h"
 #include "exchange/webparts.h"
 #include "exchange/webtext.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva {
 

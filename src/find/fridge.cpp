@@ -8,6 +8,7 @@
 #include "data/folderlock.h"
 #include "data/recipebook.h"
 #include "find/findfiles.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva {
 
@@ -113,9 +114,21 @@ FridgeRecognizer::FridgeRecognizer(const std::vector<std::string>& vocabulary, c
 FridgeRecognizer::Line FridgeRecognizer::classify(std::string_view line) const
 {
     m_word = LowerCp1252(FridgeWord(line));
-    const auto it = m_first.find(std::string_view(m_word));
-    if (it == m_first.end())
-        return Line::Unrecognised;
+    auto it = m_first.find(std::string_view(m_word));
+    if (it == m_first.end()) {
+        // Imported lines name their ingredient before a remark ("1 cup Milk,
+        // warm"), so a line whose last word is no entry is read once more by
+        // its ingredient name, whole and by its last word. A line the last
+        // word recognises is never read otherwise.
+        const IngredientReading read = ReadIngredient(line);
+        if (read.name.empty())
+            return Line::Unrecognised;
+        it = m_first.find(std::string_view(read.name));
+        if (it == m_first.end())
+            it = m_first.find(std::string_view(read.word));
+        if (it == m_first.end())
+            return Line::Unrecognised;
+    }
     return it->second ? Line::AtHome : Line::Missing;
 }
 

@@ -36,8 +36,9 @@ std::string FridgeWorkBytes(std::string_view cookbook);
 // Which vocabulary entry a line names and whether it is at home. The entries
 // come in the ingredient list's order; an ingredient word is compared with
 // them without regard to case, and the first equal entry is the one
-// recognised. Being at home goes by spelling: an entry is at home when an
-// entry spelt exactly like it is ticked.
+// recognised. A line whose word (FridgeWord) is no entry is recognised by
+// its ingredient name instead, whole or by its last word (ReadIngredient). Being at home goes by spelling: an entry is
+// at home when an entry spelt exactly like it is ticked.
 class FridgeRecognizer {
 public:
     FridgeRecognizer(const std::vector<std::string>& vocabulary, const std::vector<std::string>& atHome);

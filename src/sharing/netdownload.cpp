@@ -1,13 +1,11 @@
 #include "sharing/netdownload.h"
 
-#include <algorithm>
-
 #include "data/asciichars.h"
 #include "data/codec.h"
 #include "data/folderlock.h"
-#include "data/newingredients.h"
 #include "data/recipebook.h"
 #include "exchange/exchangefile.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva {
 
@@ -70,20 +68,7 @@ Result<std::vector<std::string>> MergeDownloadedRecipe(const fs::path& folder, s
 std::vector<std::string> DownloadedIngredientWords(const std::vector<std::string>& lines,
                                                    const std::vector<std::string>& vocabulary)
 {
-    std::vector<std::string> known;
-    known.reserve(vocabulary.size());
-    for (const auto& v : vocabulary)
-        known.push_back(LowerCp1252(v));
-    std::vector<std::string> offered;
-    for (const auto& line : lines) {
-        const std::string word = IngredientWord(line);
-        if (std::find(known.begin(), known.end(), word) != known.end())
-            continue;
-        const std::string_view trimmed = Trim(word, Blanks::Space);
-        if (!trimmed.empty())
-            offered.emplace_back(trimmed);
-    }
-    return offered;
+    return NewIngredientWords(lines, vocabulary);
 }
 
 Result<fs::path> FetchPublishedRecipe(FtpSession& session, std::string_view categoryFolder, const NetEntry& entry,

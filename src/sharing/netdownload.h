@@ -28,9 +28,8 @@ bool NameOccurs(std::string_view bookBytes, std::string_view name);
 Result<std::vector<std::string>> MergeDownloadedRecipe(const fs::path& folder, std::string_view bookFile,
                                                        const fs::path& fetched, std::string_view newName);
 
-// The words of downloaded ingredient lines that the vocabulary lacks: the
-// last word of each line in lower case, trimmed; empty words dropped, words
-// ending with ")" offered, repeats kept.
+// The words of downloaded ingredient lines that the vocabulary lacks, as a
+// typed recipe offers them (NewIngredientWords): repeats kept.
 std::vector<std::string> DownloadedIngredientWords(const std::vector<std::string>& lines,
                                                    const std::vector<std::string>& vocabulary);
 

@@ -12,6 +12,7 @@
 #include "data/folderlock.h"
 #include "data/recipebook.h"
 #include "support/clirun.h"
+#include "support/records.h"
 #include "support/switches.h"
 #include "support/tempfolder.h"
 
@@ -124,6 +125,31 @@ TEST_F(Cli, Pictures)
     EXPECT_EQ(run({"picture", "Tea"}), 0);
     EXPECT_EQ(out, "/pics/tea2.gif\n");
     EXPECT_EQ(dir.read("bilder.txt"), "Tea\r\n/pics/tea2.gif\r\n");
+}
+
+// Every new word of the cookbook once, in the order of the new-ingredients
+// window's list, appended in one write; a second run finds none.
+TEST_F(Cli, AllNewIngredients)
+{
+    const std::string imported = test::Rec(
+        Recipe{"Pancakes",
+               "4",
+               "0",
+               {"1 cup Milk, warm", "2 Eggs, beaten", "1 tsp salt", "SAUCE:", "1 cup sugar (granulated)", "3 eggs"},
+               {"Mix."},
+               "Imported"});
+    dir.write("STANDARD.TXT", kSoup + kTea + imported);
+    EXPECT_EQ(run({"new-ingredients", "--all"}), 0) << err;
+    EXPECT_EQ(out, "eggs\nmilk\nsalt\nsugar\nteabag\n");
+    EXPECT_EQ(dir.read("sok.txt"), "onion\r\nstock\r\neggs\r\nmilk\r\nsalt\r\nsugar\r\nteabag\r\n");
+    EXPECT_EQ(run({"new-ingredients", "--all"}), 0);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(dir.read("sok.txt"), "onion\r\nstock\r\neggs\r\nmilk\r\nsalt\r\nsugar\r\nteabag\r\n");
+    EXPECT_EQ(run({"new-ingredients", "Pancakes"}), 0);
+    EXPECT_EQ(out, "");
+    // A cookbook that cannot be read adds nothing.
+    EXPECT_EQ(run({"--book", "B3.TXT", "new-ingredients", "--all"}), 3);
+    EXPECT_EQ(dir.read("sok.txt"), "onion\r\nstock\r\neggs\r\nmilk\r\nsalt\r\nsugar\r\nteabag\r\n");
 }
 
 TEST_F(Cli, NewIngredientsAndBackup)

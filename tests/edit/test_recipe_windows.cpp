@@ -160,10 +160,11 @@ void TestRecipeWindows::saveAppendsTheRecordAndOffersNewWords()
     QVERIFY(!p.pf.exists("ind.tmp"));
 
     // The new-ingredients window offers what the vocabulary lacks, in its
-    // sorted list, and the new recipe window is gone.
+    // sorted list, and the new recipe window is gone. The remark "(large)"
+    // is no ingredient: eggs is.
     auto* add = p.ctx->find<frmAdd>();
     QVERIFY(add != nullptr);
-    QCOMPARE(add->words(), (QStringList{"rhubarb", "rhubarb"}));
+    QCOMPARE(add->words(), (QStringList{"eggs", "rhubarb", "rhubarb"}));
     QTRY_VERIFY(p.ctx->find<NyttRecept>() == nullptr);
     QVERIFY(p.ctx->cookbookMenuEnabled());
 

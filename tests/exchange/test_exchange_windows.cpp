@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
@@ -15,7 +16,10 @@
 #include "books/frmwhere.h"
 #include "browse/visa.h"
 #include "data/recipebook.h"
+#include "data/sidefiles.h"
+#include "edit/frmadd.h"
 #include "exchange/mealmasterimport.h"
+#include "find/fridge.h"
 #include "fixtures.h"
 #include "support/windowtest.h"
 
@@ -74,6 +78,7 @@ struct Exchange : WindowFixture {
         RegisterExchangeWindows(*ctx);
         RegisterBrowseWindows(*ctx);
         standIn(window::SkrivUt);
+        standIn(window::frmAdd);
     }
     // Starts the Meal-Master import as the frame's timer does, into "Import test".
     void importMealMaster(const QString& file)
@@ -108,6 +113,7 @@ private Q_SLOTS:
     void importCookbookByItsKeySkipsWhatTheBookHolds();
     void frameMenusRunBothImports();
     void mealMasterImportRunsToTheEnd();
+    void importOffersNewIngredientsOnce();
     void mealMasterImportCancelledMidway();
     void mealMasterImportRefusals();
     void htmlPageOfWhatTheViewShows();
@@ -267,6 +273,66 @@ void TestExchangeWindows::frameMenusRunBothImports()
     QTRY_VERIFY(frame.context().window(QStringLiteral("MealMasterImport")) == nullptr);
 }
 
+// After an import its new ingredients are offered in one step, each word
+// once; the words the user ticks let the fridge recognise the recipe.
+void TestExchangeWindows::importOffersNewIngredientsOnce()
+{
+    ProgramFolder pf;
+    pf.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\n");
+    pf.write("pottiva.ini", "STANDARD.TXT\r\n0\r\n");
+    pf.write("STANDARD.TXT", Record(kSoup));
+    pf.write("sok.txt", "salt\r\n");
+    const Recipe pancakes{"Pancakes", "4",
+                          "0",        {"1 cup Milk, warm", "2 Eggs, beaten", "1 tsp salt", "3 eggs (large)"},
+                          {"Mix."},   "Imported"};
+    pf.write("pancakes.pvx", Record(pancakes));
+    pf.write("again.pvx", Record(Recipe{"Crepes", "2", "0", {"1 dl milk", "1 egg, beaten"}, {"Mix."}, "Imported"}));
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    const auto importByKey = [&](const char* file) {
+        d.files.enqueue(pf.qpath(QString::fromLatin1(file)));
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus != nullptr ? focus : &frame, Qt::Key_I, Qt::ControlModifier);
+    };
+    // What the fridge lists with these at home.
+    const auto hits = [&](const std::vector<std::string>& atHome) {
+        const std::string book = pf.read("STANDARD.TXT");
+        return FridgeHits(book, *ReadVocabulary(pf.path()), atHome, CountNameTags(book));
+    };
+
+    importByKey("pancakes.pvx");
+    QCOMPARE(d.last().text, QStringLiteral("1 recipe imported."));
+    auto* add = frame.context().find<frmAdd>();
+    QVERIFY(add != nullptr);
+    auto* list = Child<QListWidget>(add, "List1");
+    QCOMPARE(add->words(), (QStringList{"eggs", "milk"}));
+    // Both ticked by the keyboard, then "Done".
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Space);
+    QCOMPARE(add->checkedWords(), (QStringList{"eggs", "milk"}));
+    QTest::mouseClick(Child<QPushButton>(add, "Command1"), Qt::LeftButton);
+    QCOMPARE(pf.read("sok.txt"), std::string("salt\r\neggs\r\nmilk\r\n"));
+    QTRY_VERIFY(frame.context().find<frmAdd>() == nullptr);
+    QCOMPARE(hits({"salt"}), std::vector<std::string>{});
+    QCOMPARE(hits({"eggs", "milk", "salt"}), (std::vector<std::string>{"Soup", "Pancakes"}));
+
+    // No new word: nothing is offered.
+    importByKey("again.pvx");
+    QCOMPARE(d.last().text, QStringLiteral("1 recipe imported."));
+    QVERIFY(frame.context().find<frmAdd>() == nullptr);
+    // The check turned off: nothing is offered either.
+    frame.context().state().checkNewIngredients = false;
+    pf.write("sok.txt", "");
+    pf.write("STANDARD.TXT", Record(kSoup));
+    importByKey("pancakes.pvx");
+    QCOMPARE(d.last().text, QStringLiteral("1 recipe imported."));
+    QVERIFY(frame.context().find<frmAdd>() == nullptr);
+}
+
 void TestExchangeWindows::mealMasterImportRunsToTheEnd()
 {
     Exchange x;
@@ -294,6 +360,9 @@ void TestExchangeWindows::mealMasterImportRunsToTheEnd()
     QCOMPARE(x.d.last().title, QStringLiteral("Ok"));
     QCOMPARE(x.pf.read("IMP.TXT"), Fixture("two-recipes.expected.txt"));
     QVERIFY(x.ctx->cookbookMenuEnabled());
+    // The folder has no vocabulary: every ingredient is new, each offered once.
+    QCOMPARE(x.opened, QStringList{QStringLiteral("frmAdd")});
+    QCOMPARE(x.ctx->state().ingredientsToOffer, (std::vector<std::string>{"flour", "sugar", "cocoa", "bags", "lemon"}));
 
     // Ingredients in two columns: the message says what was rearranged.
     x.pf.write("columns.mmf", Fixture("columns.mmf"));

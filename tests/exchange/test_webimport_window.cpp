@@ -37,6 +37,7 @@ struct WebFixture : WindowFixture {
         pf.write("typer.txt", "Imported\r\nDesserts\r\n");
         RegisterExchangeWindows(*ctx);
         RegisterBrowseWindows(*ctx);
+        standIn(window::frmAdd);
     }
 };
 
@@ -132,6 +133,9 @@ void TestWebImportWindow::savedPageThroughTheFileDialog()
     QCOMPARE(x.pf.read("BOOK.TXT"), "[NAMN]\r\n" + book::RecordBodyBytes(read->recipe));
     QTRY_VERIFY(list.isNull());
     QVERIFY(x.ctx->window(QStringLiteral("recept")) != nullptr);
+    // The folder has no vocabulary: the recipe's ingredients are offered.
+    QCOMPARE(x.opened, QStringList{QStringLiteral("frmAdd")});
+    QCOMPARE(x.ctx->state().ingredientsToOffer, (std::vector<std::string>{"meat", "egg", "pepper"}));
 
     // Cancelling the input box or the file dialog does nothing more.
     x.d.shown.clear();

@@ -54,8 +54,13 @@ TEST(Fridge, WhatCanBeCooked)
         {"nothing at home", {"l\xF6k", "egg", "mj\xF6lk"}, {}, {}},
         // "Gul LÖK" is recognised as lök; vatten is unknown and does not count.
         {"lök at home", {"l\xF6k", "egg", "mj\xF6lk"}, {"l\xF6k"}, {"Soppa", "Twice", "Soppa"}},
-        // Trailing: its first line ends in a space, so only egg is recognised.
-        {"egg at home", {"l\xF6k", "egg", "mj\xF6lk"}, {"egg"}, {"Trailing"}},
+        // Trailing: its first line ends in a space, which gives no word;
+        // its ingredient name is still lök, which is not at home.
+        {"egg at home", {"l\xF6k", "egg", "mj\xF6lk"}, {"egg"}, {}},
+        {"egg and l\xF6k at home",
+         {"l\xF6k", "egg", "mj\xF6lk"},
+         {"egg", "l\xF6k"},
+         {"Soppa", "Twice", "Trailing", "Soppa"}},
         {"everything",
          {"l\xF6k", "egg", "mj\xF6lk"},
          {"l\xF6k", "egg", "mj\xF6lk"},
@@ -71,13 +76,44 @@ TEST(Fridge, WhatCanBeCooked)
          {"Only unknown", "Pannkaka", "Trailing"}},
         // The first entry equal ignoring case is the one recognised.
         {"first match in list order", {"L\xF6k", "l\xF6k"}, {"l\xF6k"}, {}},
-        {"first match ticked", {"L\xF6k", "l\xF6k"}, {"L\xF6k"}, {"Soppa", "Twice", "Soppa"}},
+        // Trailing's egg is no entry here: its lök, read by name, is enough.
+        {"first match ticked", {"L\xF6k", "l\xF6k"}, {"L\xF6k"}, {"Soppa", "Twice", "Trailing", "Soppa"}},
         // Being at home goes by spelling: one of two equal entries is enough.
-        {"duplicate entries", {"l\xF6k", "l\xF6k"}, {"l\xF6k"}, {"Soppa", "Twice", "Soppa"}},
+        {"duplicate entries", {"l\xF6k", "l\xF6k"}, {"l\xF6k"}, {"Soppa", "Twice", "Trailing", "Soppa"}},
         {"empty vocabulary", {}, {"l\xF6k"}, {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Hits(c.vocabulary, c.atHome), c.hits) << c.what;
+}
+
+// Imported recipes name their ingredient before a remark; the last word of
+// such a line is no entry, so the line is recognised by its ingredient name.
+TEST(Fridge, ImportedLines)
+{
+    const std::string book = Dish("Pancakes", "", {"1 cup Milk, warm", "2 Eggs, beaten", "1 tsp salt"})
+                             + Dish("Omelette", "", {"3 large eggs", "1 pinch salt (fine)", "1 msk sm\xF6r"})
+                             + Dish("Tomatsoppa", "", {"1 burk krossade tomater, hela", "2 dl vatten; kallt"});
+    const Names vocabulary = {"eggs", "milk", "salt", "sm\xF6r", "krossade tomater"};
+    struct Case {
+        const char* what;
+        Names vocabulary;
+        Names atHome;
+        Names hits;
+    };
+    const Case cases[] = {
+        {"only salt", vocabulary, {"salt"}, {}},
+        {"milk, eggs and salt", vocabulary, {"milk", "eggs", "salt"}, {"Pancakes"}},
+        {"everything", vocabulary, vocabulary, {"Pancakes", "Omelette", "Tomatsoppa"}},
+        // A two-word entry recognises the whole name.
+        {"krossade tomater", vocabulary, {"krossade tomater"}, {"Tomatsoppa"}},
+        // The last word of the name where the whole name is no entry.
+        {"tomater", {"tomater"}, {"tomater"}, {"Tomatsoppa"}},
+        // A line whose last word is an entry is read by it as ever:
+        // "warm" stays the ingredient of "1 cup Milk, warm".
+        {"last word first", {"warm", "milk", "eggs", "salt"}, {"milk", "eggs", "salt"}, {"Omelette"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FridgeHits(book, c.vocabulary, c.atHome, CountNameTags(book)), c.hits) << c.what;
 }
 
 TEST(Fridge, WorkFileAndRecipeCount)
@@ -178,7 +214,7 @@ TEST(Fridge, WorkFileOnDisk)
     EXPECT_EQ(dir.read("s\xC3\xB6kta.txt"), FridgeWorkBytes(kBook));
     EXPECT_FALSE(dir.exists("s\xC3\xB6kta.txt.new"));
     scan->step(100);
-    EXPECT_EQ(scan->hits(), (Names{"Soppa", "Twice", "Soppa"}));
+    EXPECT_EQ(scan->hits(), (Names{"Soppa", "Twice", "Trailing", "Soppa"}));
     RemoveFridgeWorkFile(dir.path());
     EXPECT_FALSE(dir.exists("s\xC3\xB6kta.txt"));
     RemoveFridgeWorkFile(dir.path());  // already gone: no harm

@@ -103,7 +103,8 @@ TEST(DownloadedIngredientWords, OfferedWords)
     const std::vector<std::string> vocabulary = {"Eggs", "salt", "flour"};
     const std::vector<std::string> lines = {"2 dl milk",      "1 dl MILK", "3 eggs",    "1 pinch salt (fine)",
                                             "a line ending ", "Butter",    "2 dl Flour"};
+    // "salt (fine)" names salt; the line ending in a space still names its ingredient.
     EXPECT_EQ(DownloadedIngredientWords(lines, vocabulary),
-              (std::vector<std::string>{"milk", "milk", "(fine)", "butter"}));
+              (std::vector<std::string>{"milk", "milk", "ending", "butter"}));
     EXPECT_TRUE(DownloadedIngredientWords({}, vocabulary).empty());
 }
