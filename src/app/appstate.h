@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/recipebook.h"
 #include "data/settings.h"
@@ -26,6 +27,12 @@ struct AppState {
     RecipeRef recipeToEdit;
     RecipeRef recipeToSend;  // the upload window sends it
     RecipeRef recipeToPrint;  // the print window prints it
+    // The recipes the shopping list is made of, each at `shoppingServings`
+    // (0: as written). With `shoppingAdds` they join an open list rather
+    // than start a new one, so a list can be gathered a recipe at a time.
+    std::vector<RecipeRef> shoppingRecipes;
+    double shoppingServings = 0;
+    bool shoppingAdds = false;
     std::string destinationBook;
     bool checkNewIngredients = true;
     InsertTarget insertTarget = InsertTarget::None;
