@@ -36,6 +36,12 @@ struct AppState {
     // it for (its servings field as the view shows it; empty: the record's).
     RecipeRef recipeForNutrition;
     std::string servingsForNutrition;
+    // The recipes the shopping list is made of, each at `shoppingServings`
+    // (0: as written). With `shoppingAdds` they join an open list rather
+    // than start a new one, so a list can be gathered a recipe at a time.
+    std::vector<RecipeRef> shoppingRecipes;
+    double shoppingServings = 0;
+    bool shoppingAdds = false;
     std::string destinationBook;
     bool checkNewIngredients = true;
     // The words "New ingredients?" adds to its list when it is opened by its

@@ -42,6 +42,7 @@ inline constexpr WindowName cal{"cal"};
 inline constexpr WindowName RecipeNutrition{"RecipeNutrition"};
 inline constexpr WindowName frmMenu{"frmMenu"};
 inline constexpr WindowName SkrivUt{"SkrivUt"};
+inline constexpr WindowName frmShopping{"frmShopping"};
 inline constexpr WindowName drinkar{"drinkar"};
 inline constexpr WindowName VisaDrink{"VisaDrink"};
 inline constexpr WindowName nydrink{"nydrink"};

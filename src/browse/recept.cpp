@@ -440,6 +440,7 @@ void recept::nameMenu(QLabel* label, const QPoint& globalPos)
         {"&Edit", QKeySequence(Qt::CTRL | Qt::Key_E), NameAction::Edit},
         {"&Delete", QKeySequence(Qt::Key_Delete), NameAction::Delete},
         {"&Upload", QKeySequence(Qt::CTRL | Qt::Key_U), NameAction::Upload},
+        {"&Shopping list", QKeySequence(), NameAction::Shop},
     };
     for (const auto& item : items) {
         QAction* a = menu->addAction(QString::fromLatin1(item.text));
@@ -466,6 +467,7 @@ void recept::act(NameAction action, int label)
     case NameAction::Edit: dropOn(m_edit, label); break;
     case NameAction::Delete: dropOn(m_delete, label); break;
     case NameAction::Upload: dropOn(m_upload, label); break;
+    case NameAction::Shop: putOnShoppingList(label); break;
     }
 }
 
@@ -478,6 +480,20 @@ void recept::openRecipe(int label)
     AppState& s = m_ctx.state();
     s.recipeToShow = RecipeRef{m_file, p->name, p->occurrence};
     m_ctx.open(window::Visa);
+}
+
+void recept::putOnShoppingList(int label)
+{
+    if (!stillThere(label))
+        return;
+    // The list takes one name at a time, as the book is picked from: each
+    // joins the open list, so a week's shopping is gathered name by name.
+    const PageEntry* p = m_pages.recipe(label);
+    AppState& s = m_ctx.state();
+    s.shoppingRecipes = {RecipeRef{m_file, p->name, p->occurrence}};
+    s.shoppingServings = 0;
+    s.shoppingAdds = true;
+    m_ctx.open(window::frmShopping);
 }
 
 void recept::pointAt(QLabel* label)

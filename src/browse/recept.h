@@ -135,9 +135,10 @@ private:
     void dropOn(QWidget* control, int index);
     void buttonMessage();
 
-    enum class NameAction { Open, Edit, Delete, Upload };
+    enum class NameAction { Open, Edit, Delete, Upload, Shop };
     void act(NameAction action, int label);
     void openRecipe(int label);
+    void putOnShoppingList(int label);
     void moveCursor(int entry);
     bool nameKey(QLabel* label, QKeyEvent* event);
     void nameMenu(QLabel* label, const QPoint& globalPos);

@@ -1,5 +1,6 @@
 #include "app/appcontext.h"
 #include "app/windows.h"
+#include "browse/frmshopping.h"
 #include "browse/recept.h"
 #include "browse/savehtml.h"
 #include "browse/visa.h"
@@ -13,6 +14,8 @@ void RegisterBrowseWindows(AppContext& context)
     // Whoever opens the view sets the recipe to show first and the caption
     // afterwards; an open view shows the new recipe.
     context.registerOpener(window::Visa, [&context] { Visa::open(context); });
+    // Whoever opens the shopping list hands over its recipes first.
+    context.registerOpener(window::frmShopping, [&context] { frmShopping::open(context); });
     context.registerAction(window::HtmlExport, [&context] { SaveShownRecipeAsHtml(context); });
 }
 

@@ -290,6 +290,11 @@ void kylen::openFridge()
     QGuiApplication::restoreOverrideCursor();
 }
 
+std::vector<std::string> kylen::tickedEntries() const
+{
+    return TickedEntries(m_pantry);
+}
+
 void kylen::untickAll()
 {
     UntickAll(m_pantry);

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/appcontext.h"
 #include "app/windowkeys.h"
@@ -35,6 +36,8 @@ public:
     void openResult();
 
     bool searching() const { return m_scan != nullptr; }
+    // The entries ticked as at home, as the vocabulary spells them.
+    std::vector<std::string> tickedEntries() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

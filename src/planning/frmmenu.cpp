@@ -230,9 +230,12 @@ void frmMenu::buildControls()
     };
     m_help = button("Command6", QStringLiteral("Help"), 120, 1215);
     m_print = button("Command1", QStringLiteral("Print report"), 6015, 1815);
+    // In the gap between "Help" and "Print report".
+    m_shopping = button("Command3", QStringLiteral("Shopping list"), 4080, 1815);
     m_close = button("Command2", QStringLiteral("Close"), 8505, 1215);
     connect(m_help, &QPushButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("menu.html")); });
     connect(m_print, &QPushButton::clicked, this, &frmMenu::printReport);
+    connect(m_shopping, &QPushButton::clicked, this, &frmMenu::openShoppingList);
     connect(m_close, &QPushButton::clicked, this, [this] {
         if (QMdiSubWindow* frame = FrameOf(this))
             frame->close();
@@ -255,7 +258,7 @@ void frmMenu::buildControls()
         chain(m_dishes[d]);
     }
     for (QWidget* w : std::initializer_list<QWidget*>{m_light, m_casual, m_special, m_ingredientList, m_search, m_print,
-                                                      m_help, m_close})
+                                                      m_shopping, m_help, m_close})
         chain(w);
 }
 
@@ -420,6 +423,24 @@ void frmMenu::printReport()
     const std::string url = m_ctx.state().settings.homePageUrl;
     PrintDocument(m_ctx, this, QStringLiteral("Menu for the week"),
                   [&dishes, &url](TextPrinter& p) { PrintMenuReport(p, dishes, url); });
+}
+
+void frmMenu::openShoppingList()
+{
+    // The dishes as the cookbook holds them now: one that has gone gives its
+    // day the next of its candidates, as opening it would.
+    lookAtBook();
+    std::vector<RecipeRef> dishes;
+    for (std::size_t d = 0; d < m_days.size(); ++d) {
+        const RecipeRef dish = this->dish(d);
+        if (!dish.name.empty() && dish.name.front() != '(')
+            dishes.push_back(dish);
+    }
+    AppState& s = m_ctx.state();
+    s.shoppingRecipes = std::move(dishes);
+    s.shoppingServings = 0;
+    s.shoppingAdds = false;
+    m_ctx.open(window::frmShopping);
 }
 
 bool frmMenu::eventFilter(QObject* watched, QEvent* event)

@@ -22,7 +22,8 @@ namespace pottiva {
 // a day, says what kind of meal and which ingredients, and "Search" composes
 // a suggestion for that day from the cookbook the window was opened on. A
 // day's other candidates are a click on its "+" away; a suggestion opens in
-// the recipe view; "Print report" prints the week. Nothing is saved.
+// the recipe view; "Print report" prints the week, and "Shopping list" opens
+// one list of what the week's dishes need. Nothing is saved.
 class frmMenu final : public QWidget {
     Q_OBJECT
 
@@ -63,6 +64,7 @@ private:
     void openSuggestion(std::size_t day);
     bool lookAtBook();
     void printReport();
+    void openShoppingList();
 
     AppContext& m_ctx;
     std::string m_file;  // the cookbook the window composes from
@@ -87,6 +89,7 @@ private:
     QPushButton* m_search = nullptr;  // Command5
     QPushButton* m_help = nullptr;  // Command6
     QPushButton* m_print = nullptr;  // Command1
+    QPushButton* m_shopping = nullptr;  // Command3
     QPushButton* m_close = nullptr;  // Command2
 };
 

@@ -116,6 +116,16 @@ void PrintGroceryList(TextPrinter& p, const Recipe& recipe)
     p.endDocument();
 }
 
+void PrintShoppingList(TextPrinter& p, const std::vector<std::string>& lines)
+{
+    Heading(p);
+    Line(p, Kind::Title, "Shopping list");
+    Heading(p);
+    for (const std::string& l : lines)
+        Body(p, l);
+    p.endDocument();
+}
+
 void PrintMenuReport(TextPrinter& p, const std::array<std::string, 7>& dishes, std::string_view homePageUrl)
 {
     for (int i = 0; i < 4; ++i)

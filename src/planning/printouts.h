@@ -29,6 +29,10 @@ std::vector<std::string_view> WrapMethodLine(std::string_view line);
 void PrintRecipe(TextPrinter& printer, const Recipe& recipe);
 void PrintGroceryList(TextPrinter& printer, const Recipe& recipe);
 
+// A shopping list of several recipes: its title, then its lines as the
+// list shows them (Windows-1252). Ends the document.
+void PrintShoppingList(TextPrinter& printer, const std::vector<std::string>& lines);
+
 // The weekly menu's report: what the seven dish labels show (Windows-1252),
 // Monday first, and the home page URL (UTF-8) for the footer. Ends the
 // document.

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/twips.h"
+#include "browse/frmshopping.h"
 #include "browse/recept.h"
 #include "browse/visa.h"
 #include "browsefixture.h"
@@ -707,7 +708,8 @@ void TestRecept::namesByKeyboard()
 }
 
 // The menu key, Shift+F10 and a right click on a name offer Open, Edit,
-// Delete and Upload; Delete asks the same question a drop asks.
+// Delete, Upload and Shopping list; Delete asks the same question a drop
+// asks, and names put on the shopping list one by one gather on one list.
 void TestRecept::nameMenuOffersTheDropActions()
 {
     BrowseFixture f(Book({"Apple", "Banana", "Cherry"}), kOthers);
@@ -736,9 +738,9 @@ void TestRecept::nameMenuOffersTheDropActions()
     }
     for (QAction* a : menu->actions())
         items << a->text();
-    QCOMPARE(items, (QStringList{"&Open", "&Edit", "&Delete", "&Upload"}));
-    QCOMPARE(spoken, (QStringList{"Open", "Edit", "Delete", "Upload"}));
-    QCOMPARE(keys, (QStringList{"Enter", "Ctrl+E", "Del", "Ctrl+U"}));
+    QCOMPARE(items, (QStringList{"&Open", "&Edit", "&Delete", "&Upload", "&Shopping list"}));
+    QCOMPARE(spoken, (QStringList{"Open", "Edit", "Delete", "Upload", "Shopping list"}));
+    QCOMPARE(keys, (QStringList{"Enter", "Ctrl+E", "Del", "Ctrl+U", "Alt+S"}));
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QTRY_COMPARE(QApplication::focusWidget(), list->currentNameLabel());
@@ -779,6 +781,21 @@ void TestRecept::nameMenuOffersTheDropActions()
     QTest::keyClick(list->currentNameLabel(), Qt::Key_E, Qt::ControlModifier);
     QCOMPARE(f.opened.last(), QStringLiteral("RedigeraRecept"));
     QCOMPARE(f.ctx->state().recipeToEdit.name, std::string("Cherry"));
+
+    // "Shopping list" puts the name on a list, and the next name joins it.
+    menu = menuAfter([&] { QTest::keyClick(list->currentNameLabel(), Qt::Key_Menu); });
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_S);
+    QTRY_VERIFY(f.ctx->find<frmShopping>() != nullptr);
+    QCOMPARE(f.ctx->find<frmShopping>()->shownLines(), QStringList{"2 dl milk"});
+    menu = menuAfter([&] {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, apple->rect().center(),
+                                apple->mapToGlobal(apple->rect().center()));
+        QCoreApplication::sendEvent(apple, &event);
+    });
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_S);
+    QTRY_COMPARE(f.ctx->find<frmShopping>()->shownLines(), QStringList{"4 dl milk"});
 }
 
 // Over the accessibility bridge a name is a button named by the recipe with
