@@ -63,6 +63,8 @@ void RecipeNutrition::buildControls()
     m_totals->setAccessibleName(QStringLiteral("Totals"));
     m_totals->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_totals->setSelectionMode(QAbstractItemView::NoSelection);
+    // Nothing to select, so the corner button would be a stop that does nothing.
+    m_totals->setCornerButtonEnabled(false);
     QStringList labels;
     for (std::string_view l : kTotalLabels)
         labels << QString::fromLatin1(l.data(), static_cast<int>(l.size()));
