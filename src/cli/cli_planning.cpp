@@ -16,6 +16,7 @@
 #include "find/listorder.h"
 #include "kitchen/arithmetic.h"
 #include "kitchen/shopping.h"
+#include "nutrition/foodmeasures.h"
 #include "planning/compose.h"
 #include "planning/printouts.h"
 
@@ -86,7 +87,7 @@ int PrintGroceries(const Context& c, const std::string& file, const std::vector<
             return c.fail(words.error());
         atHome = std::move(*words);
     }
-    const kitchen::ShoppingList list = kitchen::MergeShopping(listed, *vocabulary, atHome);
+    const kitchen::ShoppingList list = kitchen::MergeShopping(listed, *vocabulary, atHome, FoodDensities(c.folder));
     for (const auto& l : list.lines)
         c.line(l.text);
     if (!list.leftOut.empty()) {
