@@ -1,5 +1,6 @@
 #include "app/appcontext.h"
 #include "app/windows.h"
+#include "books/conflictprompt.h"
 #include "books/frmbackup.h"
 #include "books/frmwhere.h"
 #include "books/nybok.h"
@@ -15,6 +16,8 @@ void RegisterBooksWindows(AppContext& context)
     context.registerOpener(window::frmWhereDownload, [&context] { context.show<frmWhere>(); });
     context.registerOpener(window::frmWhereImport, [&context] { context.show<frmWhere>()->setImportForm(); });
     context.registerOpener(window::frmBackup, [&context] { context.show<frmBackup>(); });
+    // Not a window: it watches for the conflict copies a sync engine leaves.
+    new ConflictPrompt(context);
 }
 
 }  // namespace pottiva

@@ -92,6 +92,7 @@ const CommandTable& Commands()
         RegisterFindCommands(t);
         RegisterPlanningCommands(t);
         RegisterNetworkCommands(t);
+        RegisterSyncCommands(t);
         return t;
     }();
     return table;

@@ -96,6 +96,7 @@ void RegisterDrinkCommands(CommandTable& table);
 void RegisterFindCommands(CommandTable& table);
 void RegisterPlanningCommands(CommandTable& table);
 void RegisterNetworkCommands(CommandTable& table);
+void RegisterSyncCommands(CommandTable& table);
 
 // Every command, in the order --help lists them.
 const CommandTable& Commands();
