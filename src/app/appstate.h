@@ -42,7 +42,13 @@ struct AppState {
     std::vector<RecipeRef> shoppingRecipes;
     double shoppingServings = 0;
     bool shoppingAdds = false;
+    // The recipes the Meal-Master export writes, in their order; it takes them.
+    std::vector<RecipeRef> recipesToExport;
     std::string destinationBook;
+    // The file "Import from another program..." chose: once the destination
+    // chooser has set the destination, the import reads this file rather
+    // than asking for a Meal-Master file.
+    std::filesystem::path otherProgramFile;
     bool checkNewIngredients = true;
     // The words "New ingredients?" adds to its list when it is opened by its
     // name; it takes them, so they are offered once.

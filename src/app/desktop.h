@@ -34,6 +34,15 @@ public:
                              const QString& initialName = {}) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& filter,
                              const QString& defaultExtension, const QString& initialName = {}) = 0;
+    // The save dialog where the filter the user picks matters as well (the
+    // kind of file to write): `chosenFilter` is set to its number, from 0.
+    // A desktop that cannot tell answers the first.
+    virtual QString saveFileOfKind(QWidget* parent, const QString& title, const QString& filter,
+                                   const QString& defaultExtension, const QString& initialName, int* chosenFilter)
+    {
+        *chosenFilter = 0;
+        return saveFile(parent, title, filter, defaultExtension, initialName);
+    }
     virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& start = {}) = 0;
     // How the printer dialog was left. "Print" means print now; "Print
     // preview" beside it is a choice of its own, to look at the pages first.

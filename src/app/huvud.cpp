@@ -76,7 +76,12 @@ Huvud::Huvud(const ProgramFolders& folder, Desktop& desktop, QWidget* parent) : 
     m_importTimer->setInterval(10);
     m_importTimer->setSingleShot(true);
     connect(m_context.get(), &AppContext::importRequested, m_importTimer, qOverload<>(&QTimer::start));
-    connect(m_importTimer, &QTimer::timeout, this, [this] { m_context->open(window::MealMasterImport); });
+    // The chooser serves the Meal-Master import and the import of another
+    // program's file, which has its file already.
+    connect(m_importTimer, &QTimer::timeout, this, [this] {
+        m_context->open(m_context->state().otherProgramFile.empty() ? window::MealMasterImport
+                                                                    : window::OtherProgramImportRun);
+    });
 
     buildMenus();
     buildToolbarStrip();
@@ -133,14 +138,20 @@ void Huvud::buildMenus()
 
     m_cookbookMenu = menuBar()->addMenu(QStringLiteral("&Cookbook"));
     m_cookbookMenu->setObjectName(QStringLiteral("mnuCookbook"));
-    add(m_cookbookMenu, "mnuMealMaster", QStringLiteral("&Import from Meal Master..."), {},
-        [&ctx] { ctx.open(window::frmWhereImport); });
+    add(m_cookbookMenu, "mnuMealMaster", QStringLiteral("&Import from Meal Master..."), {}, [&ctx] {
+        ctx.state().otherProgramFile.clear();
+        ctx.open(window::frmWhereImport);
+    });
     add(m_cookbookMenu, "mnuWebPage", QStringLiteral("Import from &web page..."), {},
         [&ctx] { ctx.open(window::WebImport); });
+    add(m_cookbookMenu, "mnuOtherProgram", QStringLiteral("Import from &another program..."), {},
+        [&ctx] { ctx.open(window::OtherProgramImport); });
     m_cookbookMenu->addSeparator();
     add(m_cookbookMenu, "mnuCookbooks", QStringLiteral("&Cookbooks..."), {}, [&ctx] { ctx.open(window::Valj); });
     add(m_cookbookMenu, "mnuImport", QStringLiteral("&Import cookbook..."), QKeySequence(Qt::CTRL | Qt::Key_I),
         [&ctx] { ctx.open(window::ImportCookbook); });
+    add(m_cookbookMenu, "mnuExportMealMaster", QStringLiteral("E&xport cookbook as Meal-Master..."), {},
+        [&ctx] { ctx.open(window::MealMasterExportBook); });
     m_cookbookMenu->addSeparator();
     add(m_cookbookMenu, "mnuFridge", QStringLiteral("&Edit fridge-database..."), {},
         [&ctx] { ctx.open(window::listan); });

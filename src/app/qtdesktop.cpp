@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <algorithm>
 
 namespace pottiva {
 
@@ -125,6 +126,24 @@ QString QtDesktop::saveFile(QWidget* parent, const QString& title, const QString
     Box box(*this, dialog);
     if (box.exec() != QDialog::Accepted || box.get<QFileDialog>()->selectedFiles().isEmpty())
         return {};
+    return box.get<QFileDialog>()->selectedFiles().constFirst();
+}
+
+QString QtDesktop::saveFileOfKind(QWidget* parent, const QString& title, const QString& filter,
+                                  const QString& defaultExtension, const QString& initialName, int* chosenFilter)
+{
+    *chosenFilter = 0;
+    auto* dialog = new QFileDialog(parent, title, initialName, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(defaultExtension);
+    if (!initialName.isEmpty())
+        dialog->selectFile(initialName);
+    Box box(*this, dialog);
+    if (box.exec() != QDialog::Accepted || box.get<QFileDialog>()->selectedFiles().isEmpty())
+        return {};
+    *chosenFilter =
+        std::max(0, static_cast<int>(
+                        filter.split(QStringLiteral(";;")).indexOf(box.get<QFileDialog>()->selectedNameFilter())));
     return box.get<QFileDialog>()->selectedFiles().constFirst();
 }
 

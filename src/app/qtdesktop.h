@@ -18,6 +18,8 @@ public:
     QString openFile(QWidget* parent, const QString& title, const QString& filter, const QString& initialName) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& filter, const QString& defaultExtension,
                      const QString& initialName) override;
+    QString saveFileOfKind(QWidget* parent, const QString& title, const QString& filter,
+                           const QString& defaultExtension, const QString& initialName, int* chosenFilter) override;
     QString chooseFolder(QWidget* parent, const QString& title, const QString& start) override;
     PrintChoice printerDialog(QWidget* parent, QPrinter* printer) override;
     bool printPreview(QWidget* parent, QPrinter* printer, const std::function<void(QPrinter*)>& paint) override;

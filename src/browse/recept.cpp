@@ -441,6 +441,7 @@ void recept::nameMenu(QLabel* label, const QPoint& globalPos)
         {"&Delete", QKeySequence(Qt::Key_Delete), NameAction::Delete},
         {"&Upload", QKeySequence(Qt::CTRL | Qt::Key_U), NameAction::Upload},
         {"&Shopping list", QKeySequence(), NameAction::Shop},
+        {"&Meal-Master file...", QKeySequence(), NameAction::MealMaster},
     };
     for (const auto& item : items) {
         QAction* a = menu->addAction(QString::fromLatin1(item.text));
@@ -468,6 +469,7 @@ void recept::act(NameAction action, int label)
     case NameAction::Delete: dropOn(m_delete, label); break;
     case NameAction::Upload: dropOn(m_upload, label); break;
     case NameAction::Shop: putOnShoppingList(label); break;
+    case NameAction::MealMaster: exportMealMaster(label); break;
     }
 }
 
@@ -494,6 +496,15 @@ void recept::putOnShoppingList(int label)
     s.shoppingServings = 0;
     s.shoppingAdds = true;
     m_ctx.open(window::frmShopping);
+}
+
+void recept::exportMealMaster(int label)
+{
+    if (!stillThere(label))
+        return;
+    const PageEntry* p = m_pages.recipe(label);
+    m_ctx.state().recipesToExport = {RecipeRef{m_file, p->name, p->occurrence}};
+    m_ctx.open(window::MealMasterExport);
 }
 
 void recept::pointAt(QLabel* label)

@@ -135,10 +135,11 @@ private:
     void dropOn(QWidget* control, int index);
     void buttonMessage();
 
-    enum class NameAction { Open, Edit, Delete, Upload, Shop };
+    enum class NameAction { Open, Edit, Delete, Upload, Shop, MealMaster };
     void act(NameAction action, int label);
     void openRecipe(int label);
     void putOnShoppingList(int label);
+    void exportMealMaster(int label);
     void moveCursor(int entry);
     bool nameKey(QLabel* label, QKeyEvent* event);
     void nameMenu(QLabel* label, const QPoint& globalPos);

@@ -33,10 +33,15 @@ struct ToolSpec {
 };
 
 const ToolSpec kTools[] = {
-    {"Print", "tb_print.gif", &Visa::print},          {"Edit", "tb_edit.gif", &Visa::editRecipe},
-    {"Search", "tb_search.gif", &Visa::search},       {"Picture", "tb_picture.gif", &Visa::showPicture},
-    {"Delete", "tb_delete.gif", &Visa::deleteRecipe}, {"Upload", "tb_upload.gif", &Visa::upload},
-    {"HTML", "tb_html.gif", &Visa::saveHtml},         {"Nutrition", "tb_nutrition.gif", &Visa::nutrition},
+    {"Print", "tb_print.gif", &Visa::print},
+    {"Edit", "tb_edit.gif", &Visa::editRecipe},
+    {"Search", "tb_search.gif", &Visa::search},
+    {"Picture", "tb_picture.gif", &Visa::showPicture},
+    {"Delete", "tb_delete.gif", &Visa::deleteRecipe},
+    {"Upload", "tb_upload.gif", &Visa::upload},
+    {"HTML", "tb_html.gif", &Visa::saveHtml},
+    {"Nutrition", "tb_nutrition.gif", &Visa::nutrition},
+    {"Meal-Master", "tb_mealmaster.gif", &Visa::saveMealMaster},
 };
 
 // The cookbook an opener named for the recipe to show, or the open one.
@@ -536,6 +541,14 @@ void Visa::saveHtml()
     if (!stillShown())
         return;
     m_ctx.open(window::HtmlExport);
+}
+
+void Visa::saveMealMaster()
+{
+    if (!stillShown())
+        return;
+    m_ctx.state().recipesToExport = {shownRecipe()};
+    m_ctx.open(window::MealMasterExport);
 }
 
 void Visa::saveAsNew()

@@ -68,6 +68,8 @@ public:
     // "Save as new recipe...": what is shown, as a record of its own.
     void saveAsNew();
     void nutrition();
+    // The recipe as its cookbook holds it, as a Meal-Master file.
+    void saveMealMaster();
 
     // What the view shows at this moment, which is what a page of the
     // recipe is made from: the name, servings and time labels, the

@@ -1,10 +1,13 @@
 #include "exchange/mealmasterexport.h"
 
 #include <algorithm>
+#include <map>
+#include <unordered_map>
 
 #include "data/asciichars.h"
 #include "data/codec.h"
 #include "exchange/dostext.h"
+#include "exchange/htmlexport.h"
 #include "kitchen/arithmetic.h"
 
 namespace pottiva {
@@ -191,6 +194,66 @@ Result<std::string> WriteMealMasterFile(const fs::path& file, const MealMasterEx
         message += " " + std::to_string(e.transliterated) + (e.transliterated == 1 ? " character" : " characters")
                    + " the file's code page lacks written as the nearest letters or signs.";
     return message;
+}
+
+Result<MealMasterExport> ExportMealMasterRecipes(const fs::path& folder, const std::vector<RecipeRef>& refs,
+                                                 MealMasterEncoding encoding)
+{
+    // A cookbook mapped once, with where each name's records start. Kept
+    // where the map puts it, so the names the lookup points into stay put.
+    struct Book {
+        MappedFile file;
+        NameIndex index;
+        std::unordered_map<std::string_view, std::vector<std::size_t>> offsets;
+    };
+    std::map<std::string, Book, std::less<>> books;
+    std::vector<Recipe> recipes;
+    recipes.reserve(refs.size());
+    for (const RecipeRef& ref : refs) {
+        auto at = books.find(ref.book);
+        if (at == books.end()) {
+            auto mapped = MappedFile::open(FileIn(folder, ref.book));
+            if (!mapped)
+                return mapped.error();
+            at = books.emplace(ref.book, Book{std::move(*mapped), {}, {}}).first;
+            Book& opened = at->second;
+            opened.index = book::Index(opened.file.bytes());
+            for (std::size_t i = 0; i < opened.index.names.size(); ++i)
+                opened.offsets[opened.index.names[i]].push_back(opened.index.nameOffsets[i]);
+        }
+        const Book& book = at->second;
+        const auto found = book.offsets.find(ref.name);
+        if (found == book.offsets.end() || ref.occurrence >= found->second.size())
+            return NotFound("The recipe " + Quoted(ref.name) + " is no longer in the cookbook " + Quoted(ref.book)
+                            + ". Nothing was exported.");
+        recipes.push_back(book::ReadAt(book.file.bytes(), found->second[ref.occurrence]));
+    }
+    return ExportMealMaster(recipes, encoding);
+}
+
+Result<MealMasterExport> ExportMealMasterBook(const fs::path& folder, std::string_view bookFile,
+                                              MealMasterEncoding encoding)
+{
+    auto mapped = MappedFile::open(FileIn(folder, bookFile));
+    if (!mapped)
+        return mapped.error();
+    const std::string_view bytes = mapped->bytes();
+    const NameIndex index = book::Index(bytes);
+    return ExportMealMaster(
+        index.nameOffsets.size(), [&](std::size_t i) { return book::ReadAt(bytes, index.nameOffsets[i]); }, encoding);
+}
+
+MealMasterEncoding MealMasterEncodingOfFilter(int filter)
+{
+    return filter == 1 ? MealMasterEncoding::Windows1252 : MealMasterEncoding::Dos437;
+}
+
+std::string MealMasterInitialName(std::string_view utf8Name)
+{
+    // The web page's rules for a file name, with the Meal-Master extension.
+    std::string name = HtmlInitialName(utf8Name);
+    name.resize(name.size() - std::string_view(".html").size());
+    return name + "." + std::string(kMealMasterExtension);
 }
 
 }  // namespace pottiva

@@ -48,4 +48,25 @@ MealMasterExport ExportMealMaster(std::size_t count, const std::function<Recipe(
 // recipes, and how many characters were transliterated.
 Result<std::string> WriteMealMasterFile(const fs::path& file, const MealMasterExport& exported);
 
+// The recipes `refs` name, in their order, each read from its cookbook in
+// `folder` (every ref names its book); each cookbook is read once, however
+// many of its recipes are asked for. NotFound, naming it, for a recipe its
+// cookbook no longer holds: then nothing is exported.
+Result<MealMasterExport> ExportMealMasterRecipes(const fs::path& folder, const std::vector<RecipeRef>& refs,
+                                                 MealMasterEncoding encoding);
+// Every recipe of the cookbook `bookFile` in `folder`, a record at a time.
+Result<MealMasterExport> ExportMealMasterBook(const fs::path& folder, std::string_view bookFile,
+                                              MealMasterEncoding encoding);
+
+// The save dialog's choices; the first two pick the encoding.
+inline constexpr std::string_view kMealMasterSaveFilter =
+    "Meal-Master, DOS (*.mmf)|*.mmf|Meal-Master, Windows (*.mmf)|*.mmf|All files (*.*)|*.*";
+inline constexpr std::string_view kMealMasterExtension = "mmf";
+// The encoding of the save dialog's filter number `filter` (from 0): the
+// DOS code page unless the Windows one was chosen.
+MealMasterEncoding MealMasterEncodingOfFilter(int filter);
+// The file name the save dialog offers for a recipe or a cookbook: its name
+// (UTF-8) with what a file name cannot hold replaced, and ".mmf".
+std::string MealMasterInitialName(std::string_view utf8Name);
+
 }  // namespace pottiva

@@ -412,7 +412,7 @@ Result<OtherProgramRecipes> ReadOtherProgramFile(std::string_view bytes, const s
 }
 
 Result<OtherProgramImport> ImportOtherProgramFile(const fs::path& folder, std::string_view bookFile,
-                                                  const fs::path& file)
+                                                  const fs::path& file, NewIngredientCollector* newIngredients)
 {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
@@ -449,6 +449,10 @@ Result<OtherProgramImport> ImportOtherProgramFile(const fs::path& folder, std::s
             return done.error();
     }
     report.imported = added.size();
+    if (newIngredients != nullptr) {
+        for (const RecipeFromFile* r : added)
+            newIngredients->add(r->recipe.ingredients);
+    }
     // The pictures once the recipes are in: a picture that cannot be saved
     // costs the recipe nothing.
     std::size_t counter = 0;

@@ -15,6 +15,7 @@
 #include "data/recipebook.h"
 #include "data/result.h"
 #include "data/textfile.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva {
 
@@ -82,8 +83,10 @@ struct OtherProgramImport {
 // Reads `file` and appends its recipes to the cookbook `bookFile` of the
 // program folder in one write; their pictures are saved in the program
 // folder under names of our own and registered for them ("bilder.txt").
-// Nothing is written when the file cannot be read.
+// Nothing is written when the file cannot be read. The ingredient lines of
+// the recipes added go to `newIngredients` when given.
 Result<OtherProgramImport> ImportOtherProgramFile(const fs::path& folder, std::string_view bookFile,
-                                                  const fs::path& file);
+                                                  const fs::path& file,
+                                                  NewIngredientCollector* newIngredients = nullptr);
 
 }  // namespace pottiva

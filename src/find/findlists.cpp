@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QCollator>
 #include <QListWidget>
+#include <QPushButton>
 #include <algorithm>
 #include <numeric>
 
@@ -109,6 +110,38 @@ void ShowRecipeFromList(AppContext& context, const std::string& book, const QLis
     context.state().recipeToShow =
         RecipeRef{book, EntryBytes(item), static_cast<std::size_t>(item->data(kOccurrenceRole).toULongLong())};
     context.open(window::Visa);
+}
+
+std::vector<RecipeRef> ListedRecipes(const QListWidget* list, const std::string& book)
+{
+    std::vector<RecipeRef> out;
+    out.reserve(static_cast<std::size_t>(list->count()));
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem* item = list->item(i);
+        out.push_back(
+            RecipeRef{book, EntryBytes(item), static_cast<std::size_t>(item->data(kOccurrenceRole).toULongLong())});
+    }
+    return out;
+}
+
+void ExportListedRecipes(AppContext& context, const QListWidget* list, const std::string& book)
+{
+    if (list->count() == 0) {
+        context.desktop().beep();
+        return;
+    }
+    context.state().recipesToExport = ListedRecipes(list, book);
+    context.open(window::MealMasterExport);
+}
+
+void EnableWhileListed(QPushButton* button, QListWidget* list)
+{
+    const auto follow = [button, list] { button->setEnabled(list->count() > 0); };
+    QAbstractItemModel* model = list->model();
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, button, follow);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, button, follow);
+    QObject::connect(model, &QAbstractItemModel::modelReset, button, follow);
+    follow();
 }
 
 }  // namespace pottiva

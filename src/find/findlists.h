@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "data/recipebook.h"
+
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 
 namespace pottiva {
 
@@ -38,5 +41,12 @@ QListWidgetItem* FindEntry(const QListWidget* list, const std::string& bytes);
 // Shows the record an item of FillRecipes names, of the cookbook `book`, in
 // the recipe view, captioned "Read recipe: " and its name.
 void ShowRecipeFromList(AppContext& context, const std::string& book, const QListWidgetItem* item);
+
+// The records a list of FillRecipes shows, in list order, of the cookbook `book`.
+std::vector<RecipeRef> ListedRecipes(const QListWidget* list, const std::string& book);
+// "Export...": the recipes of a result list written as a Meal-Master file.
+// The button is enabled while the list holds any.
+void ExportListedRecipes(AppContext& context, const QListWidget* list, const std::string& book);
+void EnableWhileListed(QPushButton* button, QListWidget* list);
 
 }  // namespace pottiva

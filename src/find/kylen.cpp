@@ -90,7 +90,10 @@ void kylen::buildControls()
     m_results->setAccessibleName(QStringLiteral("Recipes you can cook"));
     m_open = PlacedButton(this, "Command9", QStringLiteral("&Open"), 3375, 4305, 1500);
     m_close = PlacedButton(this, "Command4", QStringLiteral("&Close"), 4995, 4305, 1500);
-    m_help = PlacedButton(this, "Command11", QStringLiteral("Help"), 3375, 4725, 3120);
+    m_export = PlacedButton(this, "Command12", QStringLiteral("Export..."), 3375, 4725, 1500);
+    m_export->setToolTip(QStringLiteral("Save the recipes as a Meal-Master file"));
+    EnableWhileListed(m_export, m_results);
+    m_help = PlacedButton(this, "Command11", QStringLiteral("Help"), 4995, 4725, 1500);
 
     // The progress panel covers the whole window while a search runs.
     auto* panel = new QFrame(this);
@@ -128,6 +131,7 @@ void kylen::buildControls()
     connect(m_untick, &QPushButton::clicked, this, &kylen::untickAll);
     connect(m_search, &QPushButton::clicked, this, &kylen::search);
     connect(m_results, &QListWidget::itemDoubleClicked, this, &kylen::openResult);
+    connect(m_export, &QPushButton::clicked, this, [this] { ExportListedRecipes(m_ctx, m_results, m_file); });
     connect(m_open, &QPushButton::clicked, this, &kylen::openResult);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     connect(m_help, &QPushButton::clicked, this, [this] { m_ctx.openHelp(QStringLiteral("fridge.html")); });
@@ -248,6 +252,7 @@ void kylen::setSearching(bool on)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{m_search, m_results, m_open, m_close, m_help})
         w->setEnabled(!on);
+    m_export->setEnabled(!on && m_results->count() > 0);
     if (on && !m_waitCursor) {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_waitCursor = true;

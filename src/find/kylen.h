@@ -72,6 +72,7 @@ private:
     QPushButton* m_open = nullptr;  // Command9
     QPushButton* m_close = nullptr;  // Command4
     QPushButton* m_help = nullptr;  // Command11
+    QPushButton* m_export = nullptr;  // Command12
     QWidget* m_progress = nullptr;  // Picture2
     QProgressBar* m_bar = nullptr;
     QLabel* m_status = nullptr;

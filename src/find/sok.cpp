@@ -98,7 +98,10 @@ void Sok::buildControls()
     m_hits->setObjectName(QStringLiteral("List1"));
     m_hits->setGeometry(PxRect(120, 300, 2880, 3240 + kWordsRow));
     m_hits->setAccessibleName(QStringLiteral("Results"));
-    m_count = PlacedLabel(results, "Label2", QStringLiteral("0 hits"), 120, 3630 + kWordsRow, 2880);
+    m_count = PlacedLabel(results, "Label2", QStringLiteral("0 hits"), 120, 3630 + kWordsRow, 1680);
+    m_export = PlacedButton(results, "Command6", QStringLiteral("Export..."), 1920, 3570 + kWordsRow, 1080);
+    m_export->setToolTip(QStringLiteral("Save the results as a Meal-Master file"));
+    EnableWhileListed(m_export, m_hits);
 
     const int buttons = 4245 + kWordsRow;
     m_search = PlacedButton(this, "Command2", QStringLiteral("Search"), 4575, buttons, 975);
@@ -111,6 +114,8 @@ void Sok::buildControls()
     connect(m_open, &QPushButton::clicked, this, &Sok::openHit);
     connect(m_hits, &QListWidget::itemDoubleClicked, this, &Sok::openHit);
     connect(m_hours, &QPushButton::clicked, this, &Sok::showHours);
+    connect(m_export, &QPushButton::clicked, this,
+            [this] { ExportListedRecipes(m_ctx, m_hits, m_ctx.state().currentFile); });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     UseDialogKeys(this, m_close);
 
@@ -121,7 +126,8 @@ void Sok::buildControls()
     setTabOrder(m_ingredients, m_clear);
     setTabOrder(m_clear, m_search);
     setTabOrder(m_search, m_hits);
-    setTabOrder(m_hits, m_open);
+    setTabOrder(m_hits, m_export);
+    setTabOrder(m_export, m_open);
     setTabOrder(m_open, m_close);
     m_type->setFocus();
 }

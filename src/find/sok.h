@@ -55,6 +55,7 @@ private:
     QPushButton* m_search = nullptr;  // Command2
     QListWidget* m_hits = nullptr;  // List1
     QLabel* m_count = nullptr;  // Label2
+    QPushButton* m_export = nullptr;  // Command6
     QPushButton* m_open = nullptr;  // Command1
     QPushButton* m_close = nullptr;  // Command3
 };

@@ -738,9 +738,9 @@ void TestRecept::nameMenuOffersTheDropActions()
     }
     for (QAction* a : menu->actions())
         items << a->text();
-    QCOMPARE(items, (QStringList{"&Open", "&Edit", "&Delete", "&Upload", "&Shopping list"}));
-    QCOMPARE(spoken, (QStringList{"Open", "Edit", "Delete", "Upload", "Shopping list"}));
-    QCOMPARE(keys, (QStringList{"Enter", "Ctrl+E", "Del", "Ctrl+U", "Alt+S"}));
+    QCOMPARE(items, (QStringList{"&Open", "&Edit", "&Delete", "&Upload", "&Shopping list", "&Meal-Master file..."}));
+    QCOMPARE(spoken, (QStringList{"Open", "Edit", "Delete", "Upload", "Shopping list", "Meal-Master file..."}));
+    QCOMPARE(keys, (QStringList{"Enter", "Ctrl+E", "Del", "Ctrl+U", "Alt+S", "Alt+M"}));
     QTest::keyClick(menu, Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QTRY_COMPARE(QApplication::focusWidget(), list->currentNameLabel());

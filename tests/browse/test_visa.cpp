@@ -382,7 +382,8 @@ void TestVisa::windowAroundTheBook()
     QStringList captions;
     for (QAction* a : Child<QToolBar>(view, "Toolbar1")->actions())
         captions << a->text();
-    QCOMPARE(captions, (QStringList{"Print", "Edit", "Search", "Picture", "Delete", "Upload", "HTML", "Nutrition"}));
+    QCOMPARE(captions, (QStringList{"Print", "Edit", "Search", "Picture", "Delete", "Upload", "HTML", "Nutrition",
+                                    "Meal-Master"}));
     QVERIFY(FrameOf(view)->widget()->size() == view->size());
 }
 

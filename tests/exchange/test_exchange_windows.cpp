@@ -18,8 +18,11 @@
 #include "data/recipebook.h"
 #include "data/sidefiles.h"
 #include "edit/frmadd.h"
+#include "exchange/mealmaster.h"
 #include "exchange/mealmasterimport.h"
+#include "exchange/otherimport.h"
 #include "find/fridge.h"
+#include "find/sok.h"
 #include "fixtures.h"
 #include "support/windowtest.h"
 
@@ -117,6 +120,8 @@ private Q_SLOTS:
     void mealMasterImportCancelledMidway();
     void mealMasterImportRefusals();
     void htmlPageOfWhatTheViewShows();
+    void mealMasterExportFromTheViewAndTheSearch();
+    void otherProgramsInAndTheWholeBookOut();
 };
 
 void TestExchangeWindows::importExchangeFile()
@@ -515,6 +520,150 @@ void TestExchangeWindows::htmlPageOfWhatTheViewShows()
     Press(view, "HTML");
     QCOMPARE(x.d.shown.size(), shown + 1);
     QCOMPARE(x.pf.read("page.htm"), Fixture("page.htm"));
+}
+
+// The names a Meal-Master file holds, read back by our own import into a
+// book of its own.
+std::vector<std::string> ReadBack(ProgramFolder& pf, const char* file)
+{
+    pf.write("BACK.TXT", "");
+    auto read = ImportMealMaster(pf.path(), "BACK.TXT", pf.path() / file);
+    if (!read)
+        return {"(" + read.error().message + ")"};
+    return *ReadRecipeNames(pf.path(), "BACK.TXT");
+}
+
+void TestExchangeWindows::mealMasterExportFromTheViewAndTheSearch()
+{
+    Exchange x;
+    const Recipe cake{"Cake", "8", "60", {"3 dl flour"}, {"Bake."}, "Desserts"};
+    x.pf.write("BOOK.TXT", Record(kSoup) + Record(kMeatballs) + Record(cake));
+    x.pf.write("typer.txt", "Hot dish\r\nDesserts\r\n");
+    const QString filters = QStringLiteral("Meal-Master, DOS (*.mmf);;Meal-Master, Windows (*.mmf);;All files (*.*)");
+
+    // One recipe from the view, in each code page as the dialog's filter says.
+    x.ctx->state().recipeToShow.name = kMeatballs.name;
+    Visa* view = Visa::open(*x.ctx);
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("dos.mmf")));
+    Press(view, "Meal-Master");
+    QCOMPARE(x.d.shown.size(), 2);
+    QCOMPARE(x.d.shown[0].kind, QStringLiteral("saveFile"));
+    QCOMPARE(x.d.shown[0].text, filters);
+    QCOMPARE(x.d.offeredName, QStringLiteral("K\u00f6ttbullar & mos.mmf"));
+    QCOMPARE(x.d.last().text, QStringLiteral("1 recipe exported."));
+    QCOMPARE(x.d.last().title, QStringLiteral("Meal-Master export"));
+    x.d.filterAnswers.enqueue(1);
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("windows.mmf")));
+    Press(view, "Meal-Master");
+    QCOMPARE(x.d.last().text, QStringLiteral("1 recipe exported."));
+    QVERIFY(x.pf.read("dos.mmf").find("K\x94ttbullar") != std::string::npos);
+    QVERIFY(x.pf.read("windows.mmf").find("K\xF6ttbullar") != std::string::npos);
+    for (const char* file : {"dos.mmf", "windows.mmf"})
+        QCOMPARE(ReadBack(x.pf, file), std::vector<std::string>{kMeatballs.name});
+    // Cancelled, nothing is written or said.
+    Press(view, "Meal-Master");
+    QCOMPARE(x.d.last().kind, QStringLiteral("saveFile"));
+
+    // The results of a search, "Export..." enabled once there are any.
+    auto* search = x.ctx->show<Sok>();
+    auto* exportButton = Child<QPushButton>(search, "Command6");
+    QCOMPARE(exportButton->text(), QStringLiteral("Export..."));
+    QVERIFY(!exportButton->isEnabled());
+    auto* types = Child<QComboBox>(search, "combo1");
+    types->setCurrentIndex(types->findText(QStringLiteral("Hot dish")));
+    Click(search, "Command2");
+    QVERIFY(exportButton->isEnabled());
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("hits.mmf")));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(x.d.offeredName, QStringLiteral("Standard.mmf"));
+    QCOMPARE(x.d.last().text, QStringLiteral("2 recipes exported."));
+    QCOMPARE(ReadBack(x.pf, "hits.mmf"), (std::vector<std::string>{kMeatballs.name, kSoup.name}));
+
+    // A hit its cookbook no longer holds: said so, and no file.
+    x.pf.write("BOOK.TXT", Record(kSoup) + Record(cake));
+    x.d.files.enqueue(x.pf.qpath(QStringLiteral("gone.mmf")));
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    QCOMPARE(x.d.last().title, QStringLiteral("Meal-Master export"));
+    QVERIFY2(x.d.last().text.contains(QStringLiteral("no longer")), qPrintable(x.d.last().text));
+    QVERIFY(!x.pf.exists("gone.mmf"));
+}
+
+// Another program's exports through "Import from another program...", the
+// destination chooser and the wait window; then the whole cookbook out
+// through "Export cookbook as Meal-Master..." and back in.
+void TestExchangeWindows::otherProgramsInAndTheWholeBookOut()
+{
+    ProgramFolder pf;
+    pf.write("bocker.txt", "Standard\r\nSTANDARD.TXT\r\nImport test\r\nIMP.TXT\r\n");
+    pf.write("IMP.TXT", "");
+    pf.write("managers.zip", Fixture("other/managers.zip"));
+    pf.write("kitchen.mxp", Fixture("other/kitchen.mxp"));
+    pf.write("sok.txt", "salt\r\n");
+    ScriptedDesktop d;
+    Huvud frame(pf.path(), d);
+    frame.show();
+    const std::string standard = pf.read("STANDARD.TXT");
+    const auto import = [&](const char* file) {
+        d.shown.clear();
+        d.files.enqueue(pf.qpath(QString::fromLatin1(file)));
+        frame.action(QStringLiteral("mnuOtherProgram"))->trigger();
+        auto* where = frame.context().find<frmWhere>();
+        QVERIFY(where != nullptr);
+        auto* books = Child<QComboBox>(where, "Combo1");
+        books->setCurrentIndex(books->findText(QStringLiteral("Import test")));
+        Click(where, "Command1");
+        QTRY_COMPARE(d.last().kind, QStringLiteral("message"));
+        QCOMPARE(d.last().title, QStringLiteral("Import from another program"));
+        QTRY_VERIFY(frame.context().find<gui::OtherProgramImport>() == nullptr);
+        QVERIFY(frame.context().cookbookMenuEnabled());
+    };
+
+    import("managers.zip");
+    QCOMPARE(d.shown.first().kind, QStringLiteral("openFile"));
+    QCOMPARE(d.shown.first().text,
+             QStringLiteral("MasterCook (*.mxp *.mx2);;RecipeML (*.xml *.recipeml);;Paprika (*.paprikarecipes "
+                            "*.paprikarecipe);;Recipe JSON or zip (*.json *.zip);;All files (*.*)"));
+    QVERIFY2(d.last().text.startsWith(QStringLiteral("3 recipes imported from the recipe manager export file.")),
+             qPrintable(d.last().text));
+    QCOMPARE(*ReadRecipeNames(pf.path(), "IMP.TXT"),
+             (std::vector<std::string>{"Nextcloud Salad", "Mealie Stew", "Mealie Stew"}));
+    // Their ingredients the vocabulary lacks are offered.
+    auto* add = frame.context().find<frmAdd>();
+    QVERIFY(add != nullptr);
+    QVERIFY2(!add->words().isEmpty() && !add->words().contains(QStringLiteral("salt")),
+             qPrintable(add->words().join(QLatin1Char(','))));
+    FrameOf(add)->close();
+
+    import("kitchen.mxp");
+    QVERIFY2(d.last().text.startsWith(QStringLiteral("2 recipes imported from the MasterCook (text) file.")),
+             qPrintable(d.last().text));
+    const std::vector<std::string> names = *ReadRecipeNames(pf.path(), "IMP.TXT");
+    QCOMPARE(names.size(), std::size_t(5));
+    QCOMPARE(names[3], std::string("Lentil Soup"));
+    QCOMPARE(pf.read("STANDARD.TXT"), standard);
+
+    // A file no reader knows: said so, nothing written.
+    pf.write("letter.txt", "Dear friend,\r\n");
+    const std::string imported = pf.read("IMP.TXT");
+    import("letter.txt");
+    QCOMPARE(pf.read("IMP.TXT"), imported);
+    // The Meal-Master import through the same chooser still asks for its file.
+    frame.action(QStringLiteral("mnuMealMaster"))->trigger();
+    QVERIFY(frame.context().find<frmWhere>() != nullptr);
+    Click(frame.context().find<frmWhere>(), "Command1");
+    QTRY_COMPARE(d.last().title, QStringLiteral("Import recipes"));
+
+    // The whole cookbook out, and read back the same.
+    frame.context().state().currentFile = "IMP.TXT";
+    d.files.enqueue(pf.qpath(QStringLiteral("book.mmf")));
+    frame.action(QStringLiteral("mnuExportMealMaster"))->trigger();
+    QCOMPARE(d.offeredName, QStringLiteral("Import test.mmf"));
+    QCOMPARE(d.last().text, QStringLiteral("5 recipes exported."));
+    // The import writes a title as a sentence ("Lentil soup"), as always.
+    std::vector<std::string> titles;
+    for (const std::string& name : names)
+        titles.push_back(MealMasterName(name));
+    QCOMPARE(ReadBack(pf, "book.mmf"), titles);
 }
 
 QTEST_MAIN(TestExchangeWindows)

@@ -142,8 +142,9 @@ TEST(OtherPrograms, BadFilesGetAMessageAndWriteNothing)
         dir.write("input", c.bytes);
         auto done = ImportOtherProgramFile(dir.path(), "BOOK.TXT", file);
         EXPECT_FALSE(done) << c.what;
-        if (!done)
+        if (!done) {
             EXPECT_FALSE(done.error().message.empty()) << c.what;
+        }
         EXPECT_EQ(dir.read("BOOK.TXT"), "") << c.what;
         EXPECT_FALSE(fs::exists(dir.path() / "bilder.txt")) << c.what;
     }

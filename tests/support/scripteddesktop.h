@@ -96,6 +96,14 @@ public:
         offeredName = initialName;
         return up(parent) || files.isEmpty() ? QString() : files.dequeue();
     }
+    // The filter the next save dialog of a kind answers (0 once empty).
+    QQueue<int> filterAnswers;
+    QString saveFileOfKind(QWidget* parent, const QString& title, const QString& filter, const QString& extension,
+                           const QString& initialName, int* chosenFilter) override
+    {
+        *chosenFilter = filterAnswers.isEmpty() ? 0 : filterAnswers.dequeue();
+        return saveFile(parent, title, filter, extension, initialName);
+    }
     QString chooseFolder(QWidget* parent, const QString& title, const QString&) override
     {
         shown.append({QStringLiteral("folder"), QString(), title, Icon::None, false});
