@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cmath>
-#include <unordered_map>
+#include <vector>
 
 #include "data/asciichars.h"
 #include "data/codec.h"
@@ -261,7 +261,7 @@ constexpr std::array kUtf8Vulgar = {
 // A short word in small letters, held without the heap: reading the
 // amounts of a whole cookbook makes several per line.
 struct Word {
-    std::array<char, 24> buf{};
+    std::array<char, 24> buf;  // only the first n are ever read
     std::size_t n = 0;
     std::string_view view() const { return {buf.data(), n}; }
     bool empty() const { return n == 0; }
@@ -302,7 +302,16 @@ public:
         return pos > from;
     }
 
+    // Every vulgar fraction starts with a byte above ASCII: most calls end
+    // at the first test, inline.
     std::optional<double> vulgar()
+    {
+        if (pos >= m_s.size() || static_cast<unsigned char>(m_s[pos]) < 0x80)
+            return std::nullopt;
+        return vulgarAbove();
+    }
+
+    std::optional<double> vulgarAbove()
     {
         auto take = [&](const auto& table) -> std::optional<double> {
             for (const auto& v : table) {
@@ -336,6 +345,8 @@ public:
             ++pos;
             return true;
         }
+        if (static_cast<unsigned char>(peek()) < 0x80)
+            return false;
         const std::string_view rest = m_s.substr(pos);
         if (m_enc == TextEncoding::Cp1252 && (peek() == '\x96' || peek() == '\x97')) {
             ++pos;
@@ -378,7 +389,7 @@ public:
             return w;
         }
         for (const char c : raw)
-            w.buf[w.n++] = LowerCp1252(c);
+            w.buf[w.n++] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : high ? LowerCp1252(c) : c;
         return w;
     }
 
@@ -455,7 +466,9 @@ bool ReadNumber(Scanner& sc, double& value, bool& usable, char& decimalMark)
             ++sc.pos;
         else
             sc.skipBlanks();
-        if (sc.pos > at) {
+        // Only a digit or a fraction's first byte can go on a number.
+        const bool more = IsDigit(sc.peek()) || static_cast<unsigned char>(sc.peek()) >= 0x80;
+        if (sc.pos > at && more) {
             if (!hyphen) {
                 if (auto v = sc.vulgar()) {
                     value = whole + *v;
@@ -482,17 +495,27 @@ bool ReadNumber(Scanner& sc, double& value, bool& usable, char& decimalMark)
 
 const Unit* ById(std::string_view id);
 
-// The unit a word in small letters names, without a trailing ".".
+// The unit a word in small letters names, without a trailing ".". The
+// spellings are looked up by their first letter: a handful each, compared
+// by length first, which is quicker than hashing words this short.
 const Unit* UnitNamedLower(std::string_view lower)
 {
-    static const auto* const byText = [] {
-        auto* map = new std::unordered_map<std::string_view, const Unit*>;
+    struct ByFirst {
+        std::array<std::vector<std::pair<std::string_view, const Unit*>>, 256> lists;
+    };
+    static const ByFirst* const table = [] {
+        auto* t = new ByFirst;
         for (const auto& s : kSpellings)
-            map->emplace(s.text, ById(s.id));
-        return map;
+            t->lists[static_cast<unsigned char>(s.text.front())].emplace_back(s.text, ById(s.id));
+        return t;
     }();
-    const auto it = byText->find(lower);
-    return it == byText->end() ? nullptr : it->second;
+    if (lower.empty())
+        return nullptr;
+    for (const auto& [text, unit] : table->lists[static_cast<unsigned char>(lower.front())]) {
+        if (text == lower)
+            return unit;
+    }
+    return nullptr;
 }
 
 const Unit* ById(std::string_view id)
@@ -522,9 +545,9 @@ const Unit* ReadUnit(Scanner& sc)
     const std::string_view line = sc.text();
     const std::string_view raw = line.substr(sc.pos, end - sc.pos);
     const Unit* unit = nullptr;
-    if (raw == "t")
+    if (raw.size() == 1 && raw[0] == 't')
         unit = ById("tsp");
-    else if (raw == "T")
+    else if (raw.size() == 1 && raw[0] == 'T')
         unit = ById("tbsp");
     else
         unit = UnitNamedLower(lower.view());
@@ -534,7 +557,7 @@ const Unit* ReadUnit(Scanner& sc)
     if (after < line.size() && line[after] == '.')
         ++after;
     // "fl oz", "fl. oz.", "fluid ounces".
-    if (unit->id == "floz" && (lower == "fl" || lower == "fluid")) {
+    if (lower.view().front() == 'f' && unit->id == "floz" && (lower == "fl" || lower == "fluid")) {
         std::size_t j = after;
         while (j < line.size() && IsBlank(line[j]))
             ++j;
@@ -556,7 +579,7 @@ const Unit* ReadUnit(Scanner& sc)
     return unit;
 }
 
-bool IsLength(Scanner sc)
+bool IsLength(const Scanner& sc)
 {
     const char first = LowerCp1252(sc.peek());
     if (first == '"')
@@ -690,9 +713,11 @@ Amount ReadAmount(std::string_view line, TextEncoding encoding)
         // "2-inch", "3x4", "2%": not an amount at the start of the line.
         const char next = sc.peek();
         const bool glued = !EndsPhrase(next);
-        Scanner unitScan = sc;
-        if (glued && ReadUnit(unitScan) == nullptr)
-            return a;
+        if (glued) {
+            Scanner unitScan = sc;
+            if (ReadUnit(unitScan) == nullptr)
+                return a;
+        }
     } else if (auto w = ReadNumberWord(sc)) {
         q.low = q.high = *w;
         a.word = true;
@@ -705,9 +730,10 @@ Amount ReadAmount(std::string_view line, TextEncoding encoding)
     sc.skipBlanks();
     // "1/4    -inch": the end of a size carried over from the line above.
     if (IsLength(sc) || sc.peek() == '-') {
-        Amount none;
-        none.begin = none.end = none.unitBegin = none.unitEnd = none.restBegin = start;
-        return none;
+        // One object returned on every path, so that it is built in place.
+        a.begin = a.end = a.unitBegin = a.unitEnd = a.restBegin = start;
+        a.word = false;
+        return a;
     }
     a.quantity = q;
     a.usable = usable && std::isfinite(q.low) && std::isfinite(q.high);
