@@ -23,6 +23,8 @@ namespace {
 // A name longer than this is cut at a word.
 constexpr std::size_t kMaxNameBytes = 250;
 constexpr std::size_t kMaxAddressBytes = 2000;
+// A method in the data shorter than this may be a page's first words only.
+constexpr std::size_t kShortMethodBytes = 300;
 
 const std::string kNoRecipe =
     "The page holds no recipe: it has no schema.org Recipe, neither as JSON-LD nor as Microdata.";
@@ -300,8 +302,10 @@ std::string ShownNote(const std::vector<std::pair<const char*, Shown>>& taken)
 
 // The schema.org data mended, field by field, from what the page shows
 // where they lack a field or say plainly less: ingredients without any
-// amount beside a list with amounts, or a third of the page's list; no
-// method, or one a third as long as the page's.
+// amount beside a list with amounts, or one or two lines ("Chicken")
+// beside a list three times as long; no method, or a line or two a third as
+// long as the page's. Data that say less than a long page in many lines are
+// kept: the page's text under a heading may hold tips and stories too.
 std::string MendFromPage(RecipeParts& parts, VisibleRecipe& shown)
 {
     std::vector<std::pair<const char*, Shown>> taken;
@@ -311,12 +315,15 @@ std::string MendFromPage(RecipeParts& parts, VisibleRecipe& shown)
         taken.emplace_back("name", shown.name);
     }
     if (!page.ingredients.empty()
-        && (parts.ingredients.empty() || parts.ingredients.size() * 3 <= page.ingredients.size()
+        && (parts.ingredients.empty()
+            || (parts.ingredients.size() <= 2 && parts.ingredients.size() * 3 <= page.ingredients.size())
             || (!AnyAmount(parts.ingredients) && AnyAmount(page.ingredients)))) {
         parts.ingredients = std::move(page.ingredients);
         taken.emplace_back("ingredients", shown.ingredients);
     }
-    if (!page.method.empty() && TextBytes(parts.method) * 3 < TextBytes(page.method)) {
+    const std::size_t methodBytes = TextBytes(parts.method);
+    if (!page.method.empty() && methodBytes * 3 < TextBytes(page.method)
+        && (parts.method.size() <= 2 || methodBytes < kShortMethodBytes)) {
         parts.method = std::move(page.method);
         taken.emplace_back("method", shown.method);
     }
@@ -331,13 +338,24 @@ std::string MendFromPage(RecipeParts& parts, VisibleRecipe& shown)
     return ShownNote(taken);
 }
 
+// Whether the schema.org data may say less than the page (see
+// MendFromPage), or carry the site's name in the recipe's: whole data spare
+// the page a second reading.
+bool NeedsPage(const RecipeParts& parts)
+{
+    const bool separated = parts.name.find(" | ") != std::string::npos || parts.name.find(" - ") != std::string::npos
+                           || parts.name.find(" \xE2\x80") != std::string::npos;
+    return parts.name.empty() || separated || parts.ingredients.size() <= 2 || !AnyAmount(parts.ingredients)
+           || parts.method.size() <= 2 || TextBytes(parts.method) < kShortMethodBytes || parts.yields.empty()
+           || !parts.minutes;
+}
+
 // What the page shows when it holds no schema.org data: a recipe when it
 // lists ingredients, or gives a method in h-recipe markup that says it is
 // one. A method alone under a class or heading could be anything's.
 bool ShowsRecipe(const VisibleRecipe& shown)
 {
-    return !shown.parts.ingredients.empty()
-           || (shown.method == Shown::Microformat && !shown.parts.method.empty());
+    return !shown.parts.ingredients.empty() || (shown.method == Shown::Microformat && !shown.parts.method.empty());
 }
 
 std::string WholeNote(const VisibleRecipe& shown)
@@ -495,15 +513,16 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
         recipe = inBlocks.front();
     // What the page shows a person: the whole recipe when it carries no
     // schema.org data, the fields those data lack or say less of otherwise.
+    RecipeParts fields;
+    if (recipe != nullptr)
+        fields = SchemaParts(*recipe, rounds, limit);
     std::optional<VisibleRecipe> shown;
-    if (doc && !limit.passed())
+    if (doc && !limit.passed() && (recipe == nullptr || NeedsPage(fields)))
         shown = ReadVisible(doc->root(), limit);
     if (limit.passed())
         return TooComplex();
-    RecipeParts fields;
     std::string note;
     if (recipe != nullptr) {
-        fields = SchemaParts(*recipe, rounds, limit);
         if (shown)
             note = MendFromPage(fields, *shown);
     } else if (shown && ShowsRecipe(*shown)) {
@@ -518,12 +537,10 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
     std::string link = std::string(address);
     if (Trim(link, Blanks::Control).empty() && IsWebAddress(canonical))
         link = canonical;
-    if (shown) {
-        std::string_view host = HostOf(link);
-        if (host.empty())
-            host = HostOf(shown->address);
-        fields.name = WithoutSiteName(std::move(fields.name), shown->siteName, host);
-    }
+    std::string_view host = HostOf(link);
+    if (host.empty() && shown)
+        host = HostOf(shown->address);
+    fields.name = WithoutSiteName(std::move(fields.name), shown ? shown->siteName : std::string(), host);
     auto read = MapRecipe(std::move(fields), link, dishTypes, limit);
     if (read)
         read->note = std::move(note);

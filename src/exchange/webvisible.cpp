@@ -1,9 +1,10 @@
+#include "exchange/webparts.h"
+
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "data/asciichars.h"
-#include "exchange/webparts.h"
 #include "exchange/webtext.h"
 #include "kitchen/amount.h"
 
@@ -197,25 +198,30 @@ enum Section { kNoSection = 0, kIngredients = 1, kMethod = 2 };
 // What a heading over a recipe's ingredients or method says, in the
 // languages of the pages people cook from.
 constexpr std::string_view kIngredientWords[] = {
-    "ingredients",  "ingredient list", "you will need", "you'll need", "what you need", "zutaten",
-    "ingrédients",  "ingrediënten",    "ingredienten",  "ingredientes", "ingredienser", "ingredienti",
-    "hozzávalók",   "ainekset",        "składniki",     "suroviny",     "sastojci",     "ingrediente",
-    "malzemeler",   "ingrediencie",    "sestavine",     "koostisosad",  "ingredientai",
+    "ingredients", "ingredient list", "you will need", "you'll need",  "what you need", "zutaten",
+    "ingrédients", "ingrediënten",    "ingredienten",  "ingredientes", "ingredienser",  "ingredienti",
+    "hozzávalók",  "ainekset",        "składniki",     "suroviny",     "sastojci",      "ingrediente",
+    "malzemeler",  "ingrediencie",    "sestavine",     "koostisosad",  "ingredientai",
 };
 constexpr std::string_view kMethodWords[] = {
-    "method",         "instructions",     "directions",       "preparation",     "steps",
-    "how to make it", "how to make",      "zubereitung",      "anleitung",       "préparation",
-    "bereiding",      "bereidingswijze",  "werkwijze",        "preparación",     "instrucciones",
-    "elaboración",    "modo de preparo",  "modo de preparação", "preparação",    "gör så här",
-    "tillagning",     "instruktioner",    "gjør slik",        "fremgangsmåte",   "fremgangsmåde",
-    "sådan gør du",   "procedimento",     "preparazione",     "elkészítés",      "valmistus",
-    "valmistusohje",  "przygotowanie",    "sposób przygotowania", "postup",      "priprema",
-    "hazırlanışı",    "yapılışı",
+    "method",        "instructions",    "directions",
+    "preparation",   "steps",           "how to make it",
+    "how to make",   "zubereitung",     "anleitung",
+    "préparation",   "bereiding",       "bereidingswijze",
+    "werkwijze",     "preparación",     "instrucciones",
+    "elaboración",   "modo de preparo", "modo de preparação",
+    "preparação",    "gör så här",      "tillagning",
+    "instruktioner", "gjør slik",       "fremgangsmåte",
+    "fremgangsmåde", "sådan gør du",    "procedimento",
+    "preparazione",  "elkészítés",      "valmistus",
+    "valmistusohje", "przygotowanie",   "sposób przygotowania",
+    "postup",        "priprema",        "hazırlanışı",
+    "yapılışı",
 };
 // What may follow the word in a heading: "Ingredients (for 4)",
 // "Zutaten für 4 Personen".
-constexpr std::string_view kAfterWord[] = {" (", ": ", " - ", " for ", " für ", " för ", " pour ",
-                                           " para ", " per ", " voor ", " til ", " till "};
+constexpr std::string_view kAfterWord[] = {" (",     ": ",     " - ",   " for ",  " für ", " för ",
+                                           " pour ", " para ", " per ", " voor ", " til ", " till "};
 
 Section SectionNamed(std::string_view text)
 {
@@ -224,6 +230,16 @@ Section SectionNamed(std::string_view text)
     std::string f = Folded(text);
     while (!f.empty() && (f.back() == ':' || f.back() == ' '))
         f.pop_back();
+    // Numbers, signs and pictures before the word: "1. Ingredients",
+    // "\u2022 Method", an emoji. A letter past ASCII starts at 0xC3 to 0xC5.
+    std::size_t start = 0;
+    while (start < f.size()) {
+        const auto c = static_cast<unsigned char>(f[start]);
+        if ((c >= 'a' && c <= 'z') || (c >= 0xC3 && c <= 0xC5))
+            break;
+        ++start;
+    }
+    f.erase(0, start);
     const auto matches = [&](std::string_view word) {
         if (!f.starts_with(word))
             return false;
@@ -557,16 +573,6 @@ void ReadMicroformat(const GumboNode* root, VisibleRecipe& out, ReadLimit& limit
 
 // ---- Recipe cards -----------------------------------------------------------
 
-bool Within(const GumboNode* inner, const GumboNode* outer)
-{
-    const GumboNode* up = inner->parent;
-    for (int k = 0; up != nullptr && k < kMaxClimb; ++k, up = up->parent) {
-        if (up == outer)
-            return true;
-    }
-    return false;
-}
-
 void ReadCard(const Page& page, VisibleRecipe& out, ReadLimit& limit)
 {
     // A card's part holds the same part marked again ("wprm-recipe-
@@ -664,7 +670,7 @@ void ReadCard(const Page& page, VisibleRecipe& out, ReadLimit& limit)
                 out.yield = Shown::Card;
             }
         }
-        std::optional<long>* into = c.part == Part::TotalTime ? &total
+        std::optional<long>* into = c.part == Part::TotalTime  ? &total
                                     : c.part == Part::PrepTime ? &prep
                                     : c.part == Part::CookTime ? &cook
                                                                : nullptr;
@@ -795,8 +801,7 @@ std::vector<std::string> SectionLines(const GumboNode* heading, int level, bool 
             break;
         const GumboVector* siblings = webhtml::ChildrenOf(parent);
         bool more = false;
-        for (std::size_t i = scope->index_within_parent + 1; siblings != nullptr && i < siblings->length && !more;
-             ++i)
+        for (std::size_t i = scope->index_within_parent + 1; siblings != nullptr && i < siblings->length && !more; ++i)
             more = At(siblings, i)->type != GUMBO_NODE_WHITESPACE && At(siblings, i)->type != GUMBO_NODE_COMMENT;
         scope = parent;
         if (more)
@@ -916,9 +921,9 @@ bool NamesSite(std::string_view part, std::string_view siteName, std::string_vie
 
 // Words a page sets after a recipe's name to say what the page is.
 constexpr std::string_view kGenericWords[] = {
-    "recipe",  "recipes",  "recept",  "recepten", "rezept",  "rezepte", "recette", "recettes",
-    "receta",  "recetas",  "ricetta", "ricette",  "receita", "receitas", "recepty", "recepte",
-    "przepis", "resepti",  "opskrift", "oppskrift", "recepti", "recipe card",
+    "recipe",  "recipes", "recept",   "recepten",  "rezept",  "rezepte",     "recette", "recettes",
+    "receta",  "recetas", "ricetta",  "ricette",   "receita", "receitas",    "recepty", "recepte",
+    "przepis", "resepti", "opskrift", "oppskrift", "recepti", "recipe card",
 };
 
 constexpr std::string_view kSeparators[] = {" | ", " - ", " \xE2\x80\x93 ", " \xE2\x80\x94 ", " :: ", " \xC2\xBB "};

@@ -312,6 +312,8 @@ TEST(WebRecipe, PagesOfEveryShape)
         EXPECT_EQ(r->recipe.method, c.expected.method);
         EXPECT_EQ(r->recipe.type, c.expected.type);
         EXPECT_EQ(r->replaced, c.replaced);
+        // Whole data are taken as they are, whatever the page shows beside them.
+        EXPECT_EQ(r->note, "");
     }
 }
 
@@ -490,6 +492,28 @@ TEST(WebRecipe, NestingAsDeepAsThePageGoes)
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(r->recipe.name, "Copies");
     EXPECT_EQ(r->recipe.ingredients, std::vector<std::string>{"1 egg"});
+
+    // Recipe cards inside recipe cards, each list under a heading holding
+    // all the next ones, headings in bold inside sections: the page's
+    // reader takes the outermost card and the first section with amounts.
+    const struct {
+        const char* level;
+        const char* first;
+    } nests[] = {
+        {"<div class=\"ingredients\"><h2>Ingredients</h2><p>1 egg</p>", "1 egg"},
+        {"<div><h2>Ingredients</h2><ul><li>1 egg</li><li><h3>Method</h3>Stir.", "1 egg"},
+        {"<section><p><b>Ingredients</b></p><p>2 dl milk</p><h6>x</h6>", "2 dl milk"},
+    };
+    for (const auto& n : nests) {
+        std::string nested = "<h1>Nested</h1>";
+        for (int i = 0; i < 3000; ++i)
+            nested += n.level;
+        r = ReadWebRecipe(nested);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r->recipe.name, "Nested");
+        EXPECT_EQ(r->recipe.ingredients.front(), n.first);
+        EXPECT_TRUE(CheckRecipe(r->recipe).ok());
+    }
 }
 
 TEST(WebRecipe, TenMegabytesOfNoise)
@@ -551,7 +575,9 @@ TEST(WebRecipe, TheRecipeThePageShows)
           "",
           {"100 g sm\xF6r", "2 \xE4gg", "2 1/2 dl socker", "3 msk kakao", "1 1/2 dl vetemj\xF6l"},
           {"S\xE4tt ugnen p\xE5 175 grader.", "Smeten", "Sm\xE4lt sm\xF6ret. R\xF6r ner socker, kakao och \xE4gg.",
-           "V\xE4nd ner mj\xF6let.", "Gr\xE4" "dda i 15 minuter."},
+           "V\xE4nd ner mj\xF6let.",
+           "Gr\xE4"
+           "dda i 15 minuter."},
           "Imported"},
          "read from the page"},
         // Names without amounts and no method: both from the page; the
@@ -621,13 +647,14 @@ TEST(WebRecipe, CardsAndHeadingsOfOtherShapes)
          "read from the page"},
         // French: a heading with a note after its word, and a table of
         // ingredients; a card's list and the page's method together.
-        {"<h1>Cr\xC3\xA8pes</h1><h2>INGR\xC3\x89" "DIENTS (pour 4)</h2><table><tr><td>250 g</td><td>farine</td></tr>"
+        {"<h1>Cr\xC3\xA8pes</h1><h2>INGR\xC3\x89"
+         "DIENTS (pour 4)</h2><table><tr><td>250 g</td><td>farine</td></tr>"
          "<tr><td>4</td><td>\xC5\x93ufs</td></tr></table><h2>Pr\xC3\xA9paration</h2><ol><li>M\xC3\xA9langer.</li></ol>",
          "Cr\xE8pes",
          {"250 g farine", "4 \x9Cufs"},
          {"M\xE9langer."},
          "read from the page"},
-        {"<h1>Tea</h1><ul class=\"ingredients\"><li>1 teabag</li></ul><h2>Method</h2><p>Steep.</p>",
+        {"<h1>Tea</h1><ul class=\"ingredients\"><li>1 teabag</li></ul><h2>\xF0\x9F\xA5\x84 2. Method</h2><p>Steep.</p>",
          "Tea",
          {"1 teabag"},
          {"Steep."},
@@ -640,12 +667,13 @@ TEST(WebRecipe, CardsAndHeadingsOfOtherShapes)
          "read from the page"},
         // Data that say as much as the page keep their own lines, and say so
         // by no note.
-        {Page(R"({"@type":"Recipe","name":"Soup","recipeIngredient":["2 carrots","1 l water"],)"
+        {Page(R"({"@type":"Recipe","name":"Soup","recipeIngredient":["2 carrots","1 l water","salt"],)"
               R"("recipeInstructions":"Boil the carrots in the water."})")
-             + "<h1>Soup</h1><h2>Ingredients</h2><ul><li>2 carrots, peeled</li><li>1 l water</li></ul>"
-               "<h2>Method</h2><p>Boil the carrots in the water until soft.</p>",
+             + "<h1>Soup</h1><h2>Ingredients</h2><ul><li>2 carrots, peeled</li><li>1 l water</li><li>salt</li>"
+               "</ul><h3>To serve</h3><ul><li>1 dl cream</li><li>2 tbsp chives</li><li>1 lemon</li><li>bread</li>"
+               "<li>butter</li><li>pepper</li></ul><h2>Method</h2><p>Boil the carrots in the water until soft.</p>",
          "Soup",
-         {"2 carrots", "1 l water"},
+         {"2 carrots", "1 l water", "salt"},
          {"Boil the carrots in the water."},
          ""},
         // A single "Chicken" for the page's list; a method a tenth of the
@@ -700,8 +728,8 @@ TEST(WebRecipe, TheSitesNameIsTakenOff)
         {" - Recipe", "", "", "- Recipe"},
     };
     for (const auto& c : cases) {
-        const std::string page = std::string("<meta property=\"og:site_name\" content=\"") + c.site + "\"><h1>"
-                                 + c.name + "</h1><h2>Ingredients</h2><ul><li>1 egg</li></ul>";
+        const std::string page = std::string("<meta property=\"og:site_name\" content=\"") + c.site + "\"><h1>" + c.name
+                                 + "</h1><h2>Ingredients</h2><ul><li>1 egg</li></ul>";
         auto r = ReadWebRecipe(page, *c.host != '\0' ? "https://" + std::string(c.host) + "/" : std::string());
         ASSERT_TRUE(r.ok()) << r.error().message;
         EXPECT_EQ(r->recipe.name, c.expected) << c.name;
