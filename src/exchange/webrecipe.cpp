@@ -23,6 +23,8 @@ namespace {
 // A name longer than this is cut at a word.
 constexpr std::size_t kMaxNameBytes = 250;
 constexpr std::size_t kMaxAddressBytes = 2000;
+// A method in the data shorter than this may be a page's first words only.
+constexpr std::size_t kShortMethodBytes = 300;
 
 const std::string kNoRecipe =
     "The page holds no recipe: it has no schema.org Recipe, neither as JSON-LD nor as Microdata.";
@@ -220,13 +222,169 @@ std::string CutName(std::string name)
     return name;
 }
 
-Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
-                            const std::vector<std::string>& dishTypes, ReadLimit& limit)
+// The fields of a schema.org Recipe, in the page's text.
+RecipeParts SchemaParts(const json& r, int rounds, ReadLimit& limit)
 {
     Mapper m(limit, rounds);
-    std::string name = m.firstLine(Field(r, "name"));
-    if (name.empty())
-        name = m.firstLine(Field(r, "headline"));
+    RecipeParts parts;
+    parts.name = m.firstLine(Field(r, "name"));
+    if (parts.name.empty())
+        parts.name = m.firstLine(Field(r, "headline"));
+    const json* yield = Field(r, "recipeYield");
+    for (const std::string& s : Strings(yield != nullptr ? yield : Field(r, "yield"))) {
+        if (std::string text = m.line(s); !text.empty())
+            parts.yields.push_back(std::move(text));
+    }
+    auto total = m.minutes(Field(r, "totalTime"));
+    if (!total || *total <= 0) {
+        const auto prep = m.minutes(Field(r, "prepTime"));
+        const auto cook = m.minutes(Field(r, "cookTime"));
+        total = prep.value_or(0) + cook.value_or(0);
+    }
+    if (*total > 0)
+        parts.minutes = total;
+    parts.ingredients = m.allLines(Ingredients(r));
+    if (const json* steps = Field(r, "recipeInstructions"))
+        m.instructions(*steps, 0, parts.method);
+    for (const std::string& s : Strings(Field(r, "recipeCategory")))
+        parts.categories.push_back(m.line(s));
+    return parts;
+}
+
+std::size_t TextBytes(const std::vector<std::string>& lines)
+{
+    std::size_t n = 0;
+    for (const std::string& l : lines)
+        n += l.size();
+    return n;
+}
+
+const char* ShownWhere(Shown where)
+{
+    switch (where) {
+    case Shown::Microformat: return "read from the page's h-recipe";
+    case Shown::Card: return "read from the page's recipe card";
+    default: return "read from the page";
+    }
+}
+
+std::string Listed(const std::vector<const char*>& words)
+{
+    std::string out;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (i > 0)
+            out += i + 1 == words.size() ? " and " : ", ";
+        out += words[i];
+    }
+    return out;
+}
+
+// What was read from the visible page, by where: "method read from the
+// page", "ingredients read from the page's recipe card; method read from
+// the page".
+std::string ShownNote(const std::vector<std::pair<const char*, Shown>>& taken)
+{
+    std::string note;
+    for (Shown where : {Shown::Microformat, Shown::Card, Shown::Page}) {
+        std::vector<const char*> fields;
+        for (const auto& [field, from] : taken) {
+            if (from == where)
+                fields.push_back(field);
+        }
+        if (fields.empty())
+            continue;
+        if (!note.empty())
+            note += "; ";
+        note += Listed(fields) + " " + ShownWhere(where);
+    }
+    return note;
+}
+
+// The schema.org data mended, field by field, from what the page shows
+// where they lack a field or say plainly less: ingredients without any
+// amount beside a list with amounts, or one or two lines ("Chicken")
+// beside a list three times as long; no method, or a line or two a third as
+// long as the page's. Data that say less than a long page in many lines are
+// kept: the page's text under a heading may hold tips and stories too.
+std::string MendFromPage(RecipeParts& parts, VisibleRecipe& shown)
+{
+    std::vector<std::pair<const char*, Shown>> taken;
+    RecipeParts& page = shown.parts;
+    if (parts.name.empty() && !page.name.empty()) {
+        parts.name = std::move(page.name);
+        taken.emplace_back("name", shown.name);
+    }
+    if (!page.ingredients.empty()
+        && (parts.ingredients.empty()
+            || (parts.ingredients.size() <= 2 && parts.ingredients.size() * 3 <= page.ingredients.size())
+            || (!AnyAmount(parts.ingredients) && AnyAmount(page.ingredients)))) {
+        parts.ingredients = std::move(page.ingredients);
+        taken.emplace_back("ingredients", shown.ingredients);
+    }
+    const std::size_t methodBytes = TextBytes(parts.method);
+    if (!page.method.empty() && methodBytes * 3 < TextBytes(page.method)
+        && (parts.method.size() <= 2 || methodBytes < kShortMethodBytes)) {
+        parts.method = std::move(page.method);
+        taken.emplace_back("method", shown.method);
+    }
+    if (parts.yields.empty() && !page.yields.empty()) {
+        parts.yields = std::move(page.yields);
+        taken.emplace_back("servings", shown.yield);
+    }
+    if (!parts.minutes && page.minutes) {
+        parts.minutes = page.minutes;
+        taken.emplace_back("time", shown.time);
+    }
+    return ShownNote(taken);
+}
+
+// Whether the schema.org data may say less than the page (see
+// MendFromPage), or carry the site's name in the recipe's: whole data spare
+// the page a second reading.
+bool NeedsPage(const RecipeParts& parts)
+{
+    const bool separated = parts.name.find(" | ") != std::string::npos || parts.name.find(" - ") != std::string::npos
+                           || parts.name.find(" \xE2\x80") != std::string::npos;
+    return parts.name.empty() || separated || parts.ingredients.size() <= 2 || !AnyAmount(parts.ingredients)
+           || parts.method.size() <= 2 || TextBytes(parts.method) < kShortMethodBytes || parts.yields.empty()
+           || !parts.minutes;
+}
+
+// What the page shows when it holds no schema.org data: a recipe when it
+// lists ingredients, or gives a method in h-recipe markup that says it is
+// one. A method alone under a class or heading could be anything's.
+bool ShowsRecipe(const VisibleRecipe& shown)
+{
+    return !shown.parts.ingredients.empty() || (shown.method == Shown::Microformat && !shown.parts.method.empty());
+}
+
+std::string WholeNote(const VisibleRecipe& shown)
+{
+    if (shown.method == Shown::Nowhere || shown.method == shown.ingredients)
+        return ShownWhere(shown.ingredients);
+    if (shown.ingredients == Shown::Nowhere)
+        return ShownWhere(shown.method);
+    return ShownNote({{"ingredients", shown.ingredients}, {"method", shown.method}});
+}
+
+// The host of a web address: "https://www.site.example:8080/a" ->
+// "www.site.example".
+std::string_view HostOf(std::string_view address)
+{
+    const std::size_t scheme = address.find("://");
+    if (scheme == std::string_view::npos)
+        return {};
+    address.remove_prefix(scheme + 3);
+    address = address.substr(0, address.find_first_of("/?#"));
+    if (const std::size_t at = address.rfind('@'); at != std::string_view::npos)
+        address.remove_prefix(at + 1);
+    return address.substr(0, address.find(':'));
+}
+
+Result<WebRecipe> MapRecipe(RecipeParts parts, std::string_view address, const std::vector<std::string>& dishTypes,
+                            ReadLimit& limit)
+{
+    const std::string& name = parts.name;
     if (name.empty())
         return Refused("The recipe in the page has no name.");
 
@@ -235,11 +393,7 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
     // servings and is kept in words at the head of the method.
     std::string servings;
     std::string yieldLine;
-    const json* yield = Field(r, "recipeYield");
-    for (const std::string& s : Strings(yield != nullptr ? yield : Field(r, "yield"))) {
-        const std::string text = m.line(s);
-        if (text.empty())
-            continue;
+    for (const std::string& text : parts.yields) {
         servings = YieldServings(text);
         if (!servings.empty())
             break;
@@ -252,19 +406,11 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
         yieldLine.clear();
 
     std::string time;
-    auto total = m.minutes(Field(r, "totalTime"));
-    if (!total || *total <= 0) {
-        const auto prep = m.minutes(Field(r, "prepTime"));
-        const auto cook = m.minutes(Field(r, "cookTime"));
-        total = prep.value_or(0) + cook.value_or(0);
-    }
-    if (*total > 0)
-        time = std::to_string(*total);
+    if (parts.minutes && *parts.minutes > 0)
+        time = std::to_string(*parts.minutes);
 
-    std::vector<std::string> ingredients = m.allLines(Ingredients(r));
-    std::vector<std::string> method;
-    if (const json* steps = Field(r, "recipeInstructions"))
-        m.instructions(*steps, 0, method);
+    const std::vector<std::string>& ingredients = parts.ingredients;
+    std::vector<std::string>& method = parts.method;
     std::erase_if(method, IsStepNumber);
     if (limit.passed())
         return TooComplex();
@@ -275,10 +421,6 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
         method.insert(method.begin(), yieldLine);
     if (!address.empty() && address.size() <= kMaxAddressBytes)
         method.push_back(AddressLine(address));
-
-    std::vector<std::string> categories;
-    for (const std::string& s : Strings(Field(r, "recipeCategory")))
-        categories.push_back(m.line(s));
 
     WebRecipe out;
     std::size_t& replaced = out.replaced;
@@ -291,7 +433,7 @@ Result<WebRecipe> MapRecipe(const json& r, int rounds, std::string_view address,
         recipe.ingredients.push_back(ToCookbookText(l, replaced, closest));
     for (const std::string& l : method)
         recipe.method.push_back(ToCookbookText(l, replaced, closest));
-    recipe.type = DishType(categories, dishTypes);
+    recipe.type = DishType(parts.categories, dishTypes);
     // An empty block is one empty line, as the recipe windows write it.
     if (recipe.ingredients.empty())
         recipe.ingredients.emplace_back();
@@ -369,18 +511,40 @@ Result<WebRecipe> ReadWebRecipe(std::string_view page, std::string_view address,
     }
     if (recipe == nullptr && !inBlocks.empty())
         recipe = inBlocks.front();
+    // What the page shows a person: the whole recipe when it carries no
+    // schema.org data, the fields those data lack or say less of otherwise.
+    RecipeParts fields;
+    if (recipe != nullptr)
+        fields = SchemaParts(*recipe, rounds, limit);
+    std::optional<VisibleRecipe> shown;
+    if (doc && !limit.passed() && (recipe == nullptr || NeedsPage(fields)))
+        shown = ReadVisible(doc->root(), limit);
     if (limit.passed())
         return TooComplex();
-    if (recipe == nullptr) {
-        if (broken == 0)
-            return Refused(kNoRecipe);
+    std::string note;
+    if (recipe != nullptr) {
+        if (shown)
+            note = MendFromPage(fields, *shown);
+    } else if (shown && ShowsRecipe(*shown)) {
+        fields = std::move(shown->parts);
+        note = WholeNote(*shown);
+    } else if (broken == 0) {
+        return Refused(kNoRecipe);
+    } else {
         return Refused(kNoRecipe + " " + WebCounted(broken, "block", "blocks") + " of JSON-LD data in it "
                        + (broken == 1 ? "is" : "are") + " not valid JSON.");
     }
     std::string link = std::string(address);
     if (Trim(link, Blanks::Control).empty() && IsWebAddress(canonical))
         link = canonical;
-    return MapRecipe(*recipe, rounds, link, dishTypes, limit);
+    std::string_view host = HostOf(link);
+    if (host.empty() && shown)
+        host = HostOf(shown->address);
+    fields.name = WithoutSiteName(std::move(fields.name), shown ? shown->siteName : std::string(), host);
+    auto read = MapRecipe(std::move(fields), link, dishTypes, limit);
+    if (read)
+        read->note = std::move(note);
+    return read;
 }
 
 Result<std::string> ReadWebPageFile(const fs::path& file)
@@ -421,7 +585,8 @@ Result<WebImportReport> AppendWebRecipe(const fs::path& folder, std::string_view
         return done.error();
     report.replaced = read.replaced;
     report.closest = read.closest;
-    report.message = "1 recipe imported: \"" + Cp1252ToUtf8(report.name) + "\".";
+    report.message = "1 recipe imported: \"" + Cp1252ToUtf8(report.name) + "\""
+                     + (read.note.empty() ? std::string() : " (" + read.note + ")") + ".";
     if (report.closest > 0) {
         report.message += " " + webread::WebCounted(report.closest, "letter", "letters")
                           + " that a cookbook cannot hold " + (report.closest == 1 ? "was" : "were")

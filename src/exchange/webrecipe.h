@@ -15,8 +15,11 @@ namespace pottiva {
 
 // Recipes from web pages: the schema.org Recipe that nearly every recipe
 // site puts in its pages, as JSON-LD (alone, in a list, in an "@graph", in
-// any of several script blocks) or, when a page has none, as Microdata.
-// Nothing of a page is ever run: its scripts are data to read or nothing.
+// any of several script blocks) or, when a page has none, as Microdata;
+// and the recipe the page shows a person (h-recipe, a blog's recipe card,
+// the lists under its headings) when it has no such data, or for the
+// fields those data lack or say plainly less of. Nothing of a page is ever
+// run: its scripts are data to read or nothing.
 
 // A web page larger than this is no recipe page; neither a fetch nor a file
 // is read past it.
@@ -31,13 +34,18 @@ struct WebRecipe {
     Recipe recipe;  // Windows-1252, ready for a cookbook
     std::size_t replaced = 0;  // characters without a close letter, written as "?"
     std::size_t closest = 0;  // letters the code page lacks, written as their closest letter
+    // UTF-8: what was read from the page a person sees rather than its
+    // schema.org data ("read from the page's recipe card", "method read
+    // from the page"); empty when nothing was.
+    std::string note;
 };
 
 // The recipe of a page, from its bytes as they came (HTML or a JSON-LD
 // file). `address` (UTF-8) becomes the method's last line; when it is empty
 // the page's canonical link does. The dish type is the first of the page's
 // categories that names one of `dishTypes` (Windows-1252, any case), else
-// "Imported". Refused, with the reason, when the page holds no recipe, when
+// "Imported". The site's name is taken off the recipe's name ("Pancakes |
+// Site"). Refused, with the reason, when the page holds no recipe, when
 // the recipe has no name or neither ingredients nor a method, or when
 // reading it takes longer than `time`.
 //

@@ -47,13 +47,19 @@ TEST_F(WebCli, ImportsASavedPage)
     EXPECT_EQ(ReadRecipeNames(dir.path(), "B2.TXT")->size(), 1u);
     EXPECT_EQ(ReadRecipeNames(dir.path(), "STANDARD.TXT")->size(), 1u);
 
+    // A page without schema.org data, read from what it shows.
+    dir.write("card.html", test::Fixture("web/visible-card.html"));
+    ASSERT_EQ(run({"import-web", (dir / "card.html").string()}), 0) << err;
+    EXPECT_EQ(out, "1 recipe imported: \"Lemon drizzle cake\" (read from the page's recipe card).\n");
+    EXPECT_TRUE(ReadRecipe(dir.path(), "STANDARD.TXT", "Lemon drizzle cake").ok());
+
     EXPECT_EQ(run({"--help"}), 0);
     EXPECT_NE(out.find("  import-web FILE|URL [--book FILE]"), std::string::npos);
 }
 
 TEST_F(WebCli, ExitStatusSaysWhatWentWrong)
 {
-    dir.write("story.html", "<html><body><p>No recipe today.</p></body></html>");
+    dir.write("story.html", "<html><body><h1>Acting</h1><h2>Method</h2><p>No recipe today.</p></body></html>");
     dir.write("huge.html", std::string((10 << 20) + 1, ' '));
     std::filesystem::create_directory(dir / "folder.html");
     const std::string before = dir.read("STANDARD.TXT");

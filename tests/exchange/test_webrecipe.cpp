@@ -312,6 +312,8 @@ TEST(WebRecipe, PagesOfEveryShape)
         EXPECT_EQ(r->recipe.method, c.expected.method);
         EXPECT_EQ(r->recipe.type, c.expected.type);
         EXPECT_EQ(r->replaced, c.replaced);
+        // Whole data are taken as they are, whatever the page shows beside them.
+        EXPECT_EQ(r->note, "");
     }
 }
 
@@ -332,6 +334,16 @@ TEST(WebRecipe, RefusalsSayWhy)
         {Page(R"({"@type":"Recipe","name":"Air","recipeIngredient":[],"recipeInstructions":""})"),
          "The recipe \"Air\" in the page lists neither ingredients nor a method."},
         {"<div itemscope itemtype=\"https://schema.org/Person\"><span itemprop=\"name\">Cook</span></div>",
+         "has no schema.org Recipe"},
+        // A page that shows no recipe either: a method alone under a class
+        // or a heading could be anything's, and a heading with nothing
+        // under it lists nothing.
+        {"<h1>Acting</h1><h2>Method</h2><p>Live the part.</p><div class=\"steps\"><p>Step in.</p></div>",
+         "has no schema.org Recipe"},
+        {"<h1>Empty</h1><h2>Ingredients</h2><h2>Method</h2><footer><ul><li>1 link</li></ul></footer>",
+         "has no schema.org Recipe"},
+        {"<h1>Shop</h1><div class=\"payment-method\"><ul><li>Card</li></ul></div>"
+         "<nav><h2>Ingredients</h2><ul><li>2 dl flour</li></ul></nav>",
          "has no schema.org Recipe"},
     };
     for (const auto& c : cases) {
@@ -400,7 +412,8 @@ TEST(WebRecipe, AnyBytesGetARecipeOrAReason)
     std::vector<std::string> inputs;
     std::mt19937 rng(26);
     std::uniform_int_distribution<int> byte(0, 255);
-    for (const char* name : {"jsonld-graph.html", "microdata.html", "jsonld-sections.html", "recipe.jsonld"}) {
+    for (const char* name : {"jsonld-graph.html", "microdata.html", "jsonld-sections.html", "recipe.jsonld",
+                             "visible-card.html", "visible-headings-sv.html", "visible-hrecipe.html"}) {
         const std::string good = Web(name);
         for (std::size_t cut = 0; cut <= good.size(); cut += 7)
             inputs.push_back(good.substr(0, cut));
@@ -479,6 +492,28 @@ TEST(WebRecipe, NestingAsDeepAsThePageGoes)
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(r->recipe.name, "Copies");
     EXPECT_EQ(r->recipe.ingredients, std::vector<std::string>{"1 egg"});
+
+    // Recipe cards inside recipe cards, each list under a heading holding
+    // all the next ones, headings in bold inside sections: the page's
+    // reader takes the outermost card and the first section with amounts.
+    const struct {
+        const char* level;
+        const char* first;
+    } nests[] = {
+        {"<div class=\"ingredients\"><h2>Ingredients</h2><p>1 egg</p>", "1 egg"},
+        {"<div><h2>Ingredients</h2><ul><li>1 egg</li><li><h3>Method</h3>Stir.", "1 egg"},
+        {"<section><p><b>Ingredients</b></p><p>2 dl milk</p><h6>x</h6>", "2 dl milk"},
+    };
+    for (const auto& n : nests) {
+        std::string nested = "<h1>Nested</h1>";
+        for (int i = 0; i < 3000; ++i)
+            nested += n.level;
+        r = ReadWebRecipe(nested);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r->recipe.name, "Nested");
+        EXPECT_EQ(r->recipe.ingredients.front(), n.first);
+        EXPECT_TRUE(CheckRecipe(r->recipe).ok());
+    }
 }
 
 TEST(WebRecipe, TenMegabytesOfNoise)
@@ -504,6 +539,211 @@ TEST(WebRecipe, TenMegabytesOfNoise)
     r = ReadWebRecipe(page, {}, {}, std::chrono::seconds(120));
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_EQ(r->recipe.name, "Found");
+}
+
+// Pages without schema.org data, or with less of it than they show: the
+// recipe a person sees, and a note of where it was read.
+TEST(WebRecipe, TheRecipeThePageShows)
+{
+    const struct {
+        const char* file;
+        Recipe expected;
+        const char* note;
+    } cases[] = {
+        {"visible-hrecipe.html",
+         {"Oat flapjacks",
+          "",
+          "40",
+          {"250 g rolled oats", "125 g butter", "4 tbsp golden syrup"},
+          {"Yield: 12 bars", "Melt the butter with the syrup.", "Stir in the oats and press into a tin.",
+           "Bake at 180 \260C for 25 minutes; cut while warm."},
+          "Imported"},
+         "read from the page's h-recipe"},
+        {"visible-card.html",
+         {"Lemon drizzle cake",
+          "8",
+          "60",
+          {"For the cake", "225 g self-raising flour", "225 g caster sugar", "4 eggs", "For the drizzle",
+           "2 lemons juice only"},
+          {"Beat the flour, sugar and eggs until smooth.", "Bake for 45 minutes.",
+           "Pour the lemon juice over the warm cake.", "https://crumbs.example/lemon-drizzle/"},
+          "Imported"},
+         "read from the page's recipe card"},
+        {"visible-headings-sv.html",
+         {"Kladdkaka",
+          "",
+          "",
+          {"100 g sm\xF6r", "2 \xE4gg", "2 1/2 dl socker", "3 msk kakao", "1 1/2 dl vetemj\xF6l"},
+          {"S\xE4tt ugnen p\xE5 175 grader.", "Smeten", "Sm\xE4lt sm\xF6ret. R\xF6r ner socker, kakao och \xE4gg.",
+           "V\xE4nd ner mj\xF6let.",
+           "Gr\xE4"
+           "dda i 15 minuter."},
+          "Imported"},
+         "read from the page"},
+        // Names without amounts and no method: both from the page; the
+        // servings the data give are kept.
+        {"visible-poorer.html",
+         {"Tomato soup",
+          "4",
+          "",
+          {"1 kg tomatoes", "1 onion", "5 dl stock", "1 dl cream"},
+          {"Fry the chopped onion in a little oil until soft.",
+           "Add the tomatoes and the stock and simmer for 20 minutes.", "Blend until smooth and stir in the cream."},
+          "Imported"},
+         "ingredients and method read from the page's recipe card"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto r = ReadWebRecipe(Web(c.file), {}, kDishTypes);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r->recipe.name, c.expected.name);
+        EXPECT_EQ(r->recipe.servings, c.expected.servings);
+        EXPECT_EQ(r->recipe.time, c.expected.time);
+        EXPECT_EQ(r->recipe.ingredients, c.expected.ingredients);
+        EXPECT_EQ(r->recipe.method, c.expected.method);
+        EXPECT_EQ(r->recipe.type, c.expected.type);
+        EXPECT_EQ(r->note, c.note);
+    }
+}
+
+// Smaller pages, each of one shape: other plugins' cards, headings in other
+// languages, what the page does not show left empty, what the data say
+// well left as they say it.
+TEST(WebRecipe, CardsAndHeadingsOfOtherShapes)
+{
+    const struct {
+        std::string page;
+        const char* name;
+        std::vector<std::string> ingredients;
+        std::vector<std::string> method;
+        const char* note;
+    } cases[] = {
+        {"<h1>Scones</h1><div class=\"tasty-recipes\"><h2 class=\"tasty-recipes-title\">Plain scones</h2>"
+         "<div class=\"tasty-recipes-ingredients\"><h3>Ingredients</h3><div class=\"tasty-recipes-ingredients-body\">"
+         "<ul><li>350 g flour</li><li>85 g butter</li></ul></div></div>"
+         "<div class=\"tasty-recipes-instructions\"><h3>Instructions</h3><ol><li>Rub in the butter.</li>"
+         "<li>Bake for 12 minutes.</li></ol></div></div>",
+         "Plain scones",
+         {"350 g flour", "85 g butter"},
+         {"Rub in the butter.", "Bake for 12 minutes."},
+         "read from the page's recipe card"},
+        {"<div class=\"mv-create-card\"><h2 class=\"mv-create-title\">Flatbread</h2>"
+         "<div class=\"mv-create-ingredients\"><h3>Ingredients</h3><ul><li>3 dl flour</li><li>2 dl water</li></ul>"
+         "</div><div class=\"mv-create-instructions\"><h3>Instructions</h3><ol><li>Knead.</li><li>Fry.</li></ol>"
+         "</div></div>",
+         "Flatbread",
+         {"3 dl flour", "2 dl water"},
+         {"Knead.", "Fry."},
+         "read from the page's recipe card"},
+        // German headings in bold paragraphs; the section ends at the next
+        // heading of its level.
+        {"<title>Apfelkuchen | Backstube</title><meta property=\"og:site_name\" content=\"Backstube\">"
+         "<p><strong>Zutaten:</strong></p><p>200 g Mehl<br>3 \xC3\x84pfel</p>"
+         "<p><b>Zubereitung</b></p><p>\xC3\x84pfel schneiden.</p><p>40 Minuten backen.</p>"
+         "<h2>Mehr Rezepte</h2><p>Birnenkuchen</p>",
+         "Apfelkuchen",
+         {"200 g Mehl", "3 \xC4pfel"},
+         {"\xC4pfel schneiden.", "40 Minuten backen."},
+         "read from the page"},
+        // French: a heading with a note after its word, and a table of
+        // ingredients; a card's list and the page's method together.
+        {"<h1>Cr\xC3\xA8pes</h1><h2>INGR\xC3\x89"
+         "DIENTS (pour 4)</h2><table><tr><td>250 g</td><td>farine</td></tr>"
+         "<tr><td>4</td><td>\xC5\x93ufs</td></tr></table><h2>Pr\xC3\xA9paration</h2><ol><li>M\xC3\xA9langer.</li></ol>",
+         "Cr\xE8pes",
+         {"250 g farine", "4 \x9Cufs"},
+         {"M\xE9langer."},
+         "read from the page"},
+        {"<h1>Tea</h1><ul class=\"ingredients\"><li>1 teabag</li></ul><h2>\xF0\x9F\xA5\x84 2. Method</h2><p>Steep.</p>",
+         "Tea",
+         {"1 teabag"},
+         {"Steep."},
+         "ingredients read from the page's recipe card; method read from the page"},
+        // Nothing invented: no method shown, none given.
+        {"<h1>Trail mix</h1><h2>Ingredients</h2><ul><li>1 dl nuts</li><li>1 dl raisins</li></ul>",
+         "Trail mix",
+         {"1 dl nuts", "1 dl raisins"},
+         {""},
+         "read from the page"},
+        // Data that say as much as the page keep their own lines, and say so
+        // by no note.
+        {Page(R"({"@type":"Recipe","name":"Soup","recipeIngredient":["2 carrots","1 l water","salt"],)"
+              R"("recipeInstructions":"Boil the carrots in the water."})")
+             + "<h1>Soup</h1><h2>Ingredients</h2><ul><li>2 carrots, peeled</li><li>1 l water</li><li>salt</li>"
+               "</ul><h3>To serve</h3><ul><li>1 dl cream</li><li>2 tbsp chives</li><li>1 lemon</li><li>bread</li>"
+               "<li>butter</li><li>pepper</li></ul><h2>Method</h2><p>Boil the carrots in the water until soft.</p>",
+         "Soup",
+         {"2 carrots", "1 l water", "salt"},
+         {"Boil the carrots in the water."},
+         ""},
+        // A single "Chicken" for the page's list; a method a tenth of the
+        // page's.
+        {Page(R"({"@type":"Recipe","name":"Roast chicken","recipeIngredient":["Chicken"],)"
+              R"("recipeInstructions":"Roast it."})")
+             + "<ul class=\"recipe-ingredients\"><li>1 chicken</li><li>1 lemon</li><li>2 tbsp butter</li></ul>"
+               "<div class=\"recipe-instructions\"><p>Rub the chicken with the butter and put the lemon inside.</p>"
+               "<p>Roast at 200 degrees for an hour and a quarter, then rest it for ten minutes.</p></div>",
+         "Roast chicken",
+         {"1 chicken", "1 lemon", "2 tbsp butter"},
+         {"Rub the chicken with the butter and put the lemon inside.",
+          "Roast at 200 degrees for an hour and a quarter, then rest it for ten minutes."},
+         "ingredients and method read from the page's recipe card"},
+        // A recipe in the data without a name takes the page's.
+        {Page(R"({"@type":"Recipe","recipeIngredient":["1 egg"]})") + "<h1>Boiled egg</h1>",
+         "Boiled egg",
+         {"1 egg"},
+         {""},
+         "name read from the page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        auto r = ReadWebRecipe(c.page, {}, kDishTypes);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r->recipe.name, c.name);
+        EXPECT_EQ(r->recipe.ingredients, c.ingredients);
+        EXPECT_EQ(r->recipe.method, c.method);
+        EXPECT_EQ(r->note, c.note);
+    }
+}
+
+// The page's name without the site's: after " | ", " - ", " – " when it
+// names the site (its og:site_name or its host) or says "Recipe".
+TEST(WebRecipe, TheSitesNameIsTakenOff)
+{
+    const struct {
+        const char* name;
+        const char* site;
+        const char* host;
+        const char* expected;
+    } cases[] = {
+        {"Kladdkaka - Recept", "", "", "Kladdkaka"},
+        {"Pancakes | Flour Power", "Flour Power", "", "Pancakes"},
+        {"Pancakes \xE2\x80\x93 Flour Power", "", "www.flour-power.example", "Pancakes"},
+        {"Pancakes - Recipe | flourpower.example", "", "flourpower.example", "Pancakes"},
+        {"Kitchen Stories | Pancakes", "", "kitchenstories.example", "Pancakes"},
+        {"Fish - chips", "Site", "site.example", "Fish - chips"},
+        {"Salt | Pepper | Site", "Site", "", "Salt | Pepper"},
+        {"Recipe", "", "", "Recipe"},
+        {"Site", "Site", "", "Site"},
+        {" - Recipe", "", "", "- Recipe"},
+    };
+    for (const auto& c : cases) {
+        const std::string page = std::string("<meta property=\"og:site_name\" content=\"") + c.site + "\"><h1>" + c.name
+                                 + "</h1><h2>Ingredients</h2><ul><li>1 egg</li></ul>";
+        auto r = ReadWebRecipe(page, *c.host != '\0' ? "https://" + std::string(c.host) + "/" : std::string());
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r->recipe.name, c.expected) << c.name;
+    }
+
+    // The host comes from the page's address when the caller gives none.
+    const std::string page = "<link rel=\"canonical\" href=\"https://www.godt.example/x\"><h1>Lapskaus - Godt</h1>"
+                             "<h2>Ingredienser</h2><ul><li>500 g kj\xC3\xB8tt</li></ul>";
+    auto r = ReadWebRecipe(page);
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "Lapskaus");
+    r = ReadWebRecipe(page, "https://other.example/lapskaus");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->recipe.name, "Lapskaus - Godt");
 }
 
 TEST(WebImport, AppendsTheWholeRecordOrNothing)
@@ -537,6 +777,15 @@ TEST(WebImport, AppendsTheWholeRecordOrNothing)
     EXPECT_EQ(report->message,
               "0 recipes imported. 1 recipe already in the cookbook was skipped: \"Zurek z kielbasa\".");
     EXPECT_EQ(dir.read("BOOK.TXT"), once);
+
+    // A recipe read from what the page shows says where.
+    report = ImportWebRecipe(dir.path(), "BOOK.TXT", Web("visible-card.html"));
+    ASSERT_TRUE(report.ok()) << report.error().message;
+    EXPECT_EQ(report->message, "1 recipe imported: \"Lemon drizzle cake\" (read from the page's recipe card).");
+    report = ImportWebRecipe(dir.path(), "BOOK.TXT", Web("visible-poorer.html"));
+    ASSERT_TRUE(report.ok()) << report.error().message;
+    EXPECT_EQ(report->message, "1 recipe imported: \"Tomato soup\" (ingredients and method read from the page's "
+                               "recipe card).");
 
     // The book's own dish types decide.
     report = ImportWebRecipe(dir.path(), "BOOK.TXT", Web("jsonld-sections.html"));
