@@ -128,6 +128,37 @@ Result<ProgramFolders> ChooseProgramFolder(const FolderPlaces& places)
     return ProgramFolders{(data / "pottiva").lexically_normal(), ShippedCopy(exe), true};
 }
 
+namespace {
+
+// Tables that later versions ship and the program only reads (the weights
+// of the nutrition table's foods, the sync engine's ignore list): a folder
+// filled by an older version gets each once, while it lacks it. Nothing the
+// folder holds is touched, and a copy that fails costs the start nothing:
+// the program works without them.
+bool AddLaterTables(const ProgramFolders& choice)
+{
+    constexpr std::string_view kLaterTables[] = {"measures.txt", ".stignore"};
+    std::vector<std::string_view> missing;
+    std::error_code ec;
+    for (const std::string_view name : kLaterTables) {
+        if (fs::exists(choice.shipped / name, ec) && !fs::exists(fs::symlink_status(choice.folder / name, ec)))
+            missing.push_back(name);
+    }
+    if (missing.empty())
+        return false;
+    auto lock = FolderLock::acquire(choice.folder);
+    if (!lock)
+        return false;
+    bool copied = false;
+    for (const std::string_view name : missing) {
+        auto one = CopyMissing(choice.shipped / name, choice.folder / name, choice.folder / kSeedScratch);
+        copied = copied || (one && *one);
+    }
+    return copied;
+}
+
+}  // namespace
+
 Result<bool> PrepareProgramFolder(const ProgramFolders& choice)
 {
     if (!choice.perUser)
@@ -135,8 +166,10 @@ Result<bool> PrepareProgramFolder(const ProgramFolders& choice)
     const fs::path& folder = choice.folder;
     if (auto made = MakeFolders(folder); !made)
         return made.error();
-    if (HoldsShippedFiles(folder) || choice.shipped.empty())
+    if (choice.shipped.empty())
         return false;
+    if (HoldsShippedFiles(folder))
+        return AddLaterTables(choice);
 
     auto lock = FolderLock::acquire(folder);
     if (!lock)

@@ -195,6 +195,27 @@ TEST_F(FirstStart, NeverOverwritesNorBringsBackTheUsersFiles)
     EXPECT_EQ(Read(user / "help/index.html"), before["help/index.html"]);
 }
 
+TEST_F(FirstStart, AFolderOfAnOlderVersionGetsTheTablesAddedSince)
+{
+    Write(user / "bocker.txt", "Mine\r\nMINE.TXT\r\n");
+    Write(user / ".stignore", "mine\n");
+    Write(shipped / "measures.txt", "Butter, salted\t0.9595\t113\tstick\r\n");
+    Write(shipped / ".stignore", ".pottiva*\n");
+    fs::permissions(shipped / "measures.txt", fs::perms(0444));
+    fs::permissions(shipped / ".stignore", fs::perms(0444));
+    before = Tree(shipped);
+    auto filled = PrepareProgramFolder(choice());
+    ASSERT_TRUE(filled) << filled.error().message;
+    EXPECT_TRUE(*filled);
+    EXPECT_EQ(Read(user / "measures.txt"), before["measures.txt"]);
+    // What the folder holds is its own; nothing else comes back.
+    EXPECT_EQ(Read(user / ".stignore"), "mine\n");
+    EXPECT_FALSE(fs::exists(user / "STANDARD.TXT"));
+    filled = PrepareProgramFolder(choice());
+    ASSERT_TRUE(filled);
+    EXPECT_FALSE(*filled);
+}
+
 TEST_F(FirstStart, AFailedFillIsFinishedByTheNextStart)
 {
     {
