@@ -867,8 +867,8 @@ void TestRecept::bookChangedUnderneathIsLaidOutAgain()
 // cookbook as it stands, in both.
 void TestRecept::bookReplacedByASyncEngine()
 {
-    BrowseFixture f(Book({"Apple", "Banana", "Cherry"}), {window::SkrivUt, window::RedigeraRecept, window::Sok,
-                                                           window::frmUpload, window::HtmlExport});
+    BrowseFixture f(Book({"Apple", "Banana", "Cherry"}),
+                    {window::SkrivUt, window::RedigeraRecept, window::Sok, window::frmUpload, window::HtmlExport});
     auto* list = f.ctx->show<recept>();
     QTest::mouseClick(list->recipeLabel(2), Qt::LeftButton);
     Visa* view = f.ctx->find<Visa>();
@@ -887,8 +887,8 @@ void TestRecept::bookReplacedByASyncEngine()
     QCOMPARE(list->recipeCaption(3), QStringLiteral("Cherry"));
 
     // Created anew, with the other machine's servings and a recipe more.
-    f.pf.write("BOOK.TXT", Book({"Apple"}) + test::Record("Banana", {"2 dl milk"}, {"Stir."}, "6")
-                               + Book({"Cherry", "Damson"}));
+    f.pf.write("BOOK.TXT",
+               Book({"Apple"}) + test::Record("Banana", {"2 dl milk"}, {"Stir."}, "6") + Book({"Cherry", "Damson"}));
     QVERIFY(test::ComeBack(f.area));
     QTRY_COMPARE(Child<QLabel>(view, "Label2")->text(), QStringLiteral("(Serves 6)"));
     f.ctx->raise(list);
