@@ -60,6 +60,9 @@ Valj::Valj(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(contex
     resize(Px(4920), Px(3720));
     fill(true);
     m_list->setFocus();
+    // Another machine's new cookbook, carried in by a sync engine, shows on
+    // coming back.
+    OnReturn(this, [this] { lookAtCatalogue(); });
 }
 
 void Valj::resizeEvent(QResizeEvent* event)
@@ -81,6 +84,8 @@ void Valj::resizeEvent(QResizeEvent* event)
 void Valj::fill(bool selectCurrent)
 {
     m_list->clear();
+    // Looked at before it is read: a change while it is read shows next time.
+    m_watch = ChangeWatch(FileIn(m_ctx.folder(), kCatalogueFile));
     auto cat = LoadCatalogue(m_ctx, this);
     if (!cat)
         return;
@@ -105,6 +110,23 @@ void Valj::fill(bool selectCurrent)
     }
     if (selectCurrent && !items.empty())
         m_list->setCurrentRow(CurrentRow(titles, cat->currentTitle));
+}
+
+void Valj::lookAtCatalogue()
+{
+    if (!m_watch.changed())
+        return;
+    // The selected book stays selected while the catalogue still holds it.
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    const QVariant title = selected.isEmpty() ? QVariant() : selected.first()->data(kTitleRole);
+    fill(false);
+    m_list->clearSelection();
+    for (int row = 0; title.isValid() && row < m_list->count(); ++row) {
+        if (m_list->item(row)->data(kTitleRole) == title) {
+            m_list->setCurrentRow(row);
+            break;
+        }
+    }
 }
 
 void Valj::refill()

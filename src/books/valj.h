@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "app/appcontext.h"
+#include "data/textfile.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,6 +33,7 @@ private:
     // Fills the list sorted; with `selectCurrent` the open book (or else the
     // last name) is selected.
     void fill(bool selectCurrent);
+    void lookAtCatalogue();
     void use();
     void remove();
     void addNew();
@@ -43,6 +45,7 @@ private:
     QPushButton* m_delete = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_cancel = nullptr;
+    ChangeWatch m_watch;  // the catalogue as the list was filled from it
 };
 
 }  // namespace pottiva

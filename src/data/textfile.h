@@ -243,11 +243,15 @@ public:
     ChangeWatch() = default;
     explicit ChangeWatch(fs::path path) : m_path(std::move(path)), m_seen(StampOf(m_path)) { }
 
-    // True once for each change since the last look.
+    // True once for each change since the last look. A file that was there
+    // and is missing now is no change yet: a sync engine or an editor that
+    // deletes a file before it writes it anew leaves it missing for a
+    // moment, and a window that read it as gone would say so and throw away
+    // what it shows. The next look sees the file as it comes back.
     bool changed()
     {
         const FileStamp now = StampOf(m_path);
-        if (now == m_seen)
+        if (now == m_seen || (m_seen.exists && !now.exists))
             return false;
         m_seen = now;
         return true;

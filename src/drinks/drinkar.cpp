@@ -101,8 +101,12 @@ drinkar::drinkar(AppContext& context, QWidget* parent) : QWidget(parent), m_ctx(
     setFixedSize(420, 376);
     OnActivation(this);
     UseDialogKeys(this, m_close);
+    // The drink file may be changed by another program, or by a sync engine
+    // carrying another machine's drinks: the list follows on coming back.
+    OnReturn(this, [this] { lookAtFile(); });
 
     m_picture->show();
+    m_watch = ChangeWatch(FileIn(m_ctx.folder(), kDrinkFile));
     fill(ListDrinks(m_ctx.folder(), drinkkit::FilterOf(m_filter)), true);
     m_list->setFocus();
 }
@@ -115,12 +119,38 @@ drinkar::~drinkar()
 
 void drinkar::FillDrinkList()
 {
+    // Looked at before it is read: a change while it is read shows next time.
+    m_watch.seen();
+    m_allShown = false;
     fill(ListDrinks(m_ctx.folder(), drinkkit::FilterOf(m_filter)), false);
 }
 
 void drinkar::ListAllDrinks()
 {
+    m_watch.seen();
+    m_allShown = true;
     fill(pottiva::ListAllDrinks(m_ctx.folder()), false);
+}
+
+void drinkar::lookAtFile()
+{
+    if (!m_watch.changed())
+        return;
+    // The list as the file stands now, the same drinks shown, the selected
+    // drink still selected while it is there.
+    const std::optional<std::string> selected = selectedDrink();
+    if (m_allShown)
+        ListAllDrinks();
+    else
+        FillDrinkList();
+    if (!selected)
+        return;
+    for (int row = 0; row < m_list->count(); ++row) {
+        if (m_list->item(row)->data(kNameBytes).toByteArray().toStdString() == *selected) {
+            m_list->setCurrentRow(row);
+            break;
+        }
+    }
 }
 
 void drinkar::fill(const Result<DrinkList>& list, bool whenShown)

@@ -7,6 +7,7 @@
 
 #include "app/appcontext.h"
 #include "data/result.h"
+#include "data/textfile.h"
 #include "drinks/drinkfile.h"
 
 class QAction;
@@ -42,6 +43,7 @@ protected:
 
 private:
     void fill(const Result<DrinkList>& list, bool whenShown);
+    void lookAtFile();
     void openDrink();
     void deleteDrink();
     void editDrink();
@@ -60,6 +62,8 @@ private:
     QPushButton* m_close = nullptr;  // Command4
     QLabel* m_count = nullptr;  // Label2
     QTimer* m_refill = nullptr;  // Timer1
+    ChangeWatch m_watch;  // the drink file as the list was filled from it
+    bool m_allShown = false;  // every drink listed, the filter left aside
 };
 
 }  // namespace pottiva

@@ -16,6 +16,7 @@
 #include "books/frmwhere.h"
 #include "books/nybok.h"
 #include "books/valj.h"
+#include "support/syncreplace.h"
 #include "support/windowtest.h"
 
 using namespace pottiva;
@@ -100,6 +101,7 @@ private Q_SLOTS:
     void destinationImportForm();
     void destinationDownloadFormAndCancel();
     void frameMenusOpenTheWindows();
+    void catalogueReplacedByASyncEngine();
 };
 
 void TestCookbooks::listsSortedAndCurrentSelected_data()
@@ -492,6 +494,35 @@ void TestCookbooks::frameMenusOpenTheWindows()
     QCOMPARE(frame.importTimer()->interval(), 10);
     QVERIFY(frame.importTimer()->isSingleShot());
     QCOMPARE(frame.context().state().destinationBook, std::string("Standard"));
+}
+
+// A cookbook started on another machine, its catalogue carried in by a sync
+// engine, joins the list when the user comes back, the selected book still
+// selected; the catalogue missing for a moment says nothing and empties
+// nothing.
+void TestCookbooks::catalogueReplacedByASyncEngine()
+{
+    Books b(kThree);
+    auto* v = b.ctx->show<Valj>();
+    auto* list = Child<QListWidget>(v, "List1");
+    SelectRow(list, QStringLiteral("gamma"));
+
+    test::RemoveForAMoment(b.pf, "bocker.txt");
+    QVERIFY(test::ComeBack(b.area));
+    QCOMPARE(Items(list), (QStringList{"Alpha", "beta", "gamma"}));
+    QCOMPARE(Selected(list), QStringList{"gamma"});
+
+    b.pf.write("D.TXT", "[NAMN]\r\nStew\r\n");
+    test::ReplaceAsSyncDoes(b.pf, "bocker.txt", kThree + "delta\r\nD.TXT\r\n");
+    QVERIFY(test::ComeBack(b.area));
+    QTRY_COMPARE(Items(list), (QStringList{"Alpha", "beta", "delta", "gamma"}));
+    QCOMPARE(Selected(list), QStringList{"gamma"});
+    QVERIFY(b.d.shown.isEmpty());
+
+    // The new book is there to be used.
+    SelectRow(list, QStringLiteral("delta"));
+    Click(v, "Command1");
+    QCOMPARE(b.ctx->state().currentFile, std::string("D.TXT"));
 }
 
 QTEST_MAIN(TestCookbooks)

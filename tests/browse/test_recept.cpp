@@ -11,6 +11,7 @@
 #include "browse/recept.h"
 #include "browse/visa.h"
 #include "browsefixture.h"
+#include "support/syncreplace.h"
 
 using namespace pottiva;
 using test::Book;
@@ -125,6 +126,7 @@ private Q_SLOTS:
     void nameMenuOffersTheDropActions();
     void namesSpeakAndPress();
     void bookChangedUnderneathIsLaidOutAgain();
+    void bookReplacedByASyncEngine();
     void recordsOfOneNameAreEachTheirOwn();
     void longNamesKeepToTheirColumns();
 };
@@ -856,6 +858,52 @@ void TestRecept::bookChangedUnderneathIsLaidOutAgain()
     QCOMPARE(list->recipeCaption(4), QStringLiteral("Elderberry"));
     QVERIFY(list->recipeLabel(4)->isVisible());
     QCOMPARE(f.d.shown.size(), 1);
+}
+
+// A sync engine replaces the cookbook with another machine's version: by a
+// rename over it, or by a delete and a create that leave it missing for a
+// moment. Coming back while it is missing changes nothing in the list or
+// the view and says nothing; coming back after it is there again shows the
+// cookbook as it stands, in both.
+void TestRecept::bookReplacedByASyncEngine()
+{
+    BrowseFixture f(Book({"Apple", "Banana", "Cherry"}),
+                    {window::SkrivUt, window::RedigeraRecept, window::Sok, window::frmUpload, window::HtmlExport});
+    auto* list = f.ctx->show<recept>();
+    QTest::mouseClick(list->recipeLabel(2), Qt::LeftButton);
+    Visa* view = f.ctx->find<Visa>();
+    QVERIFY(view != nullptr);
+    QCOMPARE(Child<QLabel>(view, "Label2")->text(), QStringLiteral("(Serves 4)"));
+    f.ctx->raise(list);
+
+    test::RemoveForAMoment(f.pf, "BOOK.TXT");
+    QVERIFY(test::ComeBack(f.area));
+    f.ctx->raise(view);
+    QVERIFY(test::ComeBack(f.area));
+    QCOMPARE(f.d.shown.size(), 0);
+    QCOMPARE(f.ctx->find<Visa>(), view);
+    QCOMPARE(view->windowTitle(), QStringLiteral("Read recipe: Banana"));
+    QCOMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 3"));
+    QCOMPARE(list->recipeCaption(3), QStringLiteral("Cherry"));
+
+    // Created anew, with the other machine's servings and a recipe more.
+    f.pf.write("BOOK.TXT",
+               Book({"Apple"}) + test::Record("Banana", {"2 dl milk"}, {"Stir."}, "6") + Book({"Cherry", "Damson"}));
+    QVERIFY(test::ComeBack(f.area));
+    QTRY_COMPARE(Child<QLabel>(view, "Label2")->text(), QStringLiteral("(Serves 6)"));
+    f.ctx->raise(list);
+    QVERIFY(test::ComeBack(f.area));
+    QTRY_COMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 4"));
+
+    // Renamed over it: never missing, and followed all the same.
+    test::ReplaceAsSyncDoes(f.pf, "BOOK.TXT", Book({"Apple", "Banana", "Cherry", "Damson", "Elderberry"}));
+    QVERIFY(test::ComeBack(f.area));
+    QTRY_COMPARE(Child<QLabel>(list, "Label4")->text(), QStringLiteral("Number of recipes: 5"));
+    QCOMPARE(list->recipeCaption(5), QStringLiteral("Elderberry"));
+    f.ctx->raise(view);
+    QVERIFY(test::ComeBack(f.area));
+    QTRY_COMPARE(Child<QLabel>(view, "Label2")->text(), QStringLiteral("(Serves 4)"));
+    QCOMPARE(f.d.shown.size(), 0);
 }
 
 // Two records of one name: each label opens, edits and deletes its own.

@@ -22,6 +22,7 @@
 #include "drinks/nydrink.h"
 #include "drinks/visadrink.h"
 #include "support/realprinting.h"
+#include "support/syncreplace.h"
 #include "support/windowtest.h"
 
 using namespace pottiva;
@@ -184,6 +185,7 @@ private Q_SLOTS:
     void deleteAsksAndLeavesTheMarker();
     void deleteOfADrinkGoneMeanwhile();
     void missingDrinkFileIsExplained();
+    void drinkFileReplacedByASyncEngine();
     void cardParagraphsWithoutIngredients();
     void cardParagraphsFontsAndIndents();
     void cardGlassPicture_data();
@@ -446,6 +448,36 @@ void TestDrinkWindows::missingDrinkFileIsExplained()
     Click(add, "Command1");
     QCOMPARE(p.pf.read("drinkar.txt"), Record("Water", "\r\n", "\r\n", "(Unknown)"));
     QCOMPARE(Items(Child<QListWidget>(w, "List1")), QStringList{"Water"});
+}
+
+// Another machine's drinks carried in by a sync engine show when the user
+// comes back, the selected drink still selected; the file missing for a
+// moment between a delete and a create says nothing and empties nothing.
+void TestDrinkWindows::drinkFileReplacedByASyncEngine()
+{
+    Drinks p;
+    drinkar* w = p.openList();
+    auto* list = Child<QListWidget>(w, "List1");
+    SelectRow(list, QStringLiteral("Irish coffee"));
+
+    test::RemoveForAMoment(p.pf, "drinkar.txt");
+    QVERIFY(test::ComeBack(p.area));
+    QCOMPARE(Items(list), kAllSorted);
+    QCOMPARE(Selected(list), QStringList{"Irish coffee"});
+
+    const std::string bellini = Record("Bellini", "peach\r\n", "Stir.\r\n", "Champagne");
+    p.pf.write("drinkar.txt", kDrinks + bellini);
+    QVERIFY(test::ComeBack(p.area));
+    QTRY_COMPARE(Child<QLabel>(w, "Label2")->text(), QStringLiteral("6"));
+    QCOMPARE(Items(list).first(), QStringLiteral("Angostura soda"));
+    QVERIFY(Items(list).contains(QStringLiteral("Bellini")));
+    QCOMPARE(Selected(list), QStringList{"Irish coffee"});
+
+    test::ReplaceAsSyncDoes(p.pf, "drinkar.txt", kPilsner + bellini);
+    QVERIFY(test::ComeBack(p.area));
+    QTRY_COMPARE(Items(list), (QStringList{"Bellini", "Pilsner"}));
+    QVERIFY(Selected(list).isEmpty());
+    QVERIFY(p.d.shown.isEmpty());
 }
 
 void TestDrinkWindows::cardParagraphsWithoutIngredients()
