@@ -150,14 +150,6 @@ Result<std::vector<ZipEntry>> Unzip(std::string_view bytes, const std::function<
     return entries;
 }
 
-std::string Lower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return out;
-}
-
 std::string_view Folder(std::string_view path)
 {
     const std::size_t slash = path.rfind('/');
@@ -166,7 +158,7 @@ std::string_view Folder(std::string_view path)
 
 void ReadPaprikaArchive(std::string_view bytes, other::Collect& collect, OtherProgramRecipes& out)
 {
-    auto entries = Unzip(bytes, [](std::string_view name) { return Lower(name).ends_with(".paprikarecipe"); });
+    auto entries = Unzip(bytes, [](std::string_view name) { return LowerCp1252(name).ends_with(".paprikarecipe"); });
     if (!entries) {
         out.unreadable.push_back(entries.error().message);
         return;
@@ -184,7 +176,7 @@ void ReadPaprikaArchive(std::string_view bytes, other::Collect& collect, OtherPr
 void ReadSchemaArchive(std::string_view bytes, other::Collect& collect, OtherProgramRecipes& out)
 {
     auto entries = Unzip(bytes, [](std::string_view name) {
-        const std::string l = Lower(name);
+        const std::string l = LowerCp1252(name);
         return l.ends_with(".json") || l.ends_with(".jpg") || l.ends_with(".jpeg") || l.ends_with(".png")
                || l.ends_with(".gif");
     });
@@ -193,7 +185,7 @@ void ReadSchemaArchive(std::string_view bytes, other::Collect& collect, OtherPro
         return;
     }
     for (const auto& e : *entries) {
-        if (!Lower(e.name).ends_with(".json"))
+        if (!LowerCp1252(e.name).ends_with(".json"))
             continue;
         // The picture is the one that lies in the recipe's folder.
         std::optional<RecipePicture> picture;
@@ -346,7 +338,7 @@ RecipeFileFormat SniffRecipeFile(std::string_view bytes)
             const std::size_t nameLength = u16(at + 26);
             if (at + 30 + nameLength > bytes.size())
                 break;
-            if (Lower(bytes.substr(at + 30, nameLength)).ends_with(".paprikarecipe"))
+            if (LowerCp1252(bytes.substr(at + 30, nameLength)).ends_with(".paprikarecipe"))
                 return RecipeFileFormat::PaprikaArchive;
         }
         return RecipeFileFormat::SchemaArchive;
@@ -355,7 +347,7 @@ RecipeFileFormat SniffRecipeFile(std::string_view bytes)
     if (head.find("Exported from") != std::string_view::npos && head.find("MasterCook") != std::string_view::npos)
         return RecipeFileFormat::MasterCookText;
     if (StartsIgnoringBlanks(bytes, "<")) {
-        const std::string root = Lower(RootElement(bytes));
+        const std::string root = LowerCp1252(RootElement(bytes));
         if (root == "mx2")
             return RecipeFileFormat::MasterCookXml;
         if (root == "recipeml")

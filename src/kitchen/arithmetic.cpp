@@ -71,9 +71,9 @@ std::string Decimal(double v, char mark)
     return "0";
 }
 
-// The decimal mark a quantity is written with when its line shows none:
-// the Swedish measures are written with a comma.
-char DefaultMark(const Unit* unit, char given)
+}  // namespace
+
+char DecimalMarkFor(const Unit* unit, char given)
 {
     if (given != '\0')
         return given;
@@ -81,6 +81,8 @@ char DefaultMark(const Unit* unit, char given)
         return ',';
     return '.';
 }
+
+namespace {
 
 // Unit words written out, in both numbers, so that "1 cup" scaled by two
 // reads "2 cups" and "2 cups" halved reads "1 cup".
@@ -157,7 +159,7 @@ LineResult Scale(std::string_view line, double factor, TextEncoding encoding, ch
         return {std::string(line), LineChange::Unusable};
     const Quantity q{a.quantity->low * factor, a.quantity->high * factor};
     const char mark = a.decimalMark != '\0' ? a.decimalMark : defaultMark;
-    const std::string text = FormatQuantity(q, a.unit, DefaultMark(a.unit, mark));
+    const std::string text = FormatQuantity(q, a.unit, DecimalMarkFor(a.unit, mark));
     if (text.empty())
         return {std::string(line), LineChange::Unusable};
     std::string out(line.substr(0, a.begin));
@@ -282,7 +284,7 @@ LineResult ConvertLine(std::string_view line, MeasureSystem target, const GramsP
     q = {q.low / to.divisor, q.high / to.divisor};
     if (metricRounding)
         q = {RoundMetric(q.low), RoundMetric(q.high)};
-    const std::string amount = FormatQuantity(q, to.unit, DefaultMark(to.unit, a.decimalMark));
+    const std::string amount = FormatQuantity(q, to.unit, DecimalMarkFor(to.unit, a.decimalMark));
     if (amount.empty())
         return {std::string(line), LineChange::Unusable};
     std::string unitWord(Plural(amount) ? to.unit->plural : to.unit->singular);

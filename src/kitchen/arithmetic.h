@@ -31,6 +31,10 @@ std::string UnitWordFor(std::string_view written, bool plural, TextEncoding enco
 // `decimalMark`. Never "0.3333". Empty for a value no kitchen measures
 // (negative, not finite, beyond a billion).
 std::string FormatQuantity(double value, const Unit* unit, char decimalMark = '.');
+// The decimal mark to write a quantity in `unit` with: `given` (the one the
+// line or the recipe shows), else a comma for the Swedish measures (dl, cl,
+// hg), else a point.
+char DecimalMarkFor(const Unit* unit, char given);
 // Both ends of a range joined with "-", or the one quantity.
 std::string FormatQuantity(const Quantity& q, const Unit* unit, char decimalMark = '.');
 

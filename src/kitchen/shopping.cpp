@@ -8,6 +8,7 @@
 #include "data/asciichars.h"
 #include "data/codec.h"
 #include "kitchen/arithmetic.h"
+#include "kitchen/newingredients.h"
 
 namespace pottiva::kitchen {
 namespace {
@@ -129,8 +130,7 @@ std::string GroupText(const Group& g, char mark)
     Quantity q = g.sum;
     if (g.dimension != Dimension::Count)
         q = {q.low / unit->base, q.high / unit->base};
-    const bool comma = unit != nullptr && (unit->id == "dl" || unit->id == "cl" || unit->id == "hg");
-    const std::string amount = FormatQuantity(q, unit, mark != '\0' ? mark : comma ? ',' : '.');
+    const std::string amount = FormatQuantity(q, unit, DecimalMarkFor(unit, mark));
     if (amount.empty())
         return g.asWritten;
     const bool plural = Plural(amount);
@@ -158,18 +158,17 @@ VocabularyOrder FoldedVocabulary(const std::vector<std::string>& vocabulary)
 }
 
 // The same readings the fridge tries, in its order: the line's last word,
-// its ingredient's name, that name's last word.
+// then (ReadIngredient) its ingredient's name and that name's last word.
 std::string KeyOf(std::string_view line, const VocabularyOrder& vocabulary)
 {
-    const std::string_view name = IngredientName(line);
-    const std::string_view candidates[] = {LastWord(line), name, LastWord(name)};
-    for (const std::string_view c : candidates) {
+    const IngredientReading read = ReadIngredient(line);
+    for (const std::string_view c : {LastWord(line), std::string_view(read.name), std::string_view(read.word)}) {
         if (c.empty())
             continue;
         if (auto it = vocabulary.find(Folded(c)); it != vocabulary.end())
             return it->first;
     }
-    return Folded(name.empty() ? Trim(line, Blanks::SpaceTab) : name);
+    return Folded(read.name.empty() ? Trim(line, Blanks::SpaceTab) : std::string_view(read.name));
 }
 
 }  // namespace
