@@ -93,15 +93,7 @@ std::size_t HeapInUse()
 void PlainLineRead(benchmark::State& state)
 {
     auto& b = Book(state);
-    for (auto _ : state) {
-        std::ifstream f(b.folder / kBook, std::ios::binary);
-        std::string line;
-        std::size_t lines = 0;
-        while (std::getline(f, line))
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.bytes.size()));
+    bench::ReadLinesPlainly(state, b.folder / kBook, b.bytes.size());
 }
 
 // What "Search" in the fridge does, from reading the cookbook to the last

@@ -50,15 +50,7 @@ Fixture& Book(const benchmark::State& state)
 void PlainLineRead(benchmark::State& state)
 {
     auto& b = Book(state);
-    for (auto _ : state) {
-        std::ifstream f(b.folder / kBook, std::ios::binary);
-        std::string line;
-        std::size_t lines = 0;
-        while (std::getline(f, line))
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * b.bytes.size()));
+    bench::ReadLinesPlainly(state, b.folder / kBook, b.bytes.size());
 }
 
 // The same read, with the amount of each line between "[IND]" and "[GÖRA]"

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 
 #include "data/recipebook.h"
@@ -111,6 +112,19 @@ int RunEachSize(int argc, char** argv, std::span<const Operation> operations)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+void ReadLinesPlainly(benchmark::State& state, const std::filesystem::path& file, std::size_t bytes)
+{
+    for (auto _ : state) {
+        std::ifstream f(file, std::ios::binary);
+        std::string line;
+        std::size_t lines = 0;
+        while (std::getline(f, line))
+            ++lines;
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
 
 }  // namespace pottiva::bench

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <utility>
@@ -20,6 +21,11 @@ std::string GeneratedName(std::size_t index);
 // (taken out of argv before Google Benchmark reads it), else 1,000, 20,000,
 // 100,000 and 300,000 recipes.
 std::vector<std::size_t> BenchSizes(int& argc, char** argv);
+
+// The reference every operation is measured beside: the file read line by
+// line with std::getline, as a program that knows nothing of its format
+// would read it.
+void ReadLinesPlainly(benchmark::State& state, const std::filesystem::path& file, std::size_t bytes);
 
 using Operation = std::pair<const char*, void (*)(benchmark::State&)>;
 // Runs every operation at each size, one size after the other, so each
